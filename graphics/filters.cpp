@@ -1,0 +1,125 @@
+#include "graphics/filters.h"
+
+#include <utility>
+#include <vector>
+
+#include "graphics/canvas.h"
+
+namespace qy {
+
+void Sharpen(Raster& raster) {
+  const int w = raster.Width(), h = raster.Height();
+  if (w < 3 || h < 3) return;
+  Raster out = raster;
+  for (int y = 1; y < h - 1; ++y) {
+    const std::uint8_t* up = raster.ScanLine(y - 1);
+    const std::uint8_t* mid = raster.ScanLine(y);
+    const std::uint8_t* down = raster.ScanLine(y + 1);
+    std::uint8_t* dst = out.ScanLine(y);
+    for (int i = 3; i < (w - 1) * 3; ++i) {
+      const int m = (up[i - 3] + up[i] + up[i + 3] + mid[i - 3] + mid[i + 3] + down[i - 3] +
+                     down[i] + down[i + 3]) >>
+                    3;
+      int v = 5 * mid[i] - m;
+      if (v < 0) v = 0;
+      v >>= 2;
+      dst[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+    }
+  }
+  raster = std::move(out);
+}
+
+void SoftBlur(Raster& raster) {
+  const int w = raster.Width(), h = raster.Height();
+  if (w <= 0 || h <= 0) return;
+  Raster out = raster;
+  for (int y = 1; y < h - 1; ++y) {
+    const std::uint8_t* up = raster.ScanLine(y - 1);
+    const std::uint8_t* mid = raster.ScanLine(y);
+    const std::uint8_t* down = raster.ScanLine(y + 1);
+    std::uint8_t* dst = out.ScanLine(y);
+    for (int i = 3; i < (w - 1) * 3; ++i) {
+      const int mean9 = (up[i - 3] + up[i] + up[i + 3] + mid[i - 3] + mid[i] + mid[i + 3] +
+                         down[i - 3] + down[i] + down[i + 3]) /
+                        9;
+      dst[i] = static_cast<std::uint8_t>((mid[i] + 2 * mean9) / 3);
+    }
+  }
+  for (int y : {h - 1, 0}) {
+    const std::uint8_t* src = raster.ScanLine(y);
+    std::uint8_t* dst = out.ScanLine(y);
+    for (int i = 3; i < (w - 1) * 3; ++i)
+      dst[i] = static_cast<std::uint8_t>((src[i - 3] + src[i] + src[i + 3]) / 3);
+  }
+  for (int x : {0, w - 1}) {
+    for (int y = 1; y < h - 1; ++y) {
+      for (int c = 0; c < 3; ++c) {
+        const int i = x * 3 + c;
+        out.ScanLine(y)[i] = static_cast<std::uint8_t>(
+            (raster.ScanLine(y - 1)[i] + raster.ScanLine(y)[i] + raster.ScanLine(y + 1)[i]) / 3);
+      }
+    }
+  }
+  raster = std::move(out);
+}
+
+Raster PadImage(const Raster& src, int k) {
+  Raster padded(src.Width() + 2 * k, src.Height() + 2 * k);
+  Draw(padded, 0, 0, src);
+  Draw(padded, k, 0, src);
+  Draw(padded, 0, k, src);
+  Draw(padded, k, k, src);
+  return padded;
+}
+
+void CopyImageCell(const Raster& image, Raster& dst, int cellWidth, int cellHeight, int column,
+                   int row) {
+  CopyRect(dst, Rect{0, 0, cellWidth, cellHeight}, image,
+           Rect{cellWidth * column, cellHeight * row, cellWidth * (column + 1),
+                cellHeight * (row + 1)});
+}
+
+void UnsharpMask(Raster& raster, int amount, Host& host) {
+  const int w = raster.Width(), h = raster.Height();
+  host.SetBusyCursor(true);
+  if (w >= 2 && h >= 2) {
+    const Raster p = PadImage(raster, 9);
+    // The window of output pixel (x, y) is padded columns x+5..x+13, rows y+5..y+13. Sums run
+    // incrementally: per padded column over the window's nine rows (slid down row by row), then
+    // along the row over nine column sums.
+    const int cols = w - 1;                 // output columns 0..w-2
+    const int padCols = cols + 8;           // padded columns 5..w+11 that windows touch
+    std::vector<int> colSum(static_cast<std::size_t>(padCols) * 3, 0);
+    for (int py = 5; py <= 13; ++py) {
+      const std::uint8_t* row = p.ScanLine(py) + 5 * 3;
+      for (int i = 0; i < padCols * 3; ++i) colSum[i] += row[i];
+    }
+    const std::int64_t mean[3] = {host.shared.sourceMean[2], host.shared.sourceMean[1],
+                                  host.shared.sourceMean[0]};  // blue, green, red
+    for (int y = 0; y <= h - 2; ++y) {
+      if (y > 0) {
+        const std::uint8_t* leaving = p.ScanLine(y + 4) + 5 * 3;
+        const std::uint8_t* entering = p.ScanLine(y + 13) + 5 * 3;
+        for (int i = 0; i < padCols * 3; ++i) colSum[i] += entering[i] - leaving[i];
+      }
+      std::uint8_t* out = raster.ScanLine(y);
+      const std::uint8_t* centre = p.ScanLine(y + 9) + 9 * 3;
+      for (int c = 0; c < 3; ++c) {
+        int s = 0;
+        for (int j = 0; j < 9; ++j) s += colSum[j * 3 + c];
+        for (int x = 0; x < cols; ++x) {
+          if (x > 0) s += colSum[(x + 8) * 3 + c] - colSum[(x - 1) * 3 + c];
+          const int v = centre[x * 3 + c];
+          const int m = (s - v) / 80;
+          const std::int64_t blur = (mean[c] + 2 * static_cast<std::int64_t>(m)) / 3;
+          const std::int64_t o = v + (amount * (v - blur)) / 100;
+          out[x * 3 + c] = static_cast<std::uint8_t>(o > 255 ? 255 : (o < 0 ? 0 : o));
+        }
+      }
+      if ((y + 5) % 25 == 0 && host.flags.busy) host.ProcessMessages();
+    }
+  }
+  host.SetBusyCursor(false);
+}
+
+}  // namespace qy

@@ -1,0 +1,116 @@
+#pragma once
+// The one picture type of the program: a 24-bit raster whose pixels are stored blue, green, red,
+// with the drawing state (pen, brush, pen position) that the canvas operations of canvas.h use.
+//
+// Arithmetic conventions shared by every algorithm:
+// - channel arithmetic in int (32-bit); C++ '/' and '%' truncate toward zero as required;
+// - ClampByte clamps to 0..255 only where an algorithm says so;
+// - Round is half to even (RoundHalfEven), Trunc drops the fraction, Floor rounds down.
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace qy {
+
+// A colour as 0x00BBGGRR.
+using TColor = std::uint32_t;
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kBlack = 0x000000;
+
+constexpr int RedOf(TColor c) { return static_cast<int>(c & 0xFF); }
+constexpr int GreenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int BlueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr TColor RGB(int r, int g, int b) {
+  return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) |
+         (static_cast<TColor>(b & 0xFF) << 16);
+}
+
+constexpr int ClampByte(int v) { return v > 255 ? 255 : (v < 0 ? 0 : v); }
+
+// Round to nearest, ties to even (2.5 -> 2, 3.5 -> 4), under the default rounding mode.
+inline long long RoundHalfEven(double v) { return std::llrint(v); }
+inline long long RoundHalfEven(long double v) { return std::llrint(v); }
+
+// The widest row the model holds.
+constexpr int kMaxRowPixels = 32768;
+
+// One pixel as it lies in memory.
+struct Bgr {
+  std::uint8_t b, g, r;
+};
+static_assert(sizeof(Bgr) == 3);
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+// (left, top, right, bottom); right and bottom are exclusive.
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+enum class PenStyle { Solid, Dot, Clear };
+enum class BrushStyle { Solid, Clear };
+
+// Thrown for a size outside the model (negative, or a row wider than kMaxRowPixels).
+class RasterSizeError : public std::length_error {
+ public:
+  using std::length_error::length_error;
+};
+
+class Raster {
+ public:
+  Raster() = default;
+  // A white raster of this size.
+  Raster(int width, int height) { SetSize(width, height); }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+
+  // Resizes keeping existing pixels top-left anchored; new area takes the brush colour.
+  void SetSize(int width, int height);
+  void SetWidth(int width) { SetSize(width, height_); }
+  void SetHeight(int height) { SetSize(width_, height); }
+
+  // Address of row y's first pixel. Rows are contiguous top to bottom, Stride() bytes apart.
+  std::uint8_t* ScanLine(int y) { return data_.data() + static_cast<std::size_t>(y) * Stride(); }
+  const std::uint8_t* ScanLine(int y) const {
+    return data_.data() + static_cast<std::size_t>(y) * Stride();
+  }
+  Bgr* Row(int y) { return reinterpret_cast<Bgr*>(ScanLine(y)); }
+  const Bgr* Row(int y) const { return reinterpret_cast<const Bgr*>(ScanLine(y)); }
+  std::ptrdiff_t Stride() const { return static_cast<std::ptrdiff_t>(width_) * 3; }
+
+  // One pixel as a TColor; reading outside gives white (nothing is read), writing outside does
+  // nothing.
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor c);
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+  // Fills every pixel with one colour.
+  void Fill(TColor c);
+
+  bool operator==(const Raster& o) const {
+    return width_ == o.width_ && height_ == o.height_ && data_ == o.data_;
+  }
+
+  // Drawing state of the canvas operations (canvas.h).
+  TColor penColor = kBlack;
+  int penWidth = 1;
+  PenStyle penStyle = PenStyle::Solid;
+  TColor brushColor = kWhite;
+  BrushStyle brushStyle = BrushStyle::Solid;
+  Point penPos;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> data_;
+};
+
+}  // namespace qy
