@@ -118,7 +118,9 @@ void FillRect(Raster& dst, Rect r) {
     for (int x = l; x < rr; ++x) dst.Row(y)[x] = colour;
 }
 
-void MoveTo(Raster& dst, int x, int y) { dst.penPos = Point{x, y}; }
+void MoveTo(Raster& dst, int x, int y) {
+  dst.penPos = Point{x, y};
+}
 
 void LineTo(Raster& dst, int x, int y) {
   LineSegment(dst, dst.penPos.x, dst.penPos.y, x, y);

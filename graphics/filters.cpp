@@ -74,9 +74,9 @@ Raster PadImage(const Raster& src, int k) {
 
 void CopyImageCell(const Raster& image, Raster& dst, int cellWidth, int cellHeight, int column,
                    int row) {
-  CopyRect(dst, Rect{0, 0, cellWidth, cellHeight}, image,
-           Rect{cellWidth * column, cellHeight * row, cellWidth * (column + 1),
-                cellHeight * (row + 1)});
+  CopyRect(
+      dst, Rect{0, 0, cellWidth, cellHeight}, image,
+      Rect{cellWidth * column, cellHeight * row, cellWidth * (column + 1), cellHeight * (row + 1)});
 }
 
 void UnsharpMask(Raster& raster, int amount, Host& host) {
@@ -87,8 +87,8 @@ void UnsharpMask(Raster& raster, int amount, Host& host) {
     // The window of output pixel (x, y) is padded columns x+5..x+13, rows y+5..y+13. Sums run
     // incrementally: per padded column over the window's nine rows (slid down row by row), then
     // along the row over nine column sums.
-    const int cols = w - 1;                 // output columns 0..w-2
-    const int padCols = cols + 8;           // padded columns 5..w+11 that windows touch
+    const int cols = w - 1;        // output columns 0..w-2
+    const int padCols = cols + 8;  // padded columns 5..w+11 that windows touch
     std::vector<int> colSum(static_cast<std::size_t>(padCols) * 3, 0);
     for (int py = 5; py <= 13; ++py) {
       const std::uint8_t* row = p.ScanLine(py) + 5 * 3;

@@ -32,12 +32,13 @@ constexpr int TextureStrengthValue(TextureStrength s) {
 
 // Render control state, touched only on the one thread that renders.
 struct RenderFlags {
-  bool busy = false;               // a full render or another long image command runs
-  bool stopRequested = false;      // the running loop (render or preview) must stop
-  bool batchStopRequested = false; // the running batch stops after the current file
-  int previewBusyStyle = 0;        // style number of a slow preview under way, else 0
-  bool manualBrushMode = false;    // the manual brush is active: no partial results painted
-  bool parametersShown = false;    // the parameters window is shown: renders are previews
+  bool busy = false;                // a full render or another long image command runs
+  bool stopRequested = false;       // the running loop (render or preview) must stop
+  bool batchStopRequested = false;  // the running batch stops after the current file
+  int previewBusyStyle = 0;         // style number of a slow preview under way, else 0
+  bool manualBrushMode = false;     // the manual brush is active: no partial results painted
+  bool parametersShown = false;     // the parameters window is shown: renders are previews
+  bool batchShown = false;          // the batch window is shown
   bool showParametersWhenIdle = false;
 };
 
@@ -47,6 +48,10 @@ struct SharedValues {
   std::array<std::int64_t, 3> sourceMean{116, 149, 69};
   // The current paper relief, 256 x 256; plain white until a texture is chosen.
   Raster paperTexture{256, 256};
+  // Natural (100 %) sizes of the source image and of the drawing; algorithms read the drawing
+  // size also while a preview runs.
+  int sourceWidth = 0;
+  int sourceHeight = 0;
   int drawingWidth = 0;
   int drawingHeight = 0;
 };
@@ -68,7 +73,8 @@ class Host {
   // Reports progress of a long operation run in `passes` passes (pass = 1..passes, step =
   // 0..steps). Does nothing unless `busy` is set and passes != 0; the first call (step 0 of
   // pass 1) opens the display, step >= steps with pass >= passes closes it, every other call
-  // shows ((step * 101) / steps + (pass - 1) * 100) / passes percent (at most 100).
+  // shows ((step * 101) / steps + (pass - 1) * 100) / passes percent (at most 100). A pass of
+  // fewer than one step (a picture of one or two rows) counts as one step.
   void ShowProgress(int step, int steps, int pass, int passes);
 
   // Lets the program handle pending input and repaint.
@@ -77,6 +83,8 @@ class Host {
   virtual void PaintPartial(const Raster& /*drawing*/) {}
   // Centres both pictures in their views.
   virtual void CenterImages() {}
+  // Both panels to natural-size display with the zoom at 100 % (the start of every recipe).
+  virtual void NaturalSizeDisplay() {}
   // The hourglass cursor on (true) or back to the default (false).
   virtual void SetBusyCursor(bool /*busy*/) {}
   // Brings the parameters window back (an open-ended style that stopped improving).

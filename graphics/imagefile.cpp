@@ -47,8 +47,8 @@ DecodedImage DecodePng(std::span<const std::uint8_t> bytes) {
 ImageKind DetectImageKind(std::span<const std::uint8_t> h) {
   if (h.size() >= 8 && std::memcmp(h.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return ImageKind::Png;
   if (h.size() >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return ImageKind::Jpeg;
-  if (h.size() >= 6 && (std::memcmp(h.data(), "GIF87a", 6) == 0 ||
-                        std::memcmp(h.data(), "GIF89a", 6) == 0))
+  if (h.size() >= 6 &&
+      (std::memcmp(h.data(), "GIF87a", 6) == 0 || std::memcmp(h.data(), "GIF89a", 6) == 0))
     return ImageKind::Gif;
   if (h.size() >= 2 && h[0] == 'B' && h[1] == 'M') return ImageKind::Bmp;
   return ImageKind::Unknown;

@@ -13,7 +13,8 @@ extern std::uint32_t RandSeed;
 // Advances the state, then returns a value in 0..n - 1 (0 for n <= 1, which still advances).
 inline int Random(int n) {
   RandSeed = RandSeed * 134775813u + 1u;
-  return static_cast<int>((static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint32_t>(n)) >> 32);
+  return static_cast<int>((static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint32_t>(n)) >>
+                          32);
 }
 
 // Seeds the state from the clock (done once at start-up).

@@ -19,19 +19,31 @@ using TColor = std::uint32_t;
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kBlack = 0x000000;
 
-constexpr int RedOf(TColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(TColor c) {
+  return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(TColor c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(TColor c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 constexpr TColor RGB(int r, int g, int b) {
   return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) |
          (static_cast<TColor>(b & 0xFF) << 16);
 }
 
-constexpr int ClampByte(int v) { return v > 255 ? 255 : (v < 0 ? 0 : v); }
+constexpr int ClampByte(int v) {
+  return v > 255 ? 255 : (v < 0 ? 0 : v);
+}
 
 // Round to nearest, ties to even (2.5 -> 2, 3.5 -> 4), under the default rounding mode.
-inline long long RoundHalfEven(double v) { return std::llrint(v); }
-inline long long RoundHalfEven(long double v) { return std::llrint(v); }
+inline long long RoundHalfEven(double v) {
+  return std::llrint(v);
+}
+inline long long RoundHalfEven(long double v) {
+  return std::llrint(v);
+}
 
 // The widest row the model holds.
 constexpr int kMaxRowPixels = 32768;

@@ -1,0 +1,13 @@
+#pragma once
+// The render recipes, one per style number (see RecipeFor in render_command.h). Each sets Busy,
+// runs its style on the source image, puts the result into the drawing, calls Finalize and
+// clears Busy.
+
+#include "graphics/host.h"
+#include "pipeline/workspace.h"
+
+namespace qy {
+
+void ProcessPencilSketch(Workspace& ws, Host& host);  // style 0
+
+}  // namespace qy

@@ -1,0 +1,34 @@
+#pragma once
+// The render command: dispatch on the style number to the style's recipe, which runs the style
+// on the source image, puts the result into the drawing and finishes it. Every caller (window,
+// batch, scripts, command line) goes through RenderStyle.
+
+#include "graphics/host.h"
+#include "pipeline/workspace.h"
+
+namespace qy {
+
+// A recipe: sets Busy, runs the style from ws.source into ws.drawing, calls Finalize, clears
+// Busy.
+using Recipe = void (*)(Workspace& ws, Host& host);
+
+// Style numbers run by the render command (0..31; 26..31 have no recipe).
+constexpr int kStyleCount = 32;
+
+// The recipe of a style number, or nullptr when it has none.
+Recipe RecipeFor(int style);
+
+// Runs the recipe of `style`. A style without recipe pumps messages once, clears Busy and
+// leaves the drawing unchanged. Afterwards Busy is clear; a stopped render leaves a valid,
+// possibly unfinished drawing.
+void RenderStyle(int style, Workspace& ws, Host& host);
+
+// The last step of every recipe: trims the drawing to the source size around its centre and
+// applies the finishing (margin, frame, text); with a stop requested it only closes the
+// bookkeeping and leaves the drawing as the style left it.
+void Finalize(Workspace& ws, Host& host);
+
+// Sets the natural sizes from the pictures (after opening or replacing them).
+void UpdateNaturalSizes(const Workspace& ws, Host& host);
+
+}  // namespace qy
