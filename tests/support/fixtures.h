@@ -2,7 +2,9 @@
 // Pictures and checksums shared by the tests.
 
 #include <cstdint>
+#include <vector>
 
+#include "graphics/host.h"
 #include "graphics/raster.h"
 
 namespace qy::test {
@@ -16,5 +18,27 @@ std::uint64_t Checksum(const Raster& raster);
 
 // A raster of one colour.
 Raster Uniform(int width, int height, TColor colour);
+
+// A host that counts message pumps, records progress, and requests a stop at the pump whose
+// number (1-based) is stopAtPump (0: never).
+class CountingHost : public PlainHost {
+ public:
+  void ProcessMessages() override {
+    ++pumps;
+    if (stopAtPump != 0 && pumps >= stopAtPump) flags.stopRequested = true;
+  }
+
+  int pumps = 0;
+  int stopAtPump = 0;
+  std::vector<int> progress;  // every percentage shown; 100 also for the closing call
+  int progressOpened = 0, progressClosed = 0;
+
+ protected:
+  void OnProgress(ProgressEvent event, int percent) override {
+    if (event == ProgressEvent::Open) ++progressOpened;
+    if (event == ProgressEvent::Close) ++progressClosed;
+    if (event != ProgressEvent::Open) progress.push_back(percent);
+  }
+};
 
 }  // namespace qy::test

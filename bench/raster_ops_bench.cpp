@@ -1,0 +1,103 @@
+// Raster primitives on a 12 MP photograph. The picture is QUILLORY_BENCH_PHOTO, else
+// ../shared/photos/bird_12mp_4000x3000.jpg beside the repository; when it cannot be read, a
+// synthetic 4000 x 3000 picture of the same kind stands in (the run then says so).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "graphics/host.h"
+#include "graphics/imagefile.h"
+#include "graphics/raster.h"
+#include "graphics/tone.h"
+#include "support/fixtures.h"
+
+namespace qy {
+namespace {
+
+const Raster& Photo() {
+  static const Raster photo = [] {
+    const char* env = std::getenv("QUILLORY_BENCH_PHOTO");
+    const std::string path =
+        env ? env : std::string(QUILLORY_SOURCE_DIR) + "/../shared/photos/bird_12mp_4000x3000.jpg";
+    try {
+      Raster r = ReadImageFile(path).raster;
+      std::fprintf(stderr, "photo: %s (%d x %d)\n", path.c_str(), r.Width(), r.Height());
+      return r;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "photo not readable (%s); synthetic 4000 x 3000 picture instead\n",
+                   e.what());
+      return test::PhotoFixture(4000, 3000);
+    }
+  }();
+  return photo;
+}
+
+// Runs op on a fresh copy of the photograph in every iteration; the copy is not timed.
+template <typename Op>
+void RunInPlace(benchmark::State& state, Op op) {
+  const Raster& photo = Photo();
+  Raster work;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = photo;
+    state.ResumeTiming();
+    op(work);
+    benchmark::DoNotOptimize(work.ScanLine(0));
+  }
+  state.SetBytesProcessed(state.iterations() * photo.Stride() * photo.Height());
+}
+
+// One plain copy of the picture: the cost of a single pass over its memory.
+void BM_CopyPass(benchmark::State& state) {
+  const Raster& photo = Photo();
+  Raster work = photo;
+  for (auto _ : state) {
+    work = photo;
+    benchmark::DoNotOptimize(work.ScanLine(0));
+  }
+  state.SetBytesProcessed(state.iterations() * photo.Stride() * photo.Height());
+}
+BENCHMARK(BM_CopyPass)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeBrightness(benchmark::State& state) {
+  RunInPlace(state, [](Raster& r) { ChangeBrightness(r, 30); });
+}
+BENCHMARK(BM_ChangeBrightness)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeContrast(benchmark::State& state) {
+  RunInPlace(state, [](Raster& r) { ChangeContrast(r, 127, 30); });
+}
+BENCHMARK(BM_ChangeContrast)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeSaturation(benchmark::State& state) {
+  PlainHost host;
+  RunInPlace(state, [&](Raster& r) { ChangeSaturation(r, 40, host); });
+}
+BENCHMARK(BM_ChangeSaturation)->Unit(benchmark::kMillisecond);
+
+void BM_LocalContrast(benchmark::State& state) {
+  PlainHost host;
+  RunInPlace(state, [&](Raster& r) { LocalContrast(r, 20, host); });
+}
+BENCHMARK(BM_LocalContrast)->Unit(benchmark::kMillisecond);
+
+void BM_ApplySoftenAndTexture(benchmark::State& state) {
+  PlainHost host;
+  host.options.softenEdges = true;
+  host.options.texture = true;
+  host.options.textureStrength = TextureStrength::Normal;
+  host.shared.paperTexture = test::PhotoFixture(256, 256);
+  const Raster& photo = Photo();
+  Raster dst;
+  for (auto _ : state) {
+    ApplySoftenAndTexture(photo, dst, host);
+    benchmark::DoNotOptimize(dst.ScanLine(0));
+  }
+}
+BENCHMARK(BM_ApplySoftenAndTexture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qy
