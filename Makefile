@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps bench format asan clean
+.PHONY: run test build deps bench format asan clean pictures contact-sheet
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,20 @@ test: build
 
 bench: build
 	@$(BUILD)/quillory-bench
+
+# Redraws every built-in picture into data/ with the generator of datagen/ (deterministic: an
+# unchanged generator rewrites identical files). The build embeds whatever data/ holds.
+pictures: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target quillory-datagen
+	@$(BUILD)/quillory-datagen data
+
+# One overview picture of every built-in picture with its name and size.
+contact-sheet: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target quillory-datagen
+	@mkdir -p out
+	@$(BUILD)/quillory-datagen --contact-sheet out/contact-sheet.png
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, then tested.
 asan: deps

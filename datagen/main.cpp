@@ -1,0 +1,95 @@
+// quillory-datagen: draws every built-in picture of the program into a folder.
+//
+//   quillory-datagen OUTDIR                 writes every picture into OUTDIR
+//   quillory-datagen OUTDIR NAME...         writes only the named pictures
+//   quillory-datagen --contact-sheet FILE   writes one overview PNG of all pictures with names
+//
+// The output depends on nothing but this program: the same build writes byte-identical files.
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common.h"
+#include "pictures.h"
+
+namespace {
+
+struct Entry {
+  const char* file;
+  std::function<QImage()> draw;
+};
+
+const std::vector<Entry>& Entries() {
+  static const std::vector<Entry> entries = {
+      {"pencil-tone-strip.png", datagen::PencilToneStrip},
+      {"texture-set.png", datagen::TextureSet},
+      {"sample-source.png", datagen::SampleSource},
+  };
+  return entries;
+}
+
+QImage ContactSheet() {
+  // Each picture scaled into a 320 x 240 box with its file name and size below.
+  const int boxW = 320, boxH = 240, labelH = 34, cols = 5;
+  const auto& entries = Entries();
+  const int rows = (static_cast<int>(entries.size()) + cols - 1) / cols;
+  QImage sheet(cols * (boxW + 16) + 16, rows * (boxH + labelH + 16) + 16, QImage::Format_RGB888);
+  sheet.fill(QColor(96, 96, 104));
+  QPainter p(&sheet);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(12);
+  p.setFont(font);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    QImage img = entries[i].draw();
+    int cx = 16 + static_cast<int>(i % cols) * (boxW + 16),
+        cy = 16 + static_cast<int>(i / cols) * (boxH + labelH + 16);
+    QImage fit = img.width() > boxW || img.height() > boxH
+                     ? img.scaled(boxW, boxH, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                     : img;
+    p.fillRect(cx, cy, boxW, boxH, QColor(80, 80, 88));
+    p.drawImage(cx + (boxW - fit.width()) / 2, cy + (boxH - fit.height()) / 2, fit);
+    p.setPen(Qt::white);
+    p.drawText(QRect(cx, cy + boxH + 2, boxW, labelH), Qt::AlignHCenter | Qt::AlignTop,
+               QString("%1\n%2 x %3").arg(entries[i].file).arg(img.width()).arg(img.height()));
+  }
+  return sheet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Text is drawn with QPainter, which needs a GUI application; no window is ever shown.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUTDIR [NAME...] | --contact-sheet FILE\n", argv[0]);
+    return 2;
+  }
+  std::string first = argv[1];
+  try {
+    if (first == "--contact-sheet") {
+      if (argc != 3) return 2;
+      datagen::WritePng(ContactSheet(), argv[2]);
+      std::printf("%s\n", argv[2]);
+      return 0;
+    }
+    std::vector<std::string> only(argv + 2, argv + argc);
+    for (const Entry& e : Entries()) {
+      if (!only.empty() && std::find(only.begin(), only.end(), e.file) == only.end()) continue;
+      std::string path = first + "/" + e.file;
+      datagen::WritePng(e.draw(), path);
+      std::printf("%s\n", path.c_str());
+    }
+  } catch (const std::exception& ex) {
+    std::fprintf(stderr, "quillory-datagen: %s\n", ex.what());
+    return 1;
+  }
+  return 0;
+}
