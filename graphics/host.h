@@ -101,7 +101,6 @@ class Host {
   RenderFlags flags;
   SharedValues shared;
 
- protected:
   // The display side of ShowProgress; `percent` is meaningful for Update.
   virtual void OnProgress(ProgressEvent /*event*/, int /*percent*/) {}
 };

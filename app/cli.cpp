@@ -1,0 +1,310 @@
+#include "app/cli.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "app/version.h"
+#include "graphics/builtin.h"
+#include "graphics/filters.h"
+#include "graphics/imagefile.h"
+#include "graphics/random.h"
+#include "pipeline/catalogue.h"
+#include "pipeline/render_command.h"
+
+namespace qy {
+namespace {
+
+// The headless host: the parameters are plain values; progress goes to stderr as one
+// rewritten line when stderr is a terminal.
+class CommandLineHost : public PlainHost {
+ public:
+  explicit CommandLineHost(bool showProgress) : showProgress_(showProgress) {}
+
+  void OnProgress(ProgressEvent event, int percent) override {
+    if (!showProgress_) return;
+    if (event == ProgressEvent::Close) {
+      std::fprintf(stderr, "\r            \r");
+    } else if (percent != lastPercent_) {
+      std::fprintf(stderr, "\rRendering %3d%%", percent);
+    }
+    lastPercent_ = event == ProgressEvent::Close ? -1 : percent;
+    std::fflush(stderr);
+  }
+
+ private:
+  bool showProgress_;
+  int lastPercent_ = -1;
+};
+
+std::optional<int> ParseInt(const std::string& s) {
+  int v = 0;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, v);
+  if (ec != std::errc() || p != end) return std::nullopt;
+  return v;
+}
+
+// The five sliders of a style at their defaults.
+std::array<int, 5> DefaultParamsOf(int style) {
+  std::array<int, 5> params{};
+  if (style >= 0 && style < kUsedStyles) {
+    const auto& defaults = StyleCatalogue()[static_cast<std::size_t>(style)].defaults;
+    for (int n = 0; n < 5; ++n) params[n] = defaults[n];
+  }
+  return params;
+}
+
+// A value as the slider of parameter n (1..5) would take it.
+int ClampToSlider(int style, int n, int value) {
+  const SliderRange range = SliderRangeFor(style, n);
+  return value < range.min ? range.min : (value > range.max ? range.max : value);
+}
+
+// Chooses texture n (0..9) of the texture set as the paper relief.
+void ChooseTexture(Host& host, int n) {
+  const Raster& set = BuiltinPicture(builtin::kTextureSet);
+  CopyImageCell(set, host.shared.paperTexture, 256, 256, n % 5, n / 5);
+}
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string LowerExtension(const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  const auto slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+// Loads the source picture into the workspace as opening a file does.
+void OpenSource(Workspace& ws, Host& host, const Raster& picture) {
+  ws.source = picture;
+  ws.drawing = picture;
+  UpdateNaturalSizes(ws, host);
+  // The mean colour that UnsharpMask and others read follows the source.
+  std::array<std::int64_t, 3> sum{0, 0, 0};
+  for (int y = 0; y < ws.source.Height(); ++y) {
+    const Bgr* row = ws.source.Row(y);
+    for (int x = 0; x < ws.source.Width(); ++x) sum[0] += row[x].r, sum[1] += row[x].g, sum[2] += row[x].b;
+  }
+  const std::int64_t n = static_cast<std::int64_t>(ws.source.Width()) * ws.source.Height();
+  if (n > 0) host.shared.sourceMean = {sum[0] / n, sum[1] / n, sum[2] / n};
+}
+
+void Render(int style, Workspace& ws, Host& host) {
+  host.flags.stopRequested = false;
+  RenderStyle(style, ws, host);
+}
+
+struct RenderOptions {
+  std::string input;
+  bool sample = false;
+  std::string output;
+  int style = 0;
+  std::optional<std::array<int, 5>> params;
+  bool soften = false;
+  std::optional<int> texture;
+  TextureStrength strength = TextureStrength::Light;
+  std::optional<std::uint32_t> seed;
+};
+
+int Fail(const std::string& message) {
+  std::cerr << "quillory: " << message << "\n";
+  return 1;
+}
+
+int UsageError(const std::string& message) {
+  std::cerr << "quillory: " << message << "\nTry 'quillory --help'.\n";
+  return 2;
+}
+
+// Writes the drawing in the format of the output's extension (PNG, BMP losslessly, JPEG at
+// quality 92).
+void WriteByExtension(const std::string& path, const Raster& drawing) {
+  const std::string ext = LowerExtension(path);
+  if (ext == ".png")
+    WritePngFile(path, drawing);
+  else if (ext == ".bmp")
+    WriteBmpFile(path, drawing);
+  else if (ext == ".jpg" || ext == ".jpeg")
+    WriteJpegFile(path, drawing, 92);
+  else
+    throw ImageFileError(path + ": unknown picture format (use .png, .jpg, .jpeg or .bmp)");
+}
+
+int RunRender(const std::vector<std::string>& args) {
+  RenderOptions o;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      (void)name;
+      return args[++i];
+    };
+    if (a == "-o" || a == "--output") {
+      auto v = value("output");
+      if (!v) return UsageError("-o needs a file name");
+      o.output = *v;
+    } else if (a == "--sample") {
+      o.sample = true;
+    } else if (a == "--style") {
+      auto v = value("style");
+      auto n = v ? ParseInt(*v) : std::nullopt;
+      if (!n || *n < 0 || *n >= kStyleCount) return UsageError("--style needs a number 0..31");
+      o.style = *n;
+    } else if (a == "--params") {
+      auto v = value("params");
+      if (!v) return UsageError("--params needs five numbers");
+      std::array<int, 5> p{};
+      std::stringstream ss(*v);
+      std::string item;
+      int count = 0;
+      while (std::getline(ss, item, ',')) {
+        auto n = ParseInt(item);
+        if (!n || count >= 5) return UsageError("--params needs five comma-separated numbers");
+        p[count++] = *n;
+      }
+      if (count != 5) return UsageError("--params needs five comma-separated numbers");
+      o.params = p;
+    } else if (a == "--soften") {
+      o.soften = true;
+    } else if (a == "--texture") {
+      auto v = value("texture");
+      auto n = v ? ParseInt(*v) : std::nullopt;
+      if (!n || *n < 0 || *n > 9) return UsageError("--texture needs a number 0..9");
+      o.texture = *n;
+    } else if (a == "--texture-strength") {
+      auto v = value("texture-strength");
+      if (v == "light") o.strength = TextureStrength::Light;
+      else if (v == "normal") o.strength = TextureStrength::Normal;
+      else if (v == "strong") o.strength = TextureStrength::Strong;
+      else return UsageError("--texture-strength is light, normal or strong");
+    } else if (a == "--seed") {
+      auto v = value("seed");
+      std::uint32_t seed = 0;
+      if (!v || std::from_chars(v->data(), v->data() + v->size(), seed).ec != std::errc())
+        return UsageError("--seed needs a number");
+      o.seed = seed;
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageError("unknown option " + a);
+    } else if (o.input.empty()) {
+      o.input = a;
+    } else {
+      return UsageError("more than one input picture");
+    }
+  }
+  if (o.input.empty() == !o.sample) return UsageError("render needs one input picture (or --sample)");
+  if (o.output.empty()) return UsageError("render needs an output file (-o)");
+
+  CommandLineHost host(isatty(2) != 0);
+  Workspace ws;
+  try {
+    OpenSource(ws, host, o.sample ? BuiltinPicture(builtin::kSampleSource) : ReadImageFile(o.input).raster);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  host.params = DefaultParamsOf(o.style);
+  if (o.params)
+    for (int n = 1; n <= 5; ++n) host.params[n - 1] = ClampToSlider(o.style, n, (*o.params)[n - 1]);
+  host.options.softenEdges = o.soften;
+  host.options.texture = o.texture.has_value();
+  host.options.textureStrength = o.strength;
+  if (o.texture) ChooseTexture(host, *o.texture);
+  if (o.seed) RandSeed = *o.seed;
+  Render(o.style, ws, host);
+  try {
+    WriteByExtension(o.output, ws.drawing);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  return 0;
+}
+
+// `-silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM`: an empty or missing
+// argument leaves its setting as it is; "y" ticks the three options.
+int RunSilent(const std::vector<std::string>& args) {
+  auto arg = [&](std::size_t n) -> std::string { return n - 1 < args.size() ? args[n - 1] : std::string(); };
+  CommandLineHost host(false);
+  Workspace ws;
+  if (!arg(2).empty()) {
+    try {
+      OpenSource(ws, host, ReadImageFile(arg(2)).raster);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  } else {
+    OpenSource(ws, host, BuiltinPicture(builtin::kSampleSource));
+  }
+  int style = 0;
+  if (auto n = ParseInt(arg(4)); n && *n >= 1 && *n <= kStyleCount) style = *n - 1;
+  host.params = DefaultParamsOf(style);
+  for (int n = 1; n <= 5; ++n)
+    if (auto v = ParseInt(arg(4 + n))) host.params[n - 1] = ClampToSlider(style, n, *v);
+  host.options.softenEdges = arg(10) == "y";
+  host.options.addFrame = arg(11) == "y";
+  host.options.texture = arg(12) == "y";
+  int texture = 0;
+  if (auto n = ParseInt(arg(13)); n && *n >= 1 && *n <= 10) texture = *n - 1;
+  ChooseTexture(host, texture);
+  Render(style, ws, host);
+  std::string output = arg(3);
+  if (output.empty()) return 0;
+  if (!EndsWith(output, ".jpg")) output += ".jpg";
+  try {
+    WriteJpegFile(output, ws.drawing, 90);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return R"(Usage:
+  quillory render INPUT -o OUTPUT [options]   turn a picture into a drawing
+  quillory render --sample -o OUTPUT [options]   the same with the built-in sample picture
+  quillory -silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM
+  quillory --help | --version
+
+render options:
+  -o, --output FILE        .png or .bmp (lossless) or .jpg/.jpeg (quality 92)
+  --style N                style number 0..25 (default 0, pencil sketch 1)
+  --params P1,P2,P3,P4,P5  the five sliders (clamped to their ranges; default: the style's)
+  --soften                 tick "Soften edges"
+  --texture N              lay paper texture N (0..9) on the drawing
+  --texture-strength S     light, normal or strong (default light)
+  --seed N                 start the random generator at N (repeatable results)
+
+-silent: STYLE is the style number + 1, TEXNUM the texture number + 1; "y" ticks SOFTEN, FRAME
+and TEXTURE; an empty argument keeps the setting. The result is written as JPEG (quality 90);
+".jpg" is added to OUTPUT unless it ends in ".jpg".
+)";
+}
+
+int RunHeadlessCommand(const std::vector<std::string>& args) {
+  if (args.empty()) return -1;
+  const std::string& first = args[0];
+  if (first == "--help" || first == "-h") {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (first == "--version") {
+    std::cout << "quillory " << ProgramVersion() << "\n";
+    return 0;
+  }
+  if (first == "render") return RunRender(args);
+  if (first == "-silent") return RunSilent(args);
+  return -1;
+}
+
+}  // namespace qy
