@@ -1,0 +1,68 @@
+// Speed of the raster core and of the whole style 0 render on a 12 MP photograph.
+#include <benchmark/benchmark.h>
+
+#include "bench/photo.h"
+#include "graphics/filters.h"
+#include "graphics/pencil_sketch1.h"
+#include "graphics/rotate_angle.h"
+#include "pipeline/render_command.h"
+
+namespace qy {
+namespace {
+
+void BM_Sharpen(benchmark::State& state) {
+  const Raster& photo = bench::Photo();
+  for (auto _ : state) {
+    Raster r = photo;
+    Sharpen(r);
+    benchmark::DoNotOptimize(r.ScanLine(0));
+  }
+}
+BENCHMARK(BM_Sharpen)->Unit(benchmark::kMillisecond);
+
+void BM_SoftBlur(benchmark::State& state) {
+  const Raster& photo = bench::Photo();
+  for (auto _ : state) {
+    Raster r = photo;
+    SoftBlur(r);
+    benchmark::DoNotOptimize(r.ScanLine(0));
+  }
+}
+BENCHMARK(BM_SoftBlur)->Unit(benchmark::kMillisecond);
+
+void BM_UnsharpMask(benchmark::State& state) {
+  const Raster& photo = bench::Photo();
+  PlainHost host;
+  for (auto _ : state) {
+    Raster r = photo;
+    UnsharpMask(r, 25, host);
+    benchmark::DoNotOptimize(r.ScanLine(0));
+  }
+}
+BENCHMARK(BM_UnsharpMask)->Unit(benchmark::kMillisecond);
+
+void BM_RotateByAngle(benchmark::State& state) {
+  const Raster& photo = bench::Photo();
+  PlainHost host;
+  for (auto _ : state) {
+    Raster r;
+    RotateByAngle(photo, r, 40, host);
+    benchmark::DoNotOptimize(r.ScanLine(0));
+  }
+}
+BENCHMARK(BM_RotateByAngle)->Unit(benchmark::kMillisecond);
+
+void BM_Style0Render(benchmark::State& state) {
+  const Raster& photo = bench::Photo();
+  PlainHost host({25, 100, 80, 160, 25});
+  for (auto _ : state) {
+    Workspace ws{photo, photo};
+    UpdateNaturalSizes(ws, host);
+    RenderStyle(0, ws, host);
+    benchmark::DoNotOptimize(ws.drawing.ScanLine(0));
+  }
+}
+BENCHMARK(BM_Style0Render)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace qy
