@@ -39,6 +39,7 @@ TEST(PencilSketch1, SketchPassColourIntensityAndEdgeThreshold) {
   Raster dst;
   // Colour intensity 0: every pixel of the pass is grey.
   PlainHost grey({25, 100, 0, 160, 25});
+  grey.shared.sourceMean = {128, 128, 128};  // so that the closing filters keep grey grey
   PencilSketch1(src, dst, grey);
   for (int y = 0; y < dst.Height(); ++y)
     for (int x = 0; x < dst.Width(); ++x) {
@@ -82,13 +83,13 @@ TEST(PencilSketch1, DrawingIsRepeatableAndKeepsTheSourceSize) {
 TEST(Golden, PencilSketch1) {
   const Raster src = PhotoFixture(64, 48);
   PlainHost host = DefaultHost();
-  EXPECT_EQ(Checksum(PencilSketch1Drawing(src, host)), 0x0ULL);
-  EXPECT_EQ(Checksum(PencilSketch1Preview(src, host)), 0x0ULL);
+  EXPECT_EQ(Checksum(PencilSketch1Drawing(src, host)), 0xa18b73ca18bbaaaeULL);
+  EXPECT_EQ(Checksum(PencilSketch1Preview(src, host)), 0x990cb42af08a3ed5ULL);
   host.options.softenEdges = true;
   host.options.texture = true;
   host.options.textureStrength = TextureStrength::Strong;
   host.shared.paperTexture = PhotoFixture(256, 256);
-  EXPECT_EQ(Checksum(PencilSketch1Drawing(src, host)), 0x0ULL);
+  EXPECT_EQ(Checksum(PencilSketch1Drawing(src, host)), 0xf0969d7b27870bb8ULL);
 }
 
 }  // namespace
