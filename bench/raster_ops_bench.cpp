@@ -11,6 +11,7 @@
 #include "graphics/host.h"
 #include "graphics/imagefile.h"
 #include "graphics/raster.h"
+#include "graphics/smoothing.h"
 #include "graphics/tone.h"
 #include "support/fixtures.h"
 
@@ -98,6 +99,38 @@ void BM_ApplySoftenAndTexture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ApplySoftenAndTexture)->Unit(benchmark::kMillisecond);
+
+void BM_BoxBlur(benchmark::State& state) {
+  RunInPlace(state, [](Raster& r) { BoxBlur(r); });
+}
+BENCHMARK(BM_BoxBlur)->Unit(benchmark::kMillisecond);
+
+void BM_SelectiveSmoothSharpen(benchmark::State& state) {
+  PlainHost host;
+  RunInPlace(state, [&](Raster& r) { SelectiveSmoothSharpen(r, 40, host); });
+}
+BENCHMARK(BM_SelectiveSmoothSharpen)->Unit(benchmark::kMillisecond);
+
+// Argument: the window size.
+void BM_MedianFilter(benchmark::State& state) {
+  PlainHost host;
+  const Raster& photo = Photo();
+  Raster dst;
+  for (auto _ : state) {
+    MedianFilter(photo, dst, static_cast<int>(state.range(0)), 1, 1, host);
+    benchmark::DoNotOptimize(dst.ScanLine(0));
+  }
+}
+BENCHMARK(BM_MedianFilter)->Arg(3)->Arg(5)->Arg(11)->Unit(benchmark::kMillisecond);
+
+void BM_ClippedMedianFilter(benchmark::State& state) {
+  const Raster& photo = Photo();
+  for (auto _ : state) {
+    Raster out = ClippedMedianFilter(photo, static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(out.ScanLine(0));
+  }
+}
+BENCHMARK(BM_ClippedMedianFilter)->Arg(3)->Arg(5)->Arg(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qy
