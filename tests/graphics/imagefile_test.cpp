@@ -405,6 +405,133 @@ TEST_P(BmpVariantTest, DecodesToExpectedPixels) {
 INSTANTIATE_TEST_SUITE_P(All, BmpVariantTest, ::testing::ValuesIn(BmpCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- PNG variants, written with libpng's own writer ---------------------------------------
+
+void AppendPng(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+struct PngSpec {
+  int colorType = PNG_COLOR_TYPE_RGB;
+  int depth = 8;
+  bool interlace = false;
+  int width = 0, height = 0;
+  std::vector<Bytes> rows = {};  // packed samples as stored, top-down
+  std::vector<TColor> palette = {};
+  Bytes trns = {};  // palette alphas, or a 16-bit grey / RGB colour key
+};
+
+Bytes MakePng(const PngSpec& s) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, AppendPng, nullptr);
+  png_set_IHDR(png, info, s.width, s.height, s.depth, s.colorType,
+               s.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> pal;
+  for (TColor c : s.palette)
+    pal.push_back({static_cast<png_byte>(RedOf(c)), static_cast<png_byte>(GreenOf(c)),
+                   static_cast<png_byte>(BlueOf(c))});
+  if (!pal.empty()) png_set_PLTE(png, info, pal.data(), static_cast<int>(pal.size()));
+  png_color_16 key{};
+  if (!s.trns.empty()) {
+    if (s.colorType == PNG_COLOR_TYPE_PALETTE) {
+      png_set_tRNS(png, info, s.trns.data(), static_cast<int>(s.trns.size()), nullptr);
+    } else {
+      key.gray = static_cast<png_uint_16>(s.trns[0] << 8 | s.trns[1]);
+      if (s.trns.size() == 6) {
+        key.red = key.gray;
+        key.green = static_cast<png_uint_16>(s.trns[2] << 8 | s.trns[3]);
+        key.blue = static_cast<png_uint_16>(s.trns[4] << 8 | s.trns[5]);
+      }
+      png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+  }
+  png_write_info(png, info);
+  std::vector<png_bytep> rows;
+  std::vector<Bytes> copy = s.rows;
+  for (Bytes& r : copy) rows.push_back(r.data());
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+struct PngCase {
+  const char* name;
+  PngSpec spec;
+  std::vector<TColor> expected;  // the first row
+};
+
+constexpr TColor Grey(int v) {
+  return RGB(v, v, v);
+}
+
+std::vector<PngCase> PngCases() {
+  const int half = (100 * 128 + 255 * 127 + 127) / 255;  // 100 at alpha 128 on white
+  return {
+      {"grey8", {PNG_COLOR_TYPE_GRAY, 8, false, 3, 1, {{0, 128, 255}}}, {K, Grey(128), W}},
+      {"grey1", {PNG_COLOR_TYPE_GRAY, 1, false, 3, 1, {{0b10100000}}}, {W, K, W}},
+      {"grey4", {PNG_COLOR_TYPE_GRAY, 4, false, 2, 1, {{0xF1}}}, {W, Grey(17)}},
+      // 16-bit samples are scaled with rounding: 0x8080 -> 128, 0x00FF -> 1.
+      {"grey16",
+       {PNG_COLOR_TYPE_GRAY, 16, false, 3, 1, {{0x80, 0x80, 0x00, 0xFF, 0xFF, 0xFF}}},
+       {Grey(128), Grey(1), W}},
+      {"rgb16",
+       {PNG_COLOR_TYPE_RGB, 16, false, 1, 1, {{0xFF, 0xFF, 0, 0, 0x80, 0x80}}},
+       {RGB(255, 0, 128)}},
+      {"palette4", {PNG_COLOR_TYPE_PALETTE, 4, false, 3, 1, {{0x01, 0x20}}, {R, G, B}}, {R, G, B}},
+      // tRNS on a palette: index 1 transparent, index 2 half covered.
+      {"palette_trns",
+       {PNG_COLOR_TYPE_PALETTE, 8, false, 3, 1, {{0, 1, 2}}, {R, G, Grey(100)}, {255, 0, 128}},
+       {R, W, Grey(half)}},
+      {"grey_alpha",
+       {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, 3, 1, {{0, 0, 0, 255, 100, 128}}},
+       {W, K, Grey(half)}},
+      {"grey_key", {PNG_COLOR_TYPE_GRAY, 8, false, 2, 1, {{7, 8}}, {}, {0, 7}}, {W, Grey(8)}},
+      {"rgb_key",
+       {PNG_COLOR_TYPE_RGB, 8, false, 2, 1, {{1, 2, 3, 1, 2, 4}}, {}, {0, 1, 0, 2, 0, 3}},
+       {W, RGB(1, 2, 4)}},
+      {"rgba",
+       {PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 2, 1, {{255, 0, 0, 255, 0, 0, 255, 0}}},
+       {R, W}},
+  };
+}
+
+class PngVariantTest : public ::testing::TestWithParam<PngCase> {};
+
+TEST_P(PngVariantTest, DecodesToExpectedPixels) {
+  const PngCase& c = GetParam();
+  const Raster r = DecodeImage(MakePng(c.spec)).raster;
+  ASSERT_EQ(r.Width(), static_cast<int>(c.expected.size()));
+  for (int x = 0; x < r.Width(); ++x) EXPECT_EQ(r.Pixel(x, 0), c.expected[x]) << "pixel " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PngVariantTest, ::testing::ValuesIn(PngCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageFilePng, InterlacedEqualsProgressiveForOpaqueAndAlphaData) {
+  for (int colorType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
+    const int channels = colorType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+    PngSpec spec{colorType, 8, false, 11, 9};
+    for (int y = 0; y < spec.height; ++y) {
+      Bytes row;
+      for (int x = 0; x < spec.width * channels; ++x)
+        row.push_back(static_cast<std::uint8_t>(x * 37 + y * 91));
+      spec.rows.push_back(row);
+    }
+    const Raster plain = DecodeImage(MakePng(spec)).raster;
+    spec.interlace = true;
+    EXPECT_EQ(DecodeImage(MakePng(spec)).raster, plain) << colorType;
+    // The first pixel stores (0, 37, 74), with alpha 111 in the second file.
+    const auto onWhite = [](int v) { return (v * 111 + 255 * 144 + 127) / 255; };
+    EXPECT_EQ(plain.Pixel(0, 0),
+              channels == 3 ? RGB(0, 37, 74) : RGB(onWhite(0), onWhite(37), onWhite(74)));
+  }
+}
+
 // ---- Round trips --------------------------------------------------------------------------
 
 TEST(ImageFileRoundTrip, BmpAndPngAreExactForEveryRowPadding) {
@@ -636,6 +763,26 @@ TEST(ImageFileBadInput, TruncatedFilesOfEveryKindAreRefused) {
                              e.bytes.size() - 3}) {
       const Bytes cut(e.bytes.begin(), e.bytes.begin() + keep);
       EXPECT_NE(DecodeError(cut), "") << e.kind << " cut to " << keep;
+    }
+  }
+}
+
+// Damage inside the compressed data (past the headers, so sizes stay small): every decoder
+// either gives a picture or an ImageFileError, never a crash (the sanitizer build checks memory).
+TEST(ImageFileBadInput, DamagedDataNeverCrashes) {
+  std::uint32_t seed = 2024;
+  const auto next = [&seed] { return (seed = seed * 1103515245 + 12345) >> 8; };
+  for (const Encoded& e : OneOfEach()) {
+    const std::size_t from = e.bytes.size() / 2;
+    for (int trial = 0; trial < 150; ++trial) {
+      Bytes b = e.bytes;
+      for (int k = 1 + trial % 4; k > 0; --k)
+        b[from + next() % (b.size() - from)] = static_cast<std::uint8_t>(next());
+      try {
+        const Raster r = DecodeImage(b).raster;
+        EXPECT_FALSE(r.Empty());
+      } catch (const ImageFileError&) {
+      }
     }
   }
 }
