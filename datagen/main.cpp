@@ -30,6 +30,15 @@ const std::vector<Entry>& Entries() {
       {"pencil-tone-strip.png", datagen::PencilToneStrip},
       {"texture-set.png", datagen::TextureSet},
       {"sample-source.png", datagen::SampleSource},
+      {"pencil-shading-tiles.png", datagen::PencilShadingTiles},
+      {"pen-hatching-tiles.png", datagen::PenHatchingTiles},
+      {"pencil-stamp.png", datagen::PencilStamp},
+      {"watercolour-paper.png", datagen::WatercolourPaper},
+      {"impasto-paper.png", datagen::ImpastoPaper},
+      {"brush-sheet.png", datagen::BrushSheet},
+      {"custom-brush.png", datagen::DefaultCustomBrush},
+      {"old-paper.png", datagen::OldPaper},
+      {"brush-shape.png", datagen::BrushShape},
   };
   return entries;
 }

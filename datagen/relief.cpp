@@ -198,3 +198,157 @@ QImage TextureSet() {
 }
 
 }  // namespace datagen
+
+namespace datagen {
+namespace {
+
+// The painting styles read these papers at (x mod 1023, y mod 767): the relief is made to
+// repeat over 1023 x 767 and the last column and row repeat the first ones.
+QImage PaperSheet(const Plane& shade) {
+  QImage core = ReliefImage(shade, 128.0);
+  QImage img(shade.w + 1, shade.h + 1, QImage::Format_RGB888);
+  for (int y = 0; y <= shade.h; ++y) {
+    const uchar* src = core.constScanLine(y % shade.h);
+    uchar* dst = img.scanLine(y);
+    std::copy(src, src + 3 * shade.w, dst);
+    std::copy(src, src + 3, dst + 3 * shade.w);
+  }
+  return img;
+}
+
+}  // namespace
+
+QImage WatercolourPaper() {
+  // Cold-pressed watercolour paper: rounded bumps of a few millimetres, a softer cloudy
+  // unevenness and fine fibres.
+  const int W = 1023, H = 767;
+  Plane h(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      Cell c = Cellular(x, y, W, H, 93, 70, 1201);
+      h.at(x, y) = static_cast<float>(-c.f1 / 11.0);
+    }
+  BlurWrap(h, 2, 2);
+  AddTo(h, TileFbm(W, H, 60, 45, 4, 0.55, 1202), 0.7);
+  AddTo(h, TileFbm(W, H, 8, 6, 3, 0.5, 1203), 0.5);
+  Plane fibres = TileFbm(W, H, 341, 256, 1, 0.5, 1204);
+  AddTo(h, fibres, 0.15);
+  return PaperSheet(EmbossTo(h, 20));
+}
+
+QImage ImpastoPaper() {
+  // Thick paint: short overlapping knife and brush ridges in many directions, each with
+  // bristle grooves along it and paint piled up at its edges and end.
+  const int W = 1023, H = 767;
+  Plane h(W, H);
+  Rng rng(1301);
+  const Plane bristle = TileFbm(W, H, 256, 192, 2, 0.5, 1302);
+  for (int i = 0; i < 2600; ++i) {
+    const double cx = rng.Uniform(0, W), cy = rng.Uniform(0, H);
+    const double ang = rng.Uniform(0, kPi);
+    const double len = rng.Uniform(24, 70), wid = rng.Uniform(8, 18);
+    const double ux = std::cos(ang), uy = std::sin(ang);
+    const double height = rng.Uniform(0.6, 1.2);
+    const int r = static_cast<int>(len / 2 + wid) + 2;
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) {
+        const double a = dx * ux + dy * uy, b = -dx * uy + dy * ux;  // along, across
+        const double ta = a / (len / 2), tb = b / (wid / 2);
+        // Rounded footprint: a capsule whose ends taper.
+        const double ea = std::max(0.0, std::abs(ta) - 0.6) / 0.4;
+        const double q = tb * tb + ea * ea;
+        if (q >= 1) continue;
+        const int x = ((static_cast<int>(cx) + dx) % W + W) % W,
+                  y = ((static_cast<int>(cy) + dy) % H + H) % H;
+        // Paint piles up along the stroke's edges and at its end, with bristle grooves along it.
+        const double ridge = 0.55 + 0.6 * tb * tb + 0.35 * std::max(0.0, ta);
+        const double groove = 0.22 * std::sin((b + 40 * bristle.at(x, y)) * 1.4);
+        const double v = height * (ridge + groove);
+        const double cover = std::pow(1 - q, 0.35);  // later strokes cover earlier ones
+        float& cell = h.at(x, y);
+        cell = static_cast<float>(cell * (1 - cover) + v * cover);
+      }
+  }
+  BlurWrap(h, 1, 2);
+  return PaperSheet(EmbossTo(h, 22));
+}
+
+QImage OldPaper() {
+  // 1452 x 1032 grey aged paper: a mottled sheet around grey 190 with browned edges, water
+  // stains with darker tide lines, foxing spots, a fold crease and a few scratches.
+  const int W = 1452, H = 1032;
+  Plane mottle = TileFbm(W, H, 12, 9, 6, 0.55, 1401);
+  Plane fibre = TileFbm(W, H, 363, 258, 2, 0.5, 1402);
+  Plane v(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      double edge = std::min({x, y, W - 1 - x, H - 1 - y}) / 120.0;
+      double burn = std::exp(-edge) * 40;
+      v.at(x, y) = static_cast<float>(198 + 34 * (mottle.at(x, y) - 0.5) +
+                                      10 * (fibre.at(x, y) - 0.5) - burn);
+    }
+  Rng rng(1403);
+  // Water stains: irregular rings, slightly darker inside, with a dark tide line.
+  for (int i = 0; i < 4; ++i) {
+    const double cx = rng.Uniform(100, W - 100), cy = rng.Uniform(100, H - 100),
+                 R = rng.Uniform(50, 220);
+    const int seed = 1410 + i;
+    Plane wob = TileFbm(256, 1, 9, 1, 3, 0.5, seed);
+    for (int y = std::max(0, static_cast<int>(cy - 1.6 * R));
+         y < std::min(H, static_cast<int>(cy + 1.6 * R)); ++y)
+      for (int x = std::max(0, static_cast<int>(cx - 1.6 * R));
+           x < std::min(W, static_cast<int>(cx + 1.6 * R)); ++x) {
+        double ang = std::atan2(y - cy, x - cx);
+        int k = static_cast<int>((ang + kPi) / (2 * kPi) * 256) % 256;
+        double rr = R * (0.75 + 0.5 * wob.at(k, 0));
+        double d = std::hypot(x - cx, y - cy) / rr;
+        // Inside: a faint wash that deepens towards the rim; the rim itself a soft tide line
+        // whose strength changes around the stain.
+        double inside = d < 1 ? (3 + 12 * d * d) * (0.5 + mottle.at(x, y)) : 0.0;
+        double tide =
+            std::exp(-std::pow((d - 1) * rr / 5.0, 2)) * (0.3 + 0.9 * wob.at((k + 64) % 256, 0));
+        v.at(x, y) -= static_cast<float>(inside * 0.6 + 20 * tide);
+      }
+  }
+  // Foxing: small brown spots with soft rims.
+  for (int i = 0; i < 140; ++i) {
+    const double cx = rng.Uniform(0, W), cy = rng.Uniform(0, H), R = rng.Uniform(1.5, 9);
+    const double depth = rng.Uniform(15, 55);
+    for (int y = std::max(0, static_cast<int>(cy - 3 * R));
+         y < std::min(H, static_cast<int>(cy + 3 * R) + 1); ++y)
+      for (int x = std::max(0, static_cast<int>(cx - 3 * R));
+           x < std::min(W, static_cast<int>(cx + 3 * R) + 1); ++x) {
+        double d = std::hypot(x - cx, y - cy) / R;
+        v.at(x, y) -= static_cast<float>(depth * std::exp(-d * d * 1.5));
+      }
+  }
+  // A vertical fold: a dark valley beside a light ridge, slightly wandering.
+  Plane foldWob = TileFbm(1, H, 1, 6, 3, 0.5, 1420);
+  for (int y = 0; y < H; ++y) {
+    double fx = W * 0.58 + 10 * (foldWob.at(0, y) - 0.5);
+    for (int x = static_cast<int>(fx) - 12; x <= static_cast<int>(fx) + 12; ++x) {
+      double d = x - fx;
+      v.at(x, y) += static_cast<float>(-22 * std::exp(-d * d / 4.0) +
+                                       12 * std::exp(-(d - 3) * (d - 3) / 6.0));
+    }
+  }
+  // Scratches and creases: thin dark lines.
+  for (int i = 0; i < 14; ++i) {
+    double x = rng.Uniform(0, W), y = rng.Uniform(0, H), ang = rng.Uniform(0, 2 * kPi);
+    double len = rng.Uniform(40, 300), depth = rng.Uniform(10, 30);
+    for (double s = 0; s < len; s += 0.5) {
+      ang += rng.Gauss() * 0.02;
+      x += std::cos(ang) * 0.5;
+      y += std::sin(ang) * 0.5;
+      int ix = static_cast<int>(x), iy = static_cast<int>(y);
+      if (ix >= 0 && iy >= 0 && ix < W && iy < H)
+        v.at(ix, iy) = std::min(
+            v.at(ix, iy), static_cast<float>(v.at(ix, iy) - depth * (1 - s / len * 0.5) * 0.5));
+    }
+  }
+  // Fine pixel grain of the paper surface.
+  for (float& f : v.v) f += static_cast<float>(6 * (rng.Uniform() - 0.5));
+  return GreyImage(v, 1.0);
+}
+
+}  // namespace datagen

@@ -23,6 +23,37 @@ inline constexpr std::string_view kTextureSet = "texture-set.png";
 // clouds, mountains, hills, a lake with reflections, a house, a tree, a path, flowers).
 inline constexpr std::string_view kSampleSource = "sample-source.png";
 
+// 1280 x 410, grey: ten swatches of diagonal pencil shading in 256 x 205 cells, five columns by
+// two rows; tile n is the cell in column n % 5, row n / 5, with mean grey 30 + 23 n (tile 0
+// darkest, cross-hatched; tile 9 almost white). Each tile repeats seamlessly.
+inline constexpr std::string_view kPencilShadingTiles = "pencil-shading-tiles.png";
+// 300 x 600, grey: pen-and-ink hatching at nine densities in 100 x 200 cells, three columns by
+// three rows; tile t is the cell in column t % 3, row t / 3, with mean grey about 22 + 25.5 t
+// (tile 0 dense four-way cross-hatching, tile 8 sparse single lines). Each tile repeats
+// seamlessly.
+inline constexpr std::string_view kPenHatchingTiles = "pen-hatching-tiles.png";
+// 500 x 500, grey: the pencil stamp, an irregular round patch of dark diagonal hatching on
+// white; every pixel outside the patch is 255 (red < 250 marks stamp pixels).
+inline constexpr std::string_view kPencilStamp = "pencil-stamp.png";
+// 1024 x 768, grey reliefs with mean 128: cold-pressed watercolour paper, and thick impasto paint
+// ridges. Both repeat over 1023 x 767 (the last column and row repeat the first).
+inline constexpr std::string_view kWatercolourPaper = "watercolour-paper.png";
+inline constexpr std::string_view kImpastoPaper = "impasto-paper.png";
+// 1250 x 2000, grey: 38 brush marks in 250 x 250 cells, five columns by eight rows; mark n is
+// the cell in column n % 5, row n / 5 (cells 38 and 39 are blank). Dark grey to black paint on
+// white, red channel = 255 - paint amount; n % 3 gives the kind: 0 flat dry-brush bar,
+// 1 tapering curved stroke, 2 leaf-shaped dab. Each mark is centred and leaves its cell's
+// border white.
+inline constexpr std::string_view kBrushSheet = "brush-sheet.png";
+// 64 x 64, grey: the default custom brush, a round bristle dab on white.
+inline constexpr std::string_view kCustomBrush = "custom-brush.png";
+// 1452 x 1032, grey: aged paper around grey 190 with browned edges, water stains, foxing spots, a
+// fold and scratches.
+inline constexpr std::string_view kOldPaper = "old-paper.png";
+// 200 x 200, grey: the manual brush's shape, centred at (99.5, 99.5): 0 within r = 37.65, then
+// 4.09 r - 154 (rounded) up to 255 at r = 100, and 255 beyond.
+inline constexpr std::string_view kBrushShape = "brush-shape.png";
+
 }  // namespace qy::builtin
 
 namespace qy {

@@ -1,6 +1,7 @@
 // The built-in pictures: sizes, cell layouts and the tonal facts the styles rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ TEST(BuiltinPictures, EveryPictureHasItsSizeAndKind) {
       {builtin::kPencilToneStrip, 512, 166, true},
       {builtin::kTextureSet, 1280, 512, true},
       {builtin::kSampleSource, 800, 600, false},
+      {builtin::kPencilShadingTiles, 1280, 410, true},
+      {builtin::kPenHatchingTiles, 300, 600, true},
+      {builtin::kPencilStamp, 500, 500, true},
+      {builtin::kWatercolourPaper, 1024, 768, true},
+      {builtin::kImpastoPaper, 1024, 768, true},
+      {builtin::kBrushSheet, 1250, 2000, true},
+      {builtin::kCustomBrush, 64, 64, true},
+      {builtin::kOldPaper, 1452, 1032, true},
+      {builtin::kBrushShape, 200, 200, true},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(std::string(c.name));
@@ -89,6 +99,116 @@ TEST(BuiltinPictures, TextureSetHoldsTenReliefsAroundMidGrey) {
     // Each quarter of the cell is also near mid-grey: the relief is even, not a gradient.
     EXPECT_NEAR(MeanRed(set, {cell.left, cell.top, cell.left + 128, cell.top + 128}), 128, 10);
   }
+}
+
+// Cell means of a grid picture, row-major.
+std::vector<double> CellMeans(const Raster& r, int cellW, int cellH, int count, int columns) {
+  std::vector<double> means;
+  for (int n = 0; n < count; ++n) {
+    const int x = cellW * (n % columns), y = cellH * (n / columns);
+    means.push_back(MeanRed(r, {x, y, x + cellW, y + cellH}));
+  }
+  return means;
+}
+
+TEST(BuiltinPictures, ShadingAndHatchingTilesRunFromDarkestToAlmostWhite) {
+  struct GridCase {
+    std::string_view name;
+    int cellW, cellH, count, columns;
+    double firstBelow, lastAbove;
+  };
+  const GridCase cases[] = {
+      {builtin::kPencilShadingTiles, 256, 205, 10, 5, 50, 225},
+      {builtin::kPenHatchingTiles, 100, 200, 9, 3, 40, 215},
+  };
+  for (const GridCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    const Raster& r = BuiltinPicture(c.name);
+    const std::vector<double> m = CellMeans(r, c.cellW, c.cellH, c.count, c.columns);
+    EXPECT_LT(m.front(), c.firstBelow);
+    EXPECT_GT(m.back(), c.lastAbove);
+    for (int n = 1; n < c.count; ++n) EXPECT_GT(m[n], m[n - 1] + 10) << "tile " << n;
+    // Hatching, not flat grey: every tile but the lightest mixes ink and paper.
+    for (int n = 0; n + 1 < c.count; ++n) {
+      const int x = c.cellW * (n % c.columns), y = c.cellH * (n / c.columns);
+      EXPECT_GT(DeviationRed(r, {x, y, x + c.cellW, y + c.cellH}), 25) << "tile " << n;
+    }
+  }
+}
+
+TEST(BuiltinPictures, PencilStampIsADarkPatchOnPureWhite) {
+  const Raster& s = BuiltinPicture(builtin::kPencilStamp);
+  int ink = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500; ++x) {
+      const int red = s.Row(y)[x].r;
+      if (std::hypot(x - 249.5, y - 249.5) > 249) {
+        EXPECT_EQ(red, 255) << x << "," << y;
+      }
+      if (red < 250) ++ink;
+    }
+  EXPECT_GT(ink, 500 * 500 / 5);
+  EXPECT_LT(MeanRed(s, {200, 200, 300, 300}), 150);
+}
+
+TEST(BuiltinPictures, PaintingPapersAreReliefsAroundMidGreyThatRepeat) {
+  for (std::string_view name : {builtin::kWatercolourPaper, builtin::kImpastoPaper}) {
+    SCOPED_TRACE(std::string(name));
+    const Raster& p = BuiltinPicture(name);
+    EXPECT_NEAR(MeanRed(p, {0, 0, 1023, 767}), 128, 1.5);
+    EXPECT_GT(DeviationRed(p, {0, 0, 1023, 767}), 8);
+    for (int y = 0; y < 768; ++y) ASSERT_EQ(p.Row(y)[1023].r, p.Row(y)[0].r);
+    for (int x = 0; x < 1024; ++x) ASSERT_EQ(p.Row(767)[x].r, p.Row(0)[x].r);
+  }
+}
+
+TEST(BuiltinPictures, OldPaperIsLightAgedPaperWithDefects) {
+  const Raster& p = BuiltinPicture(builtin::kOldPaper);
+  const double mean = MeanRed(p, {0, 0, p.Width(), p.Height()});
+  EXPECT_GT(mean, 165);
+  EXPECT_LT(mean, 215);
+  // Darker towards the edges, with stains and spots well below the paper tone.
+  EXPECT_LT(MeanRed(p, {0, 0, p.Width(), 10}), MeanRed(p, {0, 500, p.Width(), 510}));
+  int spots = 0;
+  for (int y = 0; y < p.Height(); ++y)
+    for (int x = 0; x < p.Width(); ++x) spots += p.Row(y)[x].r < mean - 35;
+  EXPECT_GT(spots, 200);
+}
+
+TEST(BuiltinPictures, BrushSheetHasThirtyEightMarksEachInsideItsCell) {
+  const Raster& b = BuiltinPicture(builtin::kBrushSheet);
+  for (int n = 0; n < 40; ++n) {
+    const int x0 = 250 * (n % 5), y0 = 250 * (n / 5);
+    int paint = 0, darkest = 255;
+    bool borderWhite = true;
+    for (int y = y0; y < y0 + 250; ++y)
+      for (int x = x0; x < x0 + 250; ++x) {
+        const int red = b.Row(y)[x].r;
+        paint += red < 250;
+        darkest = std::min(darkest, red);
+        if ((x == x0 || y == y0 || x == x0 + 249 || y == y0 + 249) && red != 255)
+          borderWhite = false;
+      }
+    if (n < 38) {
+      EXPECT_GT(paint, 250 * 250 / 20) << "mark " << n;
+      EXPECT_LT(darkest, 60) << "mark " << n;
+      EXPECT_TRUE(borderWhite) << "mark " << n;
+    } else {
+      EXPECT_EQ(paint, 0) << "cell " << n;
+    }
+  }
+  const Raster& custom = BuiltinPicture(builtin::kCustomBrush);
+  EXPECT_LT(MeanRed(custom, {24, 24, 40, 40}), 128);
+  EXPECT_EQ(MeanRed(custom, {0, 0, 64, 1}), 255.0);
+}
+
+TEST(BuiltinPictures, BrushShapeFollowsItsRadialRampWithinSixLevels) {
+  const Raster& s = BuiltinPicture(builtin::kBrushShape);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const double ramp = std::clamp(4.09 * std::hypot(x - 99.5, y - 99.5) - 154, 0.0, 255.0);
+      ASSERT_NEAR(s.Row(y)[x].r, ramp, 6) << x << "," << y;
+    }
 }
 
 TEST(BuiltinPictures, SampleSourceIsAColourfulPicture) {
