@@ -1,0 +1,150 @@
+// The headless command lines, run as a user runs them: the built program in a child process,
+// with no display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/imagefile.h"
+#include "support/fixtures.h"
+
+namespace qy {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the program with these arguments (no shell), capturing stderr.
+Result RunProgram(const std::vector<std::string>& args) {
+  const fs::path errFile = fs::temp_directory_path() / ("quillory-cli-" + std::to_string(getpid()));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    std::string program = QUILLORY_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (!freopen(errFile.c_str(), "w", stderr)) _exit(126);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Result r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile);
+  r.err.assign(std::istreambuf_iterator<char>(in), {});
+  fs::remove(errFile);
+  return r;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("quillory-cli-test-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    photo_ = (dir_ / "photo.png").string();
+    WritePngFile(photo_, test::PhotoFixture(120, 90));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path dir_;
+  std::string photo_;
+};
+
+TEST_F(CommandLine, RenderWritesAnIdenticalDrawingOfTheSourceSizeEveryTime) {
+  ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("a.png")}).status, 0);
+  ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("b.png"), "--style", "0"}).status, 0);
+  EXPECT_EQ(Slurp(Path("a.png")), Slurp(Path("b.png")));
+  const Raster drawing = ReadImageFile(Path("a.png")).raster;
+  EXPECT_EQ(drawing.Width(), 120);
+  EXPECT_EQ(drawing.Height(), 90);
+  EXPECT_NE(drawing, test::PhotoFixture(120, 90));
+  // Out-of-range sliders are clamped like the sliders: 999 acts as the maximum.
+  ASSERT_EQ(
+      RunProgram({"render", photo_, "-o", Path("c.bmp"), "--params", "25,100,999,160,25"}).status,
+      0);
+  ASSERT_EQ(
+      RunProgram({"render", photo_, "-o", Path("d.bmp"), "--params", "25,100,100,160,25"}).status,
+      0);
+  EXPECT_EQ(Slurp(Path("c.bmp")), Slurp(Path("d.bmp")));
+}
+
+TEST_F(CommandLine, StyleWithoutRecipeLeavesTheSourceAsDrawing) {
+  ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("none.png"), "--style", "30"}).status, 0);
+  EXPECT_EQ(ReadImageFile(Path("none.png")).raster, test::PhotoFixture(120, 90));
+}
+
+TEST_F(CommandLine, SilentConversionWritesJpegAndAppendsTheExtension) {
+  ASSERT_EQ(RunProgram({"-silent", photo_, Path("result"), "1"}).status, 0);
+  EXPECT_TRUE(fs::exists(Path("result.jpg")));
+  // Only a lower-case ".jpg" counts as the extension.
+  ASSERT_EQ(RunProgram({"-silent", photo_, Path("upper.JPG"), "1", "", "", "", "", "", "y"}).status,
+            0);
+  EXPECT_TRUE(fs::exists(Path("upper.JPG.jpg")));
+  ASSERT_EQ(RunProgram({"-silent", photo_, Path("kept.jpg"), "1"}).status, 0);
+  EXPECT_TRUE(fs::exists(Path("kept.jpg")));
+  // Without an output name nothing is written.
+  const auto before = std::distance(fs::directory_iterator(dir_), {});
+  ASSERT_EQ(RunProgram({"-silent", photo_}).status, 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), before);
+}
+
+TEST_F(CommandLine, BadPicturesAreRefusedWithTheFileNamedAndNothingWritten) {
+  std::ofstream(Path("empty.png"));
+  std::ofstream(Path("text.jpg")) << "not a picture at all";
+  {
+    std::string png = Slurp(photo_);
+    std::ofstream(Path("truncated.png"), std::ios::binary) << png.substr(0, png.size() / 2);
+  }
+  {
+    // A BMP header that declares 40000 x 10 pixels.
+    std::string bmp(54, '\0');
+    bmp[0] = 'B', bmp[1] = 'M';
+    bmp[10] = 54, bmp[14] = 40;
+    const int w = 40000, h = 10;
+    for (int i = 0; i < 4; ++i)
+      bmp[18 + i] = static_cast<char>(w >> (8 * i)), bmp[22 + i] = static_cast<char>(h >> (8 * i));
+    bmp[26] = 1, bmp[28] = 24;
+    std::ofstream(Path("wide.bmp"), std::ios::binary) << bmp;
+  }
+  for (const char* name : {"empty.png", "text.jpg", "truncated.png", "wide.bmp", "missing.png"}) {
+    const Result r = RunProgram({"render", Path(name), "-o", Path("out.png")});
+    EXPECT_NE(r.status, 0) << name;
+    EXPECT_NE(r.err.find(name), std::string::npos) << name << ": " << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.png"))) << name;
+    EXPECT_NE(RunProgram({"-silent", Path(name), Path("silent")}).status, 0) << name;
+    EXPECT_FALSE(fs::exists(Path("silent.jpg"))) << name;
+  }
+}
+
+TEST_F(CommandLine, UsageErrorsHelpAndVersion) {
+  EXPECT_EQ(RunProgram({"--help"}).status, 0);
+  EXPECT_EQ(RunProgram({"--version"}).status, 0);
+  EXPECT_EQ(RunProgram({"render", photo_}).status, 2);  // no output
+  EXPECT_EQ(RunProgram({"render", photo_, "-o", Path("x.png"), "--style", "40"}).status, 2);
+  EXPECT_EQ(RunProgram({"render", photo_, "-o", Path("x.png"), "--params", "1,2"}).status, 2);
+  EXPECT_EQ(RunProgram({"render", photo_, "-o", Path("x.tiff")}).status, 1);  // unknown format
+  EXPECT_FALSE(fs::exists(Path("x.png")));
+}
+
+}  // namespace
+}  // namespace qy
