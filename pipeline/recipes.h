@@ -9,5 +9,7 @@
 namespace qy {
 
 void ProcessPencilSketch(Workspace& ws, Host& host);  // style 0
+void ProcessSobelFilter(Workspace& ws, Host& host);   // style 1
+void ProcessColourSobel(Workspace& ws, Host& host);   // style 2
 
 }  // namespace qy

@@ -10,6 +10,8 @@ Recipe RecipeFor(int style) {
   static const std::array<Recipe, kStyleCount> table = [] {
     std::array<Recipe, kStyleCount> t{};
     t[0] = ProcessPencilSketch;
+    t[1] = ProcessSobelFilter;
+    t[2] = ProcessColourSobel;
     return t;
   }();
   if (style < 0 || style >= kStyleCount) return nullptr;

@@ -1,0 +1,29 @@
+// Recipes of the stroke, pen-and-ink and tile-shaded pencil styles (1, 2, 3, 21, 23, 24).
+#include "graphics/pencil_sketch2.h"
+#include "pipeline/recipes.h"
+#include "pipeline/render_command.h"
+
+namespace qy {
+namespace {
+
+// The recipe contract around a style that makes its drawing from the source in one call.
+template <Raster (*Style)(const Raster&, Host&)>
+void RunRecipe(Workspace& ws, Host& host) {
+  host.flags.busy = true;
+  host.NaturalSizeDisplay();
+  ws.drawing = Style(ws.source, host);
+  Finalize(ws, host);
+  host.flags.busy = false;
+}
+
+}  // namespace
+
+void ProcessSobelFilter(Workspace& ws, Host& host) {
+  RunRecipe<PencilSketch2Drawing>(ws, host);
+}
+
+void ProcessColourSobel(Workspace& ws, Host& host) {
+  RunRecipe<PencilSketch3Drawing>(ws, host);
+}
+
+}  // namespace qy

@@ -1,0 +1,71 @@
+// The pencil and pen styles through the render command: every recipe on tiny pictures, and the
+// drawing's size after the recipe.
+#include <gtest/gtest.h>
+
+#include "graphics/pencil_sketch2.h"
+#include "graphics/random.h"
+#include "pipeline/catalogue.h"
+#include "pipeline/render_command.h"
+#include "support/fixtures.h"
+
+namespace qy {
+namespace {
+
+struct PenStyle {
+  int style;
+  Raster (*drawing)(const Raster&, Host&);
+};
+const PenStyle kPenStyleTable[] = {
+    {1, PencilSketch2Drawing},
+    {2, PencilSketch3Drawing},
+};
+constexpr int kPenStyles[] = {1, 2};
+
+PlainHost HostWithDefaults(int style) {
+  PlainHost host;
+  for (int n = 0; n < 5; ++n)
+    host.params[static_cast<std::size_t>(n)] =
+        StyleCatalogue()[static_cast<std::size_t>(style)].defaults[static_cast<std::size_t>(n)];
+  return host;
+}
+
+TEST(PenStyleRecipes, TinyPicturesRenderInEveryStyle) {
+  for (int style : kPenStyles) {
+    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 5}, {5, 1}, {2, 7}}) {
+      for (bool options : {false, true}) {
+        PlainHost host = HostWithDefaults(style);
+        host.options.softenEdges = options;
+        host.options.texture = options;
+        Workspace ws;
+        ws.source = test::PhotoFixture(w, h);
+        ws.drawing = ws.source;
+        UpdateNaturalSizes(ws, host);
+        RandSeed = 3;
+        RenderStyle(style, ws, host);
+        EXPECT_EQ(ws.drawing.Width(), w) << "style " << style;
+        EXPECT_EQ(ws.drawing.Height(), h) << "style " << style;
+        EXPECT_FALSE(host.flags.busy);
+      }
+    }
+  }
+}
+
+TEST(PenStyleRecipes, RecipesPutTheStyleIntoTheDrawing) {
+  // Without frame the finishing leaves a drawing of the source's size as it is.
+  for (const PenStyle& s : kPenStyleTable) {
+    PlainHost host = HostWithDefaults(s.style);
+    Workspace ws;
+    ws.source = test::PhotoFixture(51, 40);
+    ws.drawing = test::Uniform(7, 7, kBlack);
+    UpdateNaturalSizes(ws, host);
+    RandSeed = 5;
+    RenderStyle(s.style, ws, host);
+    RandSeed = 5;
+    PlainHost direct = HostWithDefaults(s.style);
+    EXPECT_EQ(ws.drawing, s.drawing(ws.source, direct)) << "style " << s.style;
+    EXPECT_NE(ws.drawing, ws.source) << "style " << s.style;
+  }
+}
+
+}  // namespace
+}  // namespace qy
