@@ -1,6 +1,10 @@
 #include "common.h"
 
 #include <png.h>
+// libjpeg's header needs size_t and FILE declared first.
+#include <jpeglib.h>
+#include <cstddef>
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdio>
@@ -404,6 +408,38 @@ double CalibrateLayers(const std::vector<float>& cov, double target, double maxL
       hi = mid;
   }
   return (lo + hi) / 2;
+}
+
+}  // namespace datagen
+
+namespace datagen {
+
+void WriteJpeg(const QImage& image, const std::string& path, int quality) {
+  QImage img = image.convertToFormat(QImage::Format_RGB888);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("cannot write " + path);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, f);
+  cinfo.image_width = static_cast<JDIMENSION>(img.width());
+  cinfo.image_height = static_cast<JDIMENSION>(img.height());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  for (int c = 0; c < 3; ++c)
+    cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+  cinfo.optimize_coding = TRUE;
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(img.constScanLine(static_cast<int>(cinfo.next_scanline)));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::fclose(f);
 }
 
 }  // namespace datagen

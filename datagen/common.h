@@ -131,6 +131,9 @@ inline std::uint8_t ClampByte(double v) {
 // Writes the picture as an 8-bit PNG (grey when every pixel is grey, else RGB) with no
 // time stamps or text, so the file depends on the pixels only.
 void WritePng(const QImage& image, const std::string& path);
+// Writes the picture as a baseline JPEG of the given quality, no chroma subsampling, no
+// metadata but the JFIF header.
+void WriteJpeg(const QImage& image, const std::string& path, int quality);
 // True when every pixel has equal red, green and blue.
 bool IsGrey(const QImage& image);
 

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -39,6 +40,19 @@ const std::vector<Entry>& Entries() {
       {"custom-brush.png", datagen::DefaultCustomBrush},
       {"old-paper.png", datagen::OldPaper},
       {"brush-shape.png", datagen::BrushShape},
+      {"frame-1.jpg", [] { return datagen::Frame(1); }},
+      {"frame-2.jpg", [] { return datagen::Frame(2); }},
+      {"frame-3.jpg", [] { return datagen::Frame(3); }},
+      {"frame-4.jpg", [] { return datagen::Frame(4); }},
+      {"frame-5.jpg", [] { return datagen::Frame(5); }},
+      {"frame-6.jpg", [] { return datagen::Frame(6); }},
+      {"frame-7.jpg", [] { return datagen::Frame(7); }},
+      {"frame-8.jpg", [] { return datagen::Frame(8); }},
+      {"frame-10.jpg", [] { return datagen::Frame(10); }},
+      {"frame-11.jpg", [] { return datagen::Frame(11); }},
+      {"frame-12.jpg", [] { return datagen::Frame(12); }},
+      {"frame-13.jpg", [] { return datagen::Frame(13); }},
+      {"frame-14.jpg", [] { return datagen::Frame(14); }},
   };
   return entries;
 }
@@ -93,7 +107,11 @@ int main(int argc, char** argv) {
     for (const Entry& e : Entries()) {
       if (!only.empty() && std::find(only.begin(), only.end(), e.file) == only.end()) continue;
       std::string path = first + "/" + e.file;
-      datagen::WritePng(e.draw(), path);
+      const std::string file = e.file;
+      if (file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0)
+        datagen::WriteJpeg(e.draw(), path, 90);
+      else
+        datagen::WritePng(e.draw(), path);
       std::printf("%s\n", path.c_str());
     }
   } catch (const std::exception& ex) {

@@ -23,6 +23,9 @@ QImage BrushSheet();
 QImage DefaultCustomBrush();
 QImage BrushShape();
 
+// Frames, by the frame tool's picture number (1..8, 10..14).
+QImage Frame(int number);
+
 // Scenes.
 QImage SampleSource();
 

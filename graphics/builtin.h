@@ -54,6 +54,34 @@ inline constexpr std::string_view kOldPaper = "old-paper.png";
 // 4.09 r - 154 (rounded) up to 255 at r = 100, and 255 beyond.
 inline constexpr std::string_view kBrushShape = "brush-shape.png";
 
+// The frame pictures, indexed by the frame tool's picture number 1..14 (number 9 has no picture
+// of its own: it would repeat 8; index 0 is unused). Colour JPEG, each a mitred moulding around
+// a pure white window (255, 255, 255); every frame pixel is darker than 0xD2F000 as a TColor
+// (blue at most 205) and the frame ends in a dark rebate line at the window, so the window walk
+// finds the window's edges exactly. Landscape; borders between 8 and 17 per cent of the height.
+//  1 limed oak (pale, tints well)        1500 x 1125     8 smooth light grey (tints well)  799 x
+//  598 2 silver-grey paint (tints well)      1500 x 1125    10 mahogany, fluted              1800 x
+//  1453 3 ornate gilded, corner rosettes      1500 x 1125    11 ornate silver                 1796
+//  x 1496 4 dark walnut with gilded slip        1500 x 1125    12 brushed aluminium, thin 1800 x
+//  1475 5 thin black, grey mount              1500 x 1125    13 ebony with a gold line        1800
+//  x 1514 6 carved pale gesso (tints well)      2551 x 1945    14 gilded baroque 1800 x 1466 7
+//  weathered grey barn wood (tints)     892 x 600
+inline constexpr std::string_view kFramePicture[15] = {"",
+                                                       "frame-1.jpg",
+                                                       "frame-2.jpg",
+                                                       "frame-3.jpg",
+                                                       "frame-4.jpg",
+                                                       "frame-5.jpg",
+                                                       "frame-6.jpg",
+                                                       "frame-7.jpg",
+                                                       "frame-8.jpg",
+                                                       "frame-8.jpg",
+                                                       "frame-10.jpg",
+                                                       "frame-11.jpg",
+                                                       "frame-12.jpg",
+                                                       "frame-13.jpg",
+                                                       "frame-14.jpg"};
+
 }  // namespace qy::builtin
 
 namespace qy {

@@ -211,6 +211,48 @@ TEST(BuiltinPictures, BrushShapeFollowsItsRadialRampWithinSixLevels) {
     }
 }
 
+// The frame tool's window walk: a pixel is window when its TColor is at least 0xD2F000.
+struct Window {
+  int a, c, d, f;
+};
+Window WalkWindow(const Raster& p) {
+  const int w = p.Width(), h = p.Height();
+  auto inWindow = [&](int x, int y) { return p.Pixel(x, y) >= 0xD2F000u; };
+  Window r{0, 0, 0, 0};
+  for (int x = w / 4; inWindow(x, h / 2) && x > 0; --x) r.a = x;
+  for (int x = w - w / 4; inWindow(x, h / 2) && x < w - 1; ++x) r.c = w - x - 3;
+  for (int y = h / 4; inWindow(w / 2, y) && y > 0; --y) r.d = y;
+  for (int y = h - h / 4; inWindow(w / 2, y) && y < h - 1; ++y) r.f = h - y - 3;
+  return r;
+}
+
+TEST(BuiltinPictures, FramesHaveTheirSizesAndAWhiteWindowTheWalkFinds) {
+  const int sizes[15][2] = {{0, 0},       {1500, 1125}, {1500, 1125}, {1500, 1125}, {1500, 1125},
+                            {1500, 1125}, {2551, 1945}, {892, 600},   {799, 598},   {799, 598},
+                            {1800, 1453}, {1796, 1496}, {1800, 1475}, {1800, 1514}, {1800, 1466}};
+  for (int n = 1; n <= 14; ++n) {
+    SCOPED_TRACE("frame " + std::to_string(n));
+    const Raster& p = BuiltinPicture(builtin::kFramePicture[n]);
+    ASSERT_EQ(p.Width(), sizes[n][0]);
+    ASSERT_EQ(p.Height(), sizes[n][1]);
+    const Window win = WalkWindow(p);
+    const int w = p.Width(), h = p.Height();
+    // Sensible borders: at least 5 per cent of the height, less than a quarter of the picture,
+    // and nearly the same on opposite sides (the right and bottom walks count two less).
+    for (int border : {win.a, win.c + 2, win.d, win.f + 2}) {
+      EXPECT_GT(border, h / 20);
+      EXPECT_LT(border, std::min(w, h) / 4);
+    }
+    EXPECT_NEAR(win.a, win.c + 2, 2);
+    EXPECT_NEAR(win.d, win.f + 2, 2);
+    // The window is white and the frame just outside it is clearly darker.
+    const Rect inside{win.a + 4, win.d + 4, w - win.c - 6, h - win.f - 6};
+    EXPECT_GT(MeanRed(p, inside), 253);
+    EXPECT_LT(MeanRed(p, {win.a - 12, win.d, win.a - 2, h - win.f - 2}), 200);
+    EXPECT_FALSE(AllGrey(p) && n == 3);  // the gilded frame is coloured
+  }
+}
+
 TEST(BuiltinPictures, SampleSourceIsAColourfulPicture) {
   const Raster& s = BuiltinPicture(builtin::kSampleSource);
   // Sky above (blue dominates), grass below (green dominates).
