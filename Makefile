@@ -15,10 +15,14 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# With a display the desktop program opens; without one the sample is rendered headless.
 run: build
-	@mkdir -p out
-	@$(BUILD)/quillory render --sample -o out/sample-drawing.png
-	@echo out/sample-drawing.png
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/quillory; \
+	else \
+	  mkdir -p out && $(BUILD)/quillory render --sample -o out/sample-drawing.png && \
+	  echo out/sample-drawing.png; \
+	fi
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

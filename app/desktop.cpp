@@ -1,0 +1,185 @@
+#include "app/desktop.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+
+#include "workspace/main_window.h"
+#include "workspace/parameters_window.h"
+#include "workspace/theme.h"
+
+namespace qy {
+
+namespace {
+
+// Pumps events for `ms` milliseconds.
+void Pause(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+}
+
+// The splash window: white, 404 x 123, a one-pixel border, the name and a progress text.
+class SplashWindow : public QWidget {
+ public:
+  SplashWindow()
+      : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName("TSplashForm");
+    setFixedSize(404, 123);
+    progress_ = new QLabel("0 %", this);
+    progress_->setObjectName("SplashProgress");
+    progress_->setGeometry(300, 92, 90, 20);
+    progress_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    progress_->setStyleSheet("color: #5a5f66; background: transparent;");
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+      move(s->availableGeometry().center() - rect().center());
+    }
+  }
+  void SetProgress(const QString& text) {
+    progress_->setText(text);
+    progress_->repaint();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(QColor(0x8a, 0x8f, 0x96));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // A pencil stroke under the name.
+    QPen stroke(QColor(0x3a, 0x3d, 0x42), 2.2, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(stroke);
+    QPainterPath path;
+    path.moveTo(28, 78);
+    path.cubicTo(110, 70, 190, 86, 270, 74);
+    p.drawPath(path);
+    QFont title = font();
+    title.setPointSize(30);
+    title.setWeight(QFont::DemiBold);
+    p.setFont(title);
+    p.setPen(QColor(0x23, 0x25, 0x28));
+    p.drawText(QRect(26, 14, 360, 56), Qt::AlignLeft | Qt::AlignVCenter, "Quillory");
+    QFont sub = font();
+    sub.setPointSize(9);
+    p.setFont(sub);
+    p.setPen(QColor(0x6a, 0x6f, 0x76));
+    p.drawText(QRect(28, 88, 260, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               "Photographs into drawings and paintings");
+  }
+
+ private:
+  QLabel* progress_;
+};
+
+// A window of a later module: exists from the start, shown by its own commands.
+QWidget* ShellWindow(QWidget* owner, const char* name, const QString& title) {
+  auto* w = new QWidget(owner, Qt::Tool);
+  w->setObjectName(name);
+  w->setWindowTitle(title);
+  w->resize(420, 300);
+  return w;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
+  if (!DisplayAvailable()) {
+    std::cerr << "quillory: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "Run it in a desktop session, or use `quillory render` to convert a picture "
+                 "without windows (see `quillory --help`).\n";
+    return 1;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Quillory");
+  QApplication::setApplicationDisplayName("Quillory");
+  ApplySkin(app, Skin::Charcoal);
+
+  auto splash = std::make_unique<SplashWindow>();
+  splash->show();
+  QCoreApplication::processEvents();
+
+  // Every window is created once, in this order; a window that fails to build is reported
+  // and start-up goes on.
+  MainWindow* main = nullptr;
+  auto create = [&](const char* name, const char* progress, const std::function<void()>& make) {
+    try {
+      make();
+    } catch (const std::exception& e) {
+      QMessageBox::critical(nullptr, "Quillory", QString("Error creating ") + name);
+      QMessageBox::critical(nullptr, "Quillory", "Exception class name = std::exception");
+      QMessageBox::critical(nullptr, "Quillory", QString("Exception message = ") + e.what());
+    }
+    if (progress) splash->SetProgress(progress);
+    QCoreApplication::processEvents();
+  };
+  create("Form1", nullptr, [&] { main = new MainWindow; });
+  if (!main) return 1;
+  create("Form12", nullptr, [&] { ShellWindow(main, "TForm12", "Credits"); });
+  create("Form13", "10 %", [&] { ShellWindow(main, "TForm13", "Manual brush"); });
+  create("Form10", "20 %", [&] { ShellWindow(main, "TForm10", "Resize source image"); });
+  create("Form11", "30 %", [&] { ShellWindow(main, "TForm11", "Source image modifications"); });
+  create("Form9", "40 %", [&] { ShellWindow(main, "TForm9", "Add text"); });
+  create("Form8", "50 %", [&] { ShellWindow(main, "TForm8", "How about a coffee?"); });
+  create("Form2", "60 %", [&] { ShellWindow(main, "TForm2", "Batch processing"); });
+  create("Form3", "70 %", [&] { ShellWindow(main, "TForm3", "About Quillory"); });
+  create("Form4", "80 %", [&] { new ParametersWindow(*main); });
+  create("Form5", "90 %", [&] { ShellWindow(main, "TForm5", "Frame parameters"); });
+  create("Form6", "100 %", [&] { ShellWindow(main, "TForm6", "Print preview"); });
+  create("Form7", nullptr, [&] { ShellWindow(main, "TForm7", "Quillory"); });
+  create("Form14", nullptr, [&] { ShellWindow(main, "TForm14", "Script"); });
+  create("Form15", nullptr, [&] { ShellWindow(main, "TForm15", "Quillory"); });
+
+  // The splash fades out.
+  Pause(200);
+  for (int opacity = 250; opacity >= 10; opacity -= 20) {
+    splash->setWindowOpacity(opacity / 255.0);
+    Pause(opacity / 20 + 12);
+  }
+  splash->hide();
+  splash.reset();
+
+  main->SetSettingsPath(MainWindow::DefaultSettingsPath());
+  main->ReadSettingsFile(MainWindow::DefaultSettingsPath());
+  main->setWindowOpacity(0.0);
+  main->show();
+  auto* fade = new QPropertyAnimation(main, "windowOpacity", main);
+  fade->setDuration(220);
+  fade->setStartValue(0.0);
+  fade->setEndValue(1.0);
+  fade->start(QAbstractAnimation::DeleteWhenStopped);
+
+  QStringList commandLine;
+  for (const auto& a : args) commandLine << QString::fromStdString(a);
+  QTimer::singleShot(0, main, [main, commandLine] {
+    main->HandleCommandLine(commandLine);
+    if (main->Parameters()) main->Parameters()->ShowWindow();
+  });
+  const int status = QApplication::exec();
+  delete main;
+  return status;
+}
+
+}  // namespace qy

@@ -1,0 +1,60 @@
+#include "pipeline/preview.h"
+
+#include <array>
+
+#include "graphics/canvas.h"
+#include "graphics/pencil_sketch1.h"
+#include "pipeline/catalogue.h"
+
+namespace qy {
+
+namespace {
+
+constexpr int kPreviewSize = 200;
+
+Raster PencilSketchPreview(const PreviewInput& in, Host& host) {
+  return PencilSketch1Preview(in.crop, host);
+}
+
+}  // namespace
+
+PreviewRenderer PreviewFor(int style) {
+  static const std::array<PreviewRenderer, kStyleSlots> table = [] {
+    std::array<PreviewRenderer, kStyleSlots> t{};
+    t[0] = PencilSketchPreview;
+    return t;
+  }();
+  if (style < 0 || style >= kStyleSlots) return nullptr;
+  return table[static_cast<std::size_t>(style)];
+}
+
+Raster PreviewCrop(const Raster& source, Point origin) {
+  Raster crop(kPreviewSize, kPreviewSize);
+  // Pixels beyond a small source stay white (nothing is read outside the source).
+  CopyRect(crop, Rect{1, 1, 199, 199}, source,
+           Rect{origin.x, origin.y, origin.x + 199, origin.y + 199});
+  return crop;
+}
+
+Raster RenderPreview(int style, const PreviewInput& input, Host& host) {
+  Raster preview = input.crop;
+  if (PreviewRenderer renderer = PreviewFor(style)) {
+    const Raster result = renderer(input, host);
+    CopyRect(preview, Rect{1, 1, 199, 199}, result, Rect{1, 1, 199, 199});
+  }
+  preview.brushStyle = BrushStyle::Clear;
+  preview.penColor = kBlack;
+  preview.penWidth = 1;
+  preview.penStyle = PenStyle::Solid;
+  for (int k : {0, 1}) {
+    const int a = k, b = kPreviewSize - 1 - k;
+    MoveTo(preview, a, a);
+    LineTo(preview, b, a);
+    LineTo(preview, b, b);
+    LineTo(preview, a, b);
+    LineTo(preview, a, a);
+  }
+  return preview;
+}
+
+}  // namespace qy

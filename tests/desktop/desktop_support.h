@@ -1,0 +1,109 @@
+#pragma once
+// Helpers for the window tests: one QApplication on the offscreen platform, an event loop that
+// really goes idle, and scripted answers to the windows' questions and file dialogs.
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "pipeline/render_command.h"
+#include "workspace/main_window.h"
+#include "workspace/parameters_window.h"
+#include "workspace/user_dialogs.h"
+
+namespace qy::test {
+
+inline void EnsureApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "desktop_tests";
+  static char* argv[] = {name, nullptr};
+  // Never destroyed: tearing Qt down during the exit handlers crashes in its input devices.
+  new QApplication(argc, argv);
+}
+
+// Runs the event loop until `done` holds (checked every 10 ms) or `ms` milliseconds passed.
+// The loop blocks between events, so the idle handler runs as in the program.
+inline bool RunLoopUntil(const std::function<bool()>& done, int ms = 20000) {
+  QEventLoop loop;
+  QTimer poll, limit;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (done()) loop.quit();
+  });
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  poll.start(10);
+  limit.start(ms);
+  if (!done()) loop.exec();
+  return done();
+}
+
+inline void RunLoopFor(int ms) {
+  RunLoopUntil([] { return false; }, ms);
+}
+
+struct ScriptedDialogs : UserDialogs {
+  std::deque<QString> openAnswers;
+  std::deque<SaveChoice> saveAnswers;
+  std::deque<bool> confirmAnswers;
+  int confirmations = 0;
+  QString lastConfirmText;
+  QString lastError;
+  QString lastInfo;
+  QString lastProposedName;
+
+  QString OpenPicture(QWidget*, const QString&) override {
+    if (openAnswers.empty()) return {};
+    QString a = openAnswers.front();
+    openAnswers.pop_front();
+    return a;
+  }
+  SaveChoice SavePicture(QWidget*, const QString&, const QString& proposed) override {
+    lastProposedName = proposed;
+    if (saveAnswers.empty()) return {};
+    SaveChoice a = saveAnswers.front();
+    saveAnswers.pop_front();
+    return a;
+  }
+  bool Confirm(QWidget*, QMessageBox::Icon, const QString&, const QString& text) override {
+    ++confirmations;
+    lastConfirmText = text;
+    if (confirmAnswers.empty()) return false;
+    bool a = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return a;
+  }
+  void Error(QWidget*, const QString& text) override { lastError = text; }
+  void Inform(QWidget*, const QString& text) override { lastInfo = text; }
+};
+
+// A main window with its parameters window and scripted dialogs.
+struct Desktop {
+  std::unique_ptr<MainWindow> main;
+  ParametersWindow* params = nullptr;
+  ScriptedDialogs* dialogs = nullptr;
+
+  Desktop() {
+    EnsureApp();
+    main = std::make_unique<MainWindow>();
+    params = new ParametersWindow(*main);
+    auto d = std::make_unique<ScriptedDialogs>();
+    dialogs = d.get();
+    main->SetDialogs(std::move(d));
+    main->resize(1000, 640);
+    main->show();
+  }
+  // Replaces both pictures by `picture` as opening a file does, without a history entry.
+  void UseSource(const Raster& picture) {
+    main->Pictures().source = picture;
+    main->Pictures().drawing = picture;
+    UpdateNaturalSizes(main->Pictures(), main->HostRef());
+    main->ShowPictures();
+    main->HostRef().flags.stopRequested = false;
+    main->HostRef().shared.sourceMean = SourceMeanColour(picture);
+  }
+};
+
+}  // namespace qy::test

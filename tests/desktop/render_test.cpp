@@ -1,0 +1,157 @@
+// The render command in the window: Draw! to the history entry, progress on the status line,
+// Escape answered both ways, the zoom kept across a render.
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "desktop/desktop_support.h"
+#include "pipeline/render_command.h"
+#include "support/fixtures.h"
+
+namespace qy::test {
+namespace {
+
+Raster ReferenceDrawing(const Raster& source) {
+  Workspace ws{source, source};
+  PlainHost host({25, 100, 80, 160, 25});
+  UpdateNaturalSizes(ws, host);
+  host.shared.sourceMean = SourceMeanColour(source);
+  RenderStyle(0, ws, host);
+  return ws.drawing;
+}
+
+TEST(RenderWindow, DrawButtonRendersAndRecordsTheDrawing) {
+  Desktop d;
+  const Raster photo = PhotoFixture(160, 120);
+  d.UseSource(photo);
+  d.params->ShowWindow();
+  const int entriesBefore = d.main->HistoryRef().CurrentEntry();
+  EXPECT_FALSE(d.main->findChild<QAction*>("Annuler1")->isEnabled());
+
+  bool finished = false;
+  QObject::connect(d.main.get(), &MainWindow::renderFinished, [&] { finished = true; });
+  d.params->findChild<QPushButton*>("SpeedButton1")->click();
+  EXPECT_FALSE(d.params->isVisible());  // Draw! hides the window until the render is done
+  ASSERT_TRUE(RunLoopUntil([&] { return finished; }));
+
+  EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(ReferenceDrawing(photo)));
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entriesBefore + 1);
+  EXPECT_EQ(d.main->HistoryRef().KindOf(entriesBefore + 1), HistoryKind::Drawing);
+  EXPECT_TRUE(d.main->findChild<QAction*>("Annuler1")->isEnabled());
+  EXPECT_FALSE(d.main->Busy());
+  // The idle handler brings the parameters window back.
+  d.main->activateWindow();
+  EXPECT_TRUE(RunLoopUntil([&] { return d.params->isVisible(); }, 3000));
+}
+
+TEST(RenderWindow, EscapeAskedDuringRender) {
+  const Raster photo = PhotoFixture(300, 200);
+  const Raster full = ReferenceDrawing(photo);
+  for (bool answerOk : {true, false}) {
+    SCOPED_TRACE(answerOk ? "OK" : "Cancel");
+    Desktop d;
+    d.UseSource(photo);
+    d.dialogs->confirmAnswers = {answerOk};
+    const int entriesBefore = d.main->HistoryRef().CurrentEntry();
+    // The key arrives through the first message pump inside the render.
+    QCoreApplication::postEvent(d.main.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    d.main->Timer1Timer();
+    EXPECT_EQ(d.dialogs->confirmations, 1);
+    EXPECT_EQ(d.dialogs->lastConfirmText, "Do you really wish to stop the process?");
+    EXPECT_EQ(d.main->HostRef().flags.stopRequested, answerOk);
+    if (answerOk) {
+      EXPECT_NE(Checksum(d.main->Pictures().drawing), Checksum(full));
+    } else {
+      EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(full));
+    }
+    // A stopped render is recorded too, at the source's size.
+    EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entriesBefore + 1);
+    EXPECT_EQ(d.main->Pictures().drawing.Width(), photo.Width());
+    EXPECT_FALSE(d.main->Busy());
+  }
+}
+
+TEST(RenderWindow, EscapeOutsideARenderAsksNothing) {
+  Desktop d;
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, {});
+  QCoreApplication::sendEvent(d.main.get(), &key);
+  EXPECT_EQ(d.dialogs->confirmations, 0);
+}
+
+TEST(RenderWindow, ProgressFiguresOnTheStatusLine) {
+  Desktop d;
+  auto* percent = d.main->findChild<QLabel*>("Label3");
+  auto* status = d.main->findChild<QLabel*>("Label1");
+  auto* bar = d.main->findChild<QProgressBar*>("ProgressBar1");
+  auto* menus = d.main->findChild<QStackedWidget*>("MenuBars");
+  DesktopHost& host = d.main->HostRef();
+
+  // A preview (Busy clear) shows nothing.
+  host.ShowProgress(0, 100, 1, 1);
+  EXPECT_TRUE(percent->isHidden());
+
+  host.flags.busy = true;
+  struct Case {
+    int step, steps, pass, passes;
+    const char* shown;  // nullptr: the display is closed
+  };
+  const Case cases[] = {{0, 100, 1, 1, "0%"},     {99, 100, 1, 1, "99%"}, {100, 100, 1, 1, nullptr},
+                        {0, 50, 2, 2, "50%"},     {25, 50, 2, 2, "75%"},  {50, 50, 2, 2, nullptr},
+                        {991, 1000, 1, 1, "100%"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.step << "/" << c.steps << " pass " << c.pass);
+    if (c.step == 0 && c.pass != 1) host.ShowProgress(0, c.steps, 1, c.passes);
+    if (c.step == 991) host.ShowProgress(0, c.steps, 1, c.passes);
+    host.ShowProgress(c.step, c.steps, c.pass, c.passes);
+    if (c.shown) {
+      EXPECT_FALSE(percent->isHidden());
+      EXPECT_EQ(percent->text(), c.shown);
+      EXPECT_TRUE(status->isHidden());
+      EXPECT_EQ(menus->currentWidget()->objectName(), "MainMenu2");
+      EXPECT_EQ(bar->value(), QString(c.shown).chopped(1).toInt());
+    } else {
+      EXPECT_TRUE(percent->isHidden());
+      EXPECT_TRUE(bar->isHidden());
+      EXPECT_FALSE(status->isHidden());
+      EXPECT_EQ(menus->currentWidget()->objectName(), "MainMenu1");
+    }
+  }
+  host.flags.busy = false;
+}
+
+TEST(RenderWindow, ZoomIsRestoredAfterARender) {
+  Desktop d;
+  d.UseSource(PhotoFixture(120, 90));
+  d.main->SetZoom(250);
+  d.main->Timer1Timer();
+  EXPECT_EQ(d.main->Zoom(), 250);
+}
+
+TEST(RenderWindow, RenderWaitsWhileAStopOrSlowPreviewIsPending) {
+  Desktop d;
+  d.UseSource(PhotoFixture(64, 48));
+  const int entries = d.main->HistoryRef().CurrentEntry();
+  d.main->HostRef().flags.previewBusyStyle = 22;
+  d.main->Timer1Timer();
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);  // held back, nothing rendered
+  d.main->HostRef().flags.previewBusyStyle = 0;
+  d.main->HostRef().flags.stopRequested = true;
+  d.main->Timer1Timer();
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+  // A style without a recipe still records the (unchanged) drawing.
+  d.main->HostRef().flags.stopRequested = false;
+  d.params->Model().styleNumber = 30;
+  const Raster before = d.main->Pictures().drawing;
+  d.main->Timer1Timer();
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
+  EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(before));
+}
+
+}  // namespace
+}  // namespace qy::test

@@ -1,0 +1,35 @@
+// Pictures of the two windows for the documentation: written only when
+// QUILLORY_SCREENSHOT_DIR names a folder (the test is skipped otherwise).
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QPixmap>
+#include <cstdlib>
+
+#include "desktop/desktop_support.h"
+
+namespace qy::test {
+namespace {
+
+TEST(Screenshots, MainWindowAfterARenderAndParametersWindow) {
+  const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
+  if (!dir || !*dir) GTEST_SKIP() << "QUILLORY_SCREENSHOT_DIR not set";
+  Desktop d;
+  d.main->SetSkin(Skin::Charcoal);
+  d.main->resize(1180, 640);
+  d.main->HostRef().flags.stopRequested = false;
+  bool finished = false;
+  QObject::connect(d.main.get(), &MainWindow::renderFinished, [&] { finished = true; });
+  d.main->ArmRender(10);
+  ASSERT_TRUE(RunLoopUntil([&] { return finished; }, 60000));
+  d.main->FitZoom();
+  RunLoopFor(300);
+  EXPECT_TRUE(d.main->grab().save(QDir(dir).filePath("main-window.png")));
+
+  d.params->ShowWindow();
+  RunLoopFor(1500);  // the preview follows
+  EXPECT_TRUE(d.params->grab().save(QDir(dir).filePath("parameters-window.png")));
+}
+
+}  // namespace
+}  // namespace qy::test

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop program's side of the algorithm interface: sliders and options come from the
+// parameters window, progress goes to the main window's status line, and message pumping is
+// Qt's event processing.
+
+#include <array>
+#include <functional>
+
+#include "graphics/host.h"
+
+namespace qy {
+
+class MainWindow;
+
+class DesktopHost : public Host {
+ public:
+  explicit DesktopHost(MainWindow& window) : window_(window) {}
+
+  int Param(int n) const override;
+  void MoveSlider(int n, int value) override;
+  FinishingOptions Options() const override;
+
+  void ProcessMessages() override;
+  void PaintPartial(const Raster& drawing) override;
+  void CenterImages() override;
+  void NaturalSizeDisplay() override;
+  void SetBusyCursor(bool busy) override;
+  void ShowParameters() override;
+
+  // The parameters window connects its sliders and options here; until it does, the defaults
+  // of style 0 answer.
+  std::function<int(int)> param;
+  std::function<void(int, int)> moveSlider;
+  std::function<FinishingOptions()> options;
+
+  // How deeply the program is inside ProcessMessages; the idle handler never runs inside a
+  // pump.
+  int PumpDepth() const { return pumpDepth_; }
+
+ protected:
+  void OnProgress(ProgressEvent event, int percent) override;
+
+ private:
+  MainWindow& window_;
+  std::array<int, 5> fallback_{25, 100, 80, 160, 25};
+  int pumpDepth_ = 0;
+  bool busyCursor_ = false;
+};
+
+}  // namespace qy

@@ -1,0 +1,847 @@
+#include "workspace/main_window.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSlider>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "graphics/builtin.h"
+#include "graphics/filters.h"
+#include "i18n/ui_text.h"
+#include "pipeline/render_command.h"
+#include "workspace/download.h"
+#include "workspace/parameters_window.h"
+#include "workspace/picture_view.h"
+#include "workspace/qt_raster.h"
+#include "workspace/save_names.h"
+#include "workspace/wallpaper.h"
+
+namespace qy {
+
+namespace {
+
+QString Tr(int line) {
+  return QString::fromStdString(UiText(line));
+}
+
+// The sample pictures shown at start. The drawing is the sample source softened, until the
+// built-in sample drawing exists.
+Raster SamplePicture(std::string_view name) {
+  try {
+    return BuiltinPicture(name);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+Raster FallbackSample() {
+  // A quiet landscape-like gradient, so that the window never starts empty.
+  Raster r(640, 427);
+  for (int y = 0; y < r.Height(); ++y) {
+    Bgr* row = r.Row(y);
+    for (int x = 0; x < r.Width(); ++x) {
+      const bool sky = y < 250 + (x % 97) / 8;
+      row[x] =
+          sky ? Bgr{static_cast<std::uint8_t>(230 - y / 4), static_cast<std::uint8_t>(190 - y / 6),
+                    static_cast<std::uint8_t>(140 - y / 8)}
+              : Bgr{static_cast<std::uint8_t>(60 + x / 16), static_cast<std::uint8_t>(140 - y / 8),
+                    static_cast<std::uint8_t>(90 + x / 12)};
+    }
+  }
+  return r;
+}
+
+std::string LowerExtension(const QString& path) {
+  return QFileInfo(path).suffix().toLower().toStdString();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), host_(*this), dialogs_(std::make_unique<UserDialogs>()) {
+  setObjectName("TForm1");
+  setWindowTitle("Quillory");
+  setMinimumSize(770, 110);
+  resize(1100, 680);
+
+  BuildMenus();
+  BuildCentre();
+  BuildToolbar();
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  connect(timer1_, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+
+  // The idle handler: whenever the event loop is about to wait for more events.
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::OnIdle,
+            Qt::DirectConnection);
+  }
+  qApp->installEventFilter(this);
+
+  // The sample pictures and their history entries (never undone).
+  ws_.source = SamplePicture(builtin::kSampleSource);
+  if (ws_.source.Empty()) ws_.source = FallbackSample();
+  ws_.drawing = SamplePicture("sample-drawing.png");
+  if (ws_.drawing.Empty() || ws_.drawing.Width() != ws_.source.Width() ||
+      ws_.drawing.Height() != ws_.source.Height()) {
+    ws_.drawing = ws_.source;
+  }
+  UpdateNaturalSizes(ws_, host_);
+  history_.Clear();
+  SaveToHistory(1);
+  SaveToHistory(2);
+  UpdateUndoRedo();
+  ShowPictures();
+  SetStatus(currentFileName_);
+}
+
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  // The tool windows go first: they still talk to the host while they close.
+  delete params_;
+  params_ = nullptr;
+  host_.param = nullptr;
+  host_.moveSlider = nullptr;
+  host_.options = nullptr;
+}
+
+void MainWindow::SetParametersWindow(ParametersWindow* window) {
+  params_ = window;
+}
+
+void MainWindow::SetDialogs(std::unique_ptr<UserDialogs> dialogs) {
+  dialogs_ = std::move(dialogs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building the window
+
+void MainWindow::BuildMenus() {
+  auto action = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
+                       auto slot) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, slot);
+    menu->addAction(a);
+    addAction(a);  // shortcuts work whichever menu bar is showing
+    return a;
+  };
+  mainMenu1_ = new QMenuBar;
+  mainMenu1_->setObjectName("MainMenu1");
+  mainMenu1_->setNativeMenuBar(false);
+  QMenu* file = mainMenu1_->addMenu(Tr(0));
+  file->setObjectName("File1");
+  action(file, "Openpicture1", Tr(1), QKeySequence("Ctrl+O"), &MainWindow::Openpicture1Click);
+  action(file, "Savepicture1", Tr(2), QKeySequence("Ctrl+S"), &MainWindow::Savepicture1Click);
+  action(file, "Imprimer1", Tr(4), QKeySequence("Ctrl+P"), &MainWindow::Imprimer1Click);
+  file->addSeparator();
+  action(file, "Quit1", Tr(5), QKeySequence("Ctrl+Q"), &MainWindow::close);
+
+  QMenu* edit = mainMenu1_->addMenu(Tr(7));
+  edit->setObjectName("Edit1");
+  undoAction_ =
+      action(edit, "Annuler1", Tr(12), QKeySequence("Ctrl+Z"), &MainWindow::Annuler1Click);
+  redoAction_ =
+      action(edit, "Rtablir1", Tr(13), QKeySequence("Ctrl+Alt+Z"), &MainWindow::Rtablir1Click);
+  action(edit, "Copierledessindanslepressepapier1", Tr(14), QKeySequence("Ctrl+C"),
+         &MainWindow::Copierledessindanslepressepapier1Click);
+  action(edit, "Colleruneimagedepuislepressepapier1", Tr(15), QKeySequence("Ctrl+V"),
+         &MainWindow::Colleruneimagedepuislepressepapier1Click);
+  action(edit, "EnregistrerenfonddcranWindows1", Tr(3), QKeySequence("Ctrl+W"),
+         &MainWindow::EnregistrerenfonddcranWindows1Click);
+  edit->addSeparator();
+  action(edit, "Drawingparameters1", Tr(20), QKeySequence(Qt::Key_F10), [this] {
+    if (params_ && params_->isVisible()) {
+      params_->raise();
+      return;
+    }
+    if (!Busy()) ShowParametersWindow();
+  });
+
+  QMenu* help = mainMenu1_->addMenu(Tr(22));
+  help->setObjectName("Help1");
+  QMenu* styles = help->addMenu(Tr(8));
+  styles->setObjectName("Changewindowstyle1");
+  auto* group = new QActionGroup(this);
+  charcoalAction_ = styles->addAction("Charcoal");
+  charcoalAction_->setObjectName("Charcoal1");
+  slateAction_ = styles->addAction("Slate");
+  slateAction_->setObjectName("Slate1");
+  for (QAction* a : {charcoalAction_, slateAction_}) {
+    a->setCheckable(true);
+    group->addAction(a);
+  }
+  charcoalAction_->setChecked(true);
+  connect(charcoalAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Charcoal); });
+  connect(slateAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Slate); });
+
+  // The render-time menu bar.
+  mainMenu2_ = new QMenuBar;
+  mainMenu2_->setObjectName("MainMenu2");
+  mainMenu2_->setNativeMenuBar(false);
+  cancelAction_ = mainMenu2_->addAction(Tr(18));
+  cancelAction_->setObjectName("Canceloperation1");
+  connect(cancelAction_, &QAction::triggered, this, [this] { RequestStop(true); });
+  QAction* saveNow = mainMenu2_->addAction(Tr(2));
+  saveNow->setObjectName("Saveinprogress1");
+  connect(saveNow, &QAction::triggered, this, &MainWindow::Saveinprogress1Click);
+
+  menuStack_ = new QStackedWidget;
+  menuStack_->setObjectName("MenuBars");
+  menuStack_->addWidget(mainMenu1_);
+  menuStack_->addWidget(mainMenu2_);
+  menuStack_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  menuStack_->setFixedHeight(mainMenu1_->sizeHint().height());
+  setMenuWidget(menuStack_);
+
+  popupMenu1_ = new QMenu(this);
+  popupMenu1_->setObjectName("PopupMenu1");
+  popupMenu1_->addAction("&Open", this, &MainWindow::Openpicture1Click);
+  popupMenu1_->addAction("&Paste", this, &MainWindow::Colleruneimagedepuislepressepapier1Click);
+  popupMenu2_ = new QMenu(this);
+  popupMenu2_->setObjectName("PopupMenu2");
+  popupMenu2_->addAction("&Save", this, [this] {
+    if (!Busy()) Savepicture1Click();
+  });
+  popupMenu2_->addAction("&Copy", this, &MainWindow::Copierledessindanslepressepapier1Click);
+}
+
+void MainWindow::BuildToolbar() {
+  auto* bar = new QFrame;
+  bar->setObjectName("ToolbarPanel");
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(6, 3, 6, 3);
+  row->setSpacing(4);
+  auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& hint, auto slot) {
+    auto* b = new QToolButton;
+    b->setObjectName(name);
+    b->setIcon(style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, slot] {
+      if (!Busy()) (this->*slot)();
+    });
+    row->addWidget(b);
+    return b;
+  };
+  button("ToolOpen", QStyle::SP_DialogOpenButton, Tr(1), &MainWindow::Openpicture1Click);
+  button("ToolSave", QStyle::SP_DialogSaveButton, Tr(2), &MainWindow::Savepicture1Click);
+  button("ToolCopy", QStyle::SP_FileDialogDetailedView, Tr(14),
+         &MainWindow::Copierledessindanslepressepapier1Click);
+  button("ToolPaste", QStyle::SP_FileDialogContentsView, Tr(15),
+         &MainWindow::Colleruneimagedepuislepressepapier1Click);
+  undoButton_ = button("ToolUndo", QStyle::SP_ArrowBack, Tr(12), &MainWindow::Annuler1Click);
+  redoButton_ = button("ToolRedo", QStyle::SP_ArrowForward, Tr(13), &MainWindow::Rtablir1Click);
+  button("ToolParameters", QStyle::SP_FileDialogListView, Tr(20),
+         &MainWindow::ShowParametersWindow);
+  button("ToolPrint", QStyle::SP_FileIcon, Tr(4), &MainWindow::Imprimer1Click);
+  row->addStretch(1);
+  zoomLabel_ = new QLabel("100%");
+  zoomLabel_->setObjectName("ZoomCaption");
+  row->addWidget(zoomLabel_);
+
+  auto* centre = qobject_cast<QVBoxLayout*>(centralWidget()->layout());
+  centre->insertWidget(0, bar);
+}
+
+void MainWindow::BuildCentre() {
+  auto* centre = new QWidget;
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(4, 3, 4, 4);
+  column->setSpacing(5);
+
+  auto* split = new QSplitter(Qt::Horizontal);
+  split->setObjectName("Divider");
+  split->setHandleWidth(8);
+  split->setChildrenCollapsible(false);
+  sourceView_ = new PictureView;
+  sourceView_->setObjectName("SourceView");
+  sourceView_->SetAcceptsFiles(true);
+  drawingView_ = new PictureView;
+  drawingView_->setObjectName("DrawingView");
+  split->addWidget(sourceView_);
+  split->addWidget(drawingView_);
+  column->addWidget(split, 1);
+  connect(sourceView_, &PictureView::fileDropped, this, &MainWindow::DropFile);
+  connect(sourceView_, &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
+    if (contextMenusEnabled_) popupMenu1_->popup(p);
+  });
+  connect(drawingView_, &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
+    if (contextMenusEnabled_) popupMenu2_->popup(p);
+  });
+
+  // The zoom slider is not shown: the view commands move it.
+  zoomSlider_ = new QSlider(Qt::Horizontal, centre);
+  zoomSlider_->setObjectName("TrackBar3");
+  zoomSlider_->setRange(5, 1000);
+  zoomSlider_->setValue(100);
+  zoomSlider_->hide();
+  connect(zoomSlider_, &QSlider::valueChanged, this, [this](int value) {
+    if (zoomLabel_) zoomLabel_->setText(QString::number(value) + "%");
+    // While Busy the slider only updates its caption.
+    if (Busy()) return;
+    sourceView_->SetZoom(value);
+    drawingView_->SetZoom(value);
+    CenterImages();
+  });
+
+  auto* status = new QFrame;
+  status->setObjectName("Panel2");
+  status->setFixedHeight(22);
+  auto* line = new QHBoxLayout(status);
+  line->setContentsMargins(6, 1, 4, 1);
+  line->setSpacing(6);
+  statusLabel_ = new QLabel;
+  statusLabel_->setObjectName("Label1");
+  progressBar_ = new QProgressBar;
+  progressBar_->setObjectName("ProgressBar1");
+  progressBar_->setRange(0, 100);
+  progressBar_->setTextVisible(false);
+  progressBar_->setFixedHeight(12);
+  progressBar_->hide();
+  percentLabel_ = new QLabel("100%");
+  percentLabel_->setObjectName("Label3");
+  percentLabel_->setFixedWidth(38);
+  percentLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  percentLabel_->hide();
+  line->addWidget(statusLabel_, 1);
+  line->addWidget(progressBar_, 1);
+  line->addWidget(percentLabel_);
+  column->addWidget(status);
+  setCentralWidget(centre);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Views
+
+void MainWindow::ShowPictures() {
+  sourceView_->SetPicture(ws_.source);
+  drawingView_->SetPicture(ws_.drawing);
+  CenterImages();
+}
+
+int MainWindow::Zoom() const {
+  return zoomSlider_->value();
+}
+
+void MainWindow::SetZoom(int percent) {
+  zoomSlider_->setValue(std::clamp(percent, 5, 1000));
+}
+
+void MainWindow::CenterImages() {
+  sourceView_->Center();
+  drawingView_->Center();
+}
+
+void MainWindow::NaturalSizeDisplay() {
+  SetZoom(100);
+  sourceView_->SetZoom(100);
+  drawingView_->SetZoom(100);
+}
+
+void MainWindow::FitZoom() {
+  const bool sourceWider = drawingView_->width() < sourceView_->width();
+  const PictureView* view = sourceWider ? sourceView_ : drawingView_;
+  const Raster& pic = sourceWider ? ws_.source : ws_.drawing;
+  if (pic.Empty()) return;
+  const int zx = view->width() * 100 / pic.Width();
+  const int zy = view->height() * 100 / pic.Height();
+  SetZoom(std::min({zx, zy, 100}));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  CenterImages();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status line and progress
+
+void MainWindow::SetStatus(const std::string& name) {
+  statusLabel_->setText(QString::fromStdString(
+      StatusText(name, host_.shared.sourceWidth, host_.shared.sourceHeight, imageDpi_)));
+}
+
+QString MainWindow::StatusLine() const {
+  return statusLabel_->text();
+}
+
+void MainWindow::ShowProgressDisplay(ProgressEvent event, int percent) {
+  switch (event) {
+    case ProgressEvent::Open:
+      statusLabel_->hide();
+      progressBar_->setValue(0);
+      progressBar_->show();
+      percentLabel_->show();
+      menuStack_->setCurrentWidget(mainMenu2_);
+      menuStack_->repaint();
+      break;
+    case ProgressEvent::Update:
+      progressBar_->setValue(std::min(percent, 100));
+      percentLabel_->setText(QString::number(percent) + "%");
+      break;
+    case ProgressEvent::Close:
+      progressBar_->hide();
+      statusLabel_->show();
+      menuStack_->setCurrentWidget(mainMenu1_);
+      percentLabel_->hide();
+      break;
+  }
+}
+
+void MainWindow::PaintPartialDrawing(const Raster& drawing) {
+  if (host_.flags.manualBrushMode) return;
+  drawingView_->SetPicture(drawing);
+  drawingView_->repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Render command
+
+void MainWindow::ArmRender(int ms) {
+  timer1_->start(ms);
+}
+
+void MainWindow::Timer1Timer() {
+  // Held back while a stop is pending or a slow preview runs: the timer stays armed and
+  // retries at its next tick.
+  if (host_.flags.stopRequested || host_.flags.previewBusyStyle != 0) return;
+  timer1_->stop();
+  savedZoom_ = Zoom();
+  contextMenusEnabled_ = false;
+  const int style = params_ ? params_->StyleNumber() : 0;
+  UpdateNaturalSizes(ws_, host_);
+  RenderStyle(style, ws_, host_);
+  host_.SetBusyCursor(false);
+  host_.flags.busy = false;
+  // The views show the finished pictures at the zoom the user had.
+  sourceView_->SetPicture(ws_.source);
+  drawingView_->SetPicture(ws_.drawing);
+  SetZoom(savedZoom_);
+  sourceView_->SetZoom(savedZoom_);
+  drawingView_->SetZoom(savedZoom_);
+  CenterImages();
+  SaveToHistory(2);
+  contextMenusEnabled_ = true;
+  emit renderFinished();
+}
+
+void MainWindow::OnIdle() {
+  // Never inside a pump or a modal loop, never re-entered.
+  if (idleRunning_ || host_.PumpDepth() > 0 || QApplication::activeModalWidget()) return;
+  if (!isVisible()) return;
+  idleRunning_ = true;
+  host_.flags.stopRequested = false;
+  host_.flags.previewBusyStyle = 0;
+  host_.flags.busy = false;
+  if (isActiveWindow() && !host_.flags.batchShown && host_.flags.showParametersWhenIdle) {
+    host_.flags.showParametersWhenIdle = false;
+    ShowParametersWindow();
+  }
+  idleRunning_ = false;
+}
+
+void MainWindow::RequestStop(bool alsoBatch) {
+  if (!Busy() || host_.flags.batchShown) return;
+  // The render waits inside the pump that delivered the key while the question is open.
+  if (!dialogs_->Confirm(nullptr, QMessageBox::Question, cancelAction_->text(), Tr(168))) return;
+  if (alsoBatch) host_.flags.batchStopRequested = true;
+  host_.flags.stopRequested = true;
+  ShowParametersWindow();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this) {
+      if (key->key() == Qt::Key_Escape && Busy()) {
+        RequestStop(false);
+        return true;
+      }
+      if (key->key() == Qt::Key_Insert && !Busy()) {
+        SetSkin(skin_ == Skin::Charcoal ? Skin::Slate : Skin::Charcoal);
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// History
+
+void MainWindow::SaveToHistory(int kind) {
+  if (kind == 1) {
+    history_.Record(HistoryKind::Source, ws_.source, currentFileName_);
+    host_.shared.sourceMean = SourceMeanColour(ws_.source);
+  } else {
+    history_.Record(HistoryKind::Drawing, ws_.drawing);
+  }
+  UpdateUndoRedo();
+}
+
+void MainWindow::UpdateUndoRedo() {
+  undoAction_->setEnabled(history_.CanUndo());
+  redoAction_->setEnabled(history_.CanRedo());
+  if (undoButton_) undoButton_->setEnabled(history_.CanUndo());
+  if (redoButton_) redoButton_->setEnabled(history_.CanRedo());
+}
+
+void MainWindow::Annuler1Click() {
+  if (Busy() || !history_.CanUndo()) return;
+  host_.flags.stopRequested = true;
+  const HistoryKind changed = history_.Undo({&ws_.source, &ws_.drawing, &currentFileName_});
+  if (changed == HistoryKind::Source) host_.shared.sourceMean = SourceMeanColour(ws_.source);
+  UpdateNaturalSizes(ws_, host_);
+  SetStatus(currentFileName_);
+  SetZoom(100);
+  ShowPictures();
+  UpdateUndoRedo();
+  ResetParametersPreview();
+}
+
+void MainWindow::Rtablir1Click() {
+  if (Busy() || !history_.CanRedo()) return;
+  host_.flags.stopRequested = true;
+  const HistoryKind changed = history_.Redo({&ws_.source, &ws_.drawing, &currentFileName_});
+  if (changed == HistoryKind::Source) host_.shared.sourceMean = SourceMeanColour(ws_.source);
+  UpdateNaturalSizes(ws_, host_);
+  SetStatus(currentFileName_);
+  SetZoom(100);
+  ShowPictures();
+  UpdateUndoRedo();
+  ResetParametersPreview();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void MainWindow::ShowError(const QString& text) {
+  dialogs_->Error(this, text);
+}
+
+void MainWindow::ResetParametersPreview() {
+  if (params_) params_->ResetPreviewCrop();
+}
+
+void MainWindow::ShowParametersWindow() {
+  if (!params_ || host_.flags.batchShown) return;
+  params_->ShowWindow();
+}
+
+void MainWindow::TakeNewPicture(Raster picture) {
+  ws_.source = std::move(picture);
+  ws_.drawing = ws_.source;
+  UpdateNaturalSizes(ws_, host_);
+  NaturalSizeDisplay();
+  ShowPictures();
+}
+
+void MainWindow::Openpicture1Click() {
+  if (Busy()) return;
+  if (params_ && params_->isVisible()) {
+    host_.flags.stopRequested = true;
+    params_->hide();
+  }
+  NaturalSizeDisplay();
+  OpenChosenFile(dialogs_->OpenPicture(this, openDirectory_));
+}
+
+void MainWindow::OpenChosenFile(const QString& path) {
+  if (Busy()) return;
+  bool opened = false;
+  if (!path.isEmpty()) {
+    try {
+      DecodedImage image = ReadImageFile(QFile::encodeName(path).toStdString());
+      imageDpi_ = image.dpi > 0 ? image.dpi : 72;
+      TakeNewPicture(std::move(image.raster));
+      openDirectory_ = QFileInfo(path).absolutePath();
+      openDialogFile_ = path;
+      opened = true;
+    } catch (const std::exception& e) {
+      // Nothing changes: the pictures, the history and the settings stay as they were.
+      ShowError(
+          QString("The picture could not be opened.\n\n%1").arg(QString::fromStdString(e.what())));
+      return;
+    }
+  }
+  if (!openDialogFile_.isEmpty()) {
+    currentFileName_ = QFileInfo(openDialogFile_).fileName().toStdString();
+    SetStatus(currentFileName_);
+  }
+  // Also a cancelled dialog records the pictures as they stand.
+  SaveToHistory(1);
+  SaveToHistory(2);
+  FitZoom();
+  CenterImages();
+  if (opened) ResetParametersPreview();
+  ShowParametersWindow();
+}
+
+bool MainWindow::LoadImageFile(const QString& path) {
+  host_.flags.stopRequested = true;
+  const std::string ext = LowerExtension(path);
+  if (ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "png") return false;
+  try {
+    DecodedImage image = ReadImageFile(QFile::encodeName(path).toStdString());
+    TakeNewPicture(std::move(image.raster));
+  } catch (const std::exception& e) {
+    ShowError(
+        QString("The picture could not be opened.\n\n%1").arg(QString::fromStdString(e.what())));
+    return false;
+  }
+  openDialogFile_ = path;
+  SetStatus(path.toStdString());
+  CenterImages();
+  SaveToHistory(1);
+  SaveToHistory(2);
+  return true;
+}
+
+void MainWindow::DropFile(const QString& path) {
+  if (Busy()) return;
+  const std::string ext = LowerExtension(path);
+  if (ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "png") return;
+  // The source as it was before the drop is recorded first.
+  SaveToHistory(1);
+  if (LoadImageFile(path)) ResetParametersPreview();
+}
+
+void MainWindow::Colleruneimagedepuislepressepapier1Click() {
+  if (Busy()) return;
+  const QImage image = QGuiApplication::clipboard()->image();
+  if (!image.isNull()) {
+    ws_.source = FromQImage(image);
+    currentFileName_ = kDefaultPictureName;
+  }
+  TakeNewPicture(ws_.source);
+  SetStatus(currentFileName_);
+  CenterImages();
+  SaveToHistory(1);
+  SaveToHistory(2);
+  ShowParametersWindow();
+  ResetParametersPreview();
+}
+
+bool MainWindow::OpenAddress(const QString& address) {
+  host_.flags.stopRequested = true;
+  try {
+    const auto bytes = Download(address.toStdString());
+    DecodedImage image = DecodeImage(bytes);
+    TakeNewPicture(std::move(image.raster));
+  } catch (const std::exception& e) {
+    ShowError(QString("The picture could not be downloaded.\n\n%1")
+                  .arg(QString::fromStdString(e.what())));
+    return false;
+  }
+  SetStatus(kDefaultPictureName);
+  CenterImages();
+  SaveToHistory(1);
+  SaveToHistory(2);
+  ResetParametersPreview();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+bool MainWindow::WriteDrawing(const QString& chosenPath, int filter, bool inProgress) {
+  const auto format = static_cast<SaveFormat>(std::clamp(filter, 1, 3));
+  const QString path = QString::fromStdString(NameForFormat(chosenPath.toStdString(), format));
+  if (QFileInfo::exists(path)) {
+    if (format == SaveFormat::Jpeg && params_ && params_->isVisible()) params_->hide();
+    if (!dialogs_->Confirm(this, QMessageBox::Warning, "?", Tr(166))) return false;
+  }
+  const std::string file = QFile::encodeName(path).toStdString();
+  try {
+    switch (format) {
+      case SaveFormat::Jpeg:
+        WriteJpegFile(file, ws_.drawing, 92, imageDpi_);
+        break;
+      case SaveFormat::Png:
+        WritePngFile(file, ws_.drawing, inProgress ? PngAlpha::Opaque : PngAlpha::DarkTransparent);
+        break;
+      case SaveFormat::Bmp:
+        WriteBmpFile(file, ws_.drawing);
+        break;
+    }
+  } catch (const std::exception& e) {
+    ShowError(
+        QString("The drawing could not be saved.\n\n%1").arg(QString::fromStdString(e.what())));
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::Savepicture1Click() {
+  QCoreApplication::processEvents();
+  if (Busy()) return;
+  SetZoom(100);
+  const auto choice = dialogs_->SavePicture(
+      this, saveDirectory_, QString::fromStdString(ProposedSaveName(currentFileName_)));
+  if (choice.accepted) WriteDrawing(choice.path, choice.filter, false);
+  if (!choice.folder.isEmpty()) saveDirectory_ = choice.folder;
+}
+
+void MainWindow::Saveinprogress1Click() {
+  const auto choice = dialogs_->SavePicture(
+      this, saveDirectory_,
+      QString::fromStdString(ProposedProgressSaveName(currentFileName_, progressBar_->value())));
+  if (choice.accepted) WriteDrawing(choice.path, choice.filter, true);
+  if (!choice.folder.isEmpty()) saveDirectory_ = choice.folder;
+}
+
+void MainWindow::Copierledessindanslepressepapier1Click() {
+  if (Busy()) return;
+  NaturalSizeDisplay();
+  CenterImages();
+  QGuiApplication::clipboard()->setImage(ToQImage(ws_.drawing));
+}
+
+void MainWindow::EnregistrerenfonddcranWindows1Click() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  QDir().mkpath(folder);
+  const QString path = QDir(folder).filePath("Quillory.bmp");
+  try {
+    WriteBmpFile(QFile::encodeName(path).toStdString(), ws_.drawing);
+  } catch (const std::exception& e) {
+    ShowError(
+        QString("The wallpaper could not be written.\n\n%1").arg(QString::fromStdString(e.what())));
+    return;
+  }
+  const std::string problem = SetDesktopWallpaper(path.toStdString());
+  if (!problem.empty()) dialogs_->Inform(this, QString::fromStdString(problem));
+}
+
+void MainWindow::Imprimer1Click() {
+  // The print preview window comes with the printing module.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up, settings and shutdown
+
+QString MainWindow::DefaultSettingsPath() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  return QDir(dir).filePath("Quillory.ini");
+}
+
+void MainWindow::ReadSettingsFile(const QString& path) {
+  QFile file(path);
+  SettingsRead result = SettingsRead::Complete;
+  bool exists = false;
+  if (file.open(QIODevice::ReadOnly)) {
+    exists = true;
+    // A settings file is a few hundred bytes; anything far larger is not ours.
+    const QByteArray text = file.read(1 << 20);
+    SettingsValues values = settings_;
+    result = ParseSettings(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), values);
+    settings_ = values;
+    openDirectory_ = QString::fromStdString(settings_.openDirectory);
+    if (settings_.width == -1) {
+      showMaximized();
+    } else if (settings_.width > 0) {
+      const QRect desk = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+      SettingsValues g = settings_;
+      if (g.height != -1) {
+        ClampWindowToDesktop(g, desk.width(), desk.height());
+        setGeometry(g.left, std::max(0, g.top), std::max(770, g.width), std::max(110, g.height));
+      } else {
+        resize(std::max(770, g.width), height());
+      }
+    }
+    SetSkin(settings_.skin == 2 ? Skin::Slate : Skin::Charcoal);
+    if (params_) params_->ApplySettings(settings_);
+  }
+  if (!exists || result != SettingsRead::MarkerMismatch) SetStatus(currentFileName_);
+}
+
+bool MainWindow::WriteSettingsFile(const QString& path) {
+  SettingsValues v = settings_;
+  v.skin = skin_ == Skin::Slate ? 2 : 1;
+  if (isMaximized()) {
+    v.left = 0;
+    v.top = 0;
+    v.width = -1;
+    v.height = -1;
+  } else {
+    v.left = geometry().left();
+    v.top = geometry().top();
+    v.width = geometry().width();
+    v.height = geometry().height();
+  }
+  v.openDirectory = openDirectory_.toStdString();
+  if (params_) params_->StoreSettings(v);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  // Written beside the old file and renamed over it: a failed write keeps the old settings.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const std::string text = FormatSettings(v);
+  file.write(text.data(), static_cast<qint64>(text.size()));
+  return file.commit();
+}
+
+void MainWindow::SetSkin(Skin skin) {
+  skin_ = skin;
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) ApplySkin(*app, skin);
+  (skin == Skin::Charcoal ? charcoalAction_ : slateAction_)->setChecked(true);
+  sourceView_->SetDark(skin == Skin::Charcoal);
+  drawingView_->SetDark(skin == Skin::Charcoal);
+  if (params_) params_->SetSkin(skin);
+}
+
+void MainWindow::HandleCommandLine(const QStringList& args) {
+  if (args.isEmpty()) return;
+  const QString first = args.first();
+  if (IsWebAddress(first.toStdString())) {
+    OpenAddress(first);
+    return;
+  }
+  const std::string ext = LowerExtension(first);
+  if (ext == "jpg" || ext == "jpeg" || ext == "bmp" || ext == "png") {
+    LoadImageFile(first);
+  } else if (ext == "qly") {
+    if (!QFileInfo::exists(first)) {
+      dialogs_->Inform(this, "File not found");
+    } else if (params_) {
+      params_->LoadParameterFile(first);
+    }
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  host_.flags.stopRequested = true;
+  if (!settingsPath_.isEmpty()) WriteSettingsFile(settingsPath_);  // failures are silent
+  if (params_) params_->close();
+  event->accept();
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace qy

@@ -1,0 +1,178 @@
+#pragma once
+// The main window: the source picture (left) and the drawing (right), the menus, the status
+// line with the render progress, and the commands that open, save and step through the
+// history of the two pictures. It is thin: the pictures live in a Workspace, the history in a
+// History, the render runs through RenderStyle; this class owns the controls and timers.
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "graphics/imagefile.h"
+#include "pipeline/history.h"
+#include "pipeline/workspace.h"
+#include "workspace/desktop_host.h"
+#include "workspace/settings_file.h"
+#include "workspace/theme.h"
+#include "workspace/user_dialogs.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QSlider;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace qy {
+
+class ParametersWindow;
+class PictureView;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  Workspace& Pictures() { return ws_; }
+  DesktopHost& HostRef() { return host_; }
+  History& HistoryRef() { return history_; }
+  const std::string& CurrentFileName() const { return currentFileName_; }
+  int ImageDpi() const { return imageDpi_; }
+  bool Busy() const { return host_.flags.busy; }
+  void SetParametersWindow(ParametersWindow* window);
+  ParametersWindow* Parameters() const { return params_; }
+  // Replaces the file dialogs and questions (tests answer them).
+  void SetDialogs(std::unique_ptr<UserDialogs> dialogs);
+  UserDialogs& Dialogs() { return *dialogs_; }
+
+  // The pictures changed outside the window's own commands: refresh both views.
+  void ShowPictures();
+
+  // --- Render command -------------------------------------------------------------------
+  // Arms Timer1 with `ms` milliseconds; it ticks until the render can start.
+  void ArmRender(int ms);
+  // Timer1's tick: the render command.
+  void Timer1Timer();
+  // The application went idle (the event queue is empty, no pump is running).
+  void OnIdle();
+  // Escape / "Interrupt process (ESC)": asks, and on OK requests the stop.
+  void RequestStop(bool alsoBatch);
+  // The display side of ShowProgress.
+  void ShowProgressDisplay(ProgressEvent event, int percent);
+  void PaintPartialDrawing(const Raster& drawing);
+
+  // --- View -----------------------------------------------------------------------------
+  int Zoom() const;
+  void SetZoom(int percent);  // the zoom slider TrackBar3, 5..1000
+  void CenterImages();
+  void NaturalSizeDisplay();
+  // The zoom at which the wider picture fits its view, at most 100.
+  void FitZoom();
+
+  // --- History --------------------------------------------------------------------------
+  void SaveToHistory(int kind);
+  void Annuler1Click();  // Undo
+  void Rtablir1Click();  // Redo
+
+  // --- Opening --------------------------------------------------------------------------
+  void Openpicture1Click();
+  // The Open command's work after the dialog; an empty path is a cancelled dialog.
+  void OpenChosenFile(const QString& path);
+  // Opens a dropped or command-line file (kinds by extension; others are ignored). Returns
+  // whether the pictures changed.
+  bool LoadImageFile(const QString& path);
+  void DropFile(const QString& path);
+  void Colleruneimagedepuislepressepapier1Click();  // Paste
+  // Downloads and opens a picture address; false (with a message) when it failed.
+  bool OpenAddress(const QString& address);
+  // A picture that arrived from anywhere becomes the source and the drawing.
+  void TakeNewPicture(Raster picture);
+
+  // --- Saving ---------------------------------------------------------------------------
+  void Savepicture1Click();
+  void Saveinprogress1Click();
+  // Writes the drawing as the save commands do; false (with a message) when it failed.
+  bool WriteDrawing(const QString& chosenPath, int filter, bool inProgress);
+  void Copierledessindanslepressepapier1Click();
+  void EnregistrerenfonddcranWindows1Click();  // wallpaper
+  void Imprimer1Click();                       // print
+
+  // --- Start-up, settings, shutdown -----------------------------------------------------
+  // Applies a settings file (missing or damaged files keep the defaults).
+  void ReadSettingsFile(const QString& path);
+  bool WriteSettingsFile(const QString& path);
+  static QString DefaultSettingsPath();
+  SettingsValues& Settings() { return settings_; }
+  void SetSkin(Skin skin);
+  Skin CurrentSkin() const { return skin_; }
+  // The command line's picture file, .qly file or web address.
+  void HandleCommandLine(const QStringList& args);
+  // Where the settings are written at close (empty: nowhere).
+  void SetSettingsPath(const QString& path) { settingsPath_ = path; }
+  QString StatusLine() const;
+
+ signals:
+  void renderFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildCentre();
+  void UpdateUndoRedo();
+  void SetStatus(const std::string& name);
+  void ResetParametersPreview();
+  void ShowParametersWindow();
+  void ShowError(const QString& text);
+
+  Workspace ws_;
+  DesktopHost host_;
+  History history_;
+  std::unique_ptr<UserDialogs> dialogs_;
+  ParametersWindow* params_ = nullptr;
+
+  std::string currentFileName_ = "Quillory image";
+  int imageDpi_ = 72;
+  int savedZoom_ = 100;
+  QString openDirectory_, saveDirectory_, openDialogFile_;
+  QString settingsPath_;
+  SettingsValues settings_;
+  Skin skin_ = Skin::Charcoal;
+  bool contextMenusEnabled_ = true;
+  bool idleRunning_ = false;
+  bool firstIdle_ = true;
+
+  PictureView* sourceView_ = nullptr;
+  PictureView* drawingView_ = nullptr;
+  QSlider* zoomSlider_ = nullptr;  // TrackBar3
+  QLabel* zoomLabel_ = nullptr;
+  QLabel* statusLabel_ = nullptr;        // Label1
+  QLabel* percentLabel_ = nullptr;       // Label3
+  QProgressBar* progressBar_ = nullptr;  // ProgressBar1
+  QStackedWidget* menuStack_ = nullptr;
+  QMenuBar* mainMenu1_ = nullptr;
+  QMenuBar* mainMenu2_ = nullptr;
+  QMenu* popupMenu1_ = nullptr;
+  QMenu* popupMenu2_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
+  QAction* cancelAction_ = nullptr;
+  QAction* charcoalAction_ = nullptr;
+  QAction* slateAction_ = nullptr;
+  QToolButton* undoButton_ = nullptr;
+  QToolButton* redoButton_ = nullptr;
+};
+
+}  // namespace qy

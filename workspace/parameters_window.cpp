@@ -1,0 +1,741 @@
+#include "workspace/parameters_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "graphics/builtin.h"
+#include "graphics/canvas.h"
+#include "graphics/filters.h"
+#include "graphics/imagefile.h"
+#include "i18n/ui_text.h"
+#include "pipeline/preview.h"
+#include "workspace/main_window.h"
+#include "workspace/qt_raster.h"
+
+namespace qy {
+
+namespace {
+
+QString Tr(int line) {
+  return QString::fromStdString(UiText(line));
+}
+
+// Slider rows 1..5 and their controls' names, top to bottom.
+constexpr const char* kSliderNames[5] = {"TrackBar1", "TrackBar2", "TrackBar5", "TrackBar3",
+                                         "TrackBar4"};
+constexpr const char* kCaptionNames[5] = {"Label1", "Label2", "Label4", "Label8", "Label16"};
+constexpr const char* kReadoutNames[5] = {"Label5", "Label6", "Label7", "Label9", "Label15"};
+
+// The texture tile number shown one-based ("Texture 3" for tile 2).
+class TileSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  QString textFromValue(int value) const override { return QString::number(value + 1); }
+  int valueFromText(const QString& text) const override { return text.toInt() - 1; }
+};
+
+// The style list's rows: headers in bold, style rows indented after "     >  ".
+class StyleRowDelegate : public QStyledItemDelegate {
+ public:
+  StyleRowDelegate(QObject* parent, const Skin* skin, std::function<bool()> sameSize)
+      : QStyledItemDelegate(parent), skin_(skin), sameSize_(std::move(sameSize)) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const int row = index.row();
+    const bool header = IsHeaderRow(row);
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool light = *skin_ == Skin::Slate;
+    const bool greyed = row == kMergeRow && !sameSize_();
+    QColor bg, fg;
+    if (light) {
+      bg = selected ? QColor(0x66, 0xbb, 0xff) : Qt::white;  // TColor 0xFFBB66
+      fg = Qt::black;
+    } else {
+      bg = selected ? QColor(0x33, 0x99, 0xff) : QColor(0x23, 0x23, 0x23);  // 0xFF9933
+      fg = selected ? Qt::white : QColor(0xc0, 0xc0, 0xc0);
+    }
+    if (greyed) fg = QColor(0x80, 0x80, 0x80);
+    p->fillRect(option.rect, bg);
+    QFont font = option.font;
+    font.setBold(header);
+    p->setFont(font);
+    p->setPen(fg);
+    const QString text = index.data().toString();
+    p->drawText(option.rect.adjusted(6, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                header ? text : QString("     >  ") + text);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(std::max(s.height(), 19));
+    return s;
+  }
+
+ private:
+  const Skin* skin_;
+  std::function<bool()> sameSize_;
+};
+
+}  // namespace
+
+ParametersWindow::ParametersWindow(MainWindow& main) : QWidget(&main, Qt::Tool), main_(main) {
+  setObjectName("TForm4");
+  setWindowTitle(Tr(42));
+  BuildControls();
+
+  model_.onSliderChanged = [this](int n) {
+    showMax_[static_cast<std::size_t>(n - 1)] = false;
+    UpdateReadout(n);
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+      main_.HostRef().flags.stopRequested = true;
+      SchedulePreview(500);
+    }
+  };
+  DesktopHost& host = main_.HostRef();
+  host.param = [this](int n) { return model_.Param(n); };
+  host.moveSlider = [this](int n, int value) {
+    // A slider moved by the running style: stored and shown, no stop and no preview.
+    model_.MoveSliderFromRender(n, value);
+    SyncSliders();
+  };
+  host.options = [this] { return Options(); };
+  main_.SetParametersWindow(this);
+
+  model_.SelectRow(1);
+  model_.ResetParameters();
+  Edit1Change();
+}
+
+void ParametersWindow::BuildControls() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  auto* menu = new QMenuBar(this);
+  menu->setObjectName("MainMenu1");
+  menu->setNativeMenuBar(false);
+  QMenu* file = menu->addMenu(Tr(0));
+  QAction* load = file->addAction(Tr(111));
+  load->setObjectName("Loadparameters1");
+  QAction* save = file->addAction(Tr(112));
+  save->setObjectName("Saveparameters1");
+  // Parameter files arrive with their own module.
+  load->setEnabled(false);
+  save->setEnabled(false);
+  QAction* reset = file->addAction(Tr(113));
+  reset->setObjectName("Resetparameters1");
+  connect(reset, &QAction::triggered, this, &ParametersWindow::Resetparameters1Click);
+  outer->setMenuBar(menu);
+
+  auto* body = new QWidget;
+  auto* grid = new QGridLayout(body);
+  grid->setContentsMargins(12, 10, 12, 12);
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(6);
+  outer->addWidget(body);
+
+  // Style box and its drop-down arrow.
+  auto* styleCaption = new QLabel(Tr(75));
+  styleCaption->setObjectName("Label10");
+  QFont bold = styleCaption->font();
+  bold.setBold(true);
+  styleCaption->setFont(bold);
+  grid->addWidget(styleCaption, 0, 0, 1, 3);
+  auto* styleRow = new QHBoxLayout;
+  styleRow->setSpacing(0);
+  edit1_ = new QLineEdit;
+  edit1_->setObjectName("Edit1");
+  edit1_->setReadOnly(true);
+  edit1_->setCursor(Qt::PointingHandCursor);
+  edit1_->installEventFilter(this);
+  arrow_ = new QToolButton;
+  arrow_->setObjectName("Image5");
+  arrow_->setArrowType(Qt::DownArrow);
+  arrow_->setFixedWidth(26);
+  connect(arrow_, &QToolButton::clicked, this, &ParametersWindow::ToggleList);
+  styleRow->addWidget(edit1_, 1);
+  styleRow->addWidget(arrow_);
+  grid->addLayout(styleRow, 1, 0, 1, 3);
+
+  // Five slider rows: caption above, slider and read-out below.
+  for (int i = 0; i < 5; ++i) {
+    auto* caption = new QLabel;
+    caption->setObjectName(kCaptionNames[i]);
+    caption->installEventFilter(this);
+    caption->setToolTip("Double-click: default value");
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(kSliderNames[i]);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setFocusPolicy(Qt::NoFocus);
+    auto* readout = new QLabel;
+    readout->setObjectName(kReadoutNames[i]);
+    readout->setFixedWidth(34);
+    readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    readout->installEventFilter(this);
+    const int n = i + 1;
+    connect(slider, &QSlider::valueChanged, this, [this, n](int v) { OnSliderMoved(n, v); });
+    connect(slider, &QSlider::sliderReleased, this, [this] {
+      main_.HostRef().flags.stopRequested = true;
+      SchedulePreview(500);
+    });
+    captions_[static_cast<std::size_t>(i)] = caption;
+    sliders_[static_cast<std::size_t>(i)] = slider;
+    readouts_[static_cast<std::size_t>(i)] = readout;
+    grid->addWidget(caption, 2 + 2 * i, 0, 1, 2);
+    grid->addWidget(slider, 3 + 2 * i, 0, 1, 2);
+    grid->addWidget(readout, 3 + 2 * i, 2);
+  }
+
+  // Finishing options.
+  auto* finishing = new QGroupBox;
+  finishing->setObjectName("FinishingBox");
+  auto* fin = new QGridLayout(finishing);
+  fin->setContentsMargins(10, 8, 10, 8);
+  fin->setVerticalSpacing(4);
+  auto checkRow = [&](int row, const char* boxName, const char* labelName, int line) {
+    auto* box = new QCheckBox;
+    box->setObjectName(boxName);
+    auto* label = new QLabel(Tr(line));
+    label->setObjectName(labelName);
+    label->setBuddy(box);
+    label->installEventFilter(this);
+    fin->addWidget(box, row, 0);
+    fin->addWidget(label, row, 1);
+    return std::pair{box, label};
+  };
+  soften_ = checkRow(0, "CheckBox2", "Label11", 76).first;
+  auto [frameBox, frameLabel] = checkRow(1, "CheckBox1", "Label13", 78);
+  frame_ = frameBox;
+  auto [textureBox, textureLabel] = checkRow(2, "CheckBox3", "Label12", 77);
+  texture_ = textureBox;
+  textureCaption_ = textureLabel;
+  text_ = checkRow(3, "CheckBox4", "Label14", 79).first;
+  auto* frameMore = new QPushButton("...");
+  frameMore->setObjectName("Button2");
+  frameMore->setFixedWidth(32);
+  connect(frameMore, &QPushButton::clicked, this, [this] { frame_->setChecked(true); });
+  fin->addWidget(frameMore, 1, 3, Qt::AlignRight);
+  auto* textMore = new QPushButton("...");
+  textMore->setObjectName("Button3");
+  textMore->setFixedWidth(32);
+  connect(textMore, &QPushButton::clicked, this, [this] { text_->setChecked(true); });
+  fin->addWidget(textMore, 3, 3, Qt::AlignRight);
+  upDown_ = new TileSpinBox;
+  upDown_->setObjectName("UpDown1");
+  upDown_->setRange(0, 9);
+  upDown_->setWrapping(false);
+  upDown_->setFixedWidth(48);
+  connect(upDown_, &QSpinBox::valueChanged, this, [this](int n) { SetTextureTile(n, true); });
+  strength_ = new QComboBox;
+  strength_->setObjectName("ComboBox2");
+  strength_->addItems({Tr(108).trimmed(), Tr(109).trimmed(), Tr(110).trimmed()});
+  strength_->setPlaceholderText(Tr(107));
+  strength_->setCurrentIndex(-1);
+  strength_->setEnabled(false);
+  connect(strength_, &QComboBox::activated, this, [this](int index) {
+    texture_->setChecked(true);
+    model_.textureStrength = index;
+    PostponePreview(500);
+  });
+  auto* textureTools = new QHBoxLayout;
+  textureTools->addWidget(upDown_);
+  textureTools->addWidget(strength_, 1);
+  fin->addLayout(textureTools, 2, 2, 1, 2);
+  fin->setColumnStretch(1, 1);
+  brushFlag_ = new QCheckBox(finishing);
+  brushFlag_->setObjectName("CheckBox5");
+  brushFlag_->hide();
+  for (QCheckBox* box : {soften_, texture_}) {
+    connect(box, &QCheckBox::toggled, this, [this] { PostponePreview(500); });
+  }
+  connect(texture_, &QCheckBox::toggled, strength_, &QComboBox::setEnabled);
+  grid->addWidget(finishing, 12, 0, 1, 3);
+
+  // Right column: preview, custom brush, Draw!.
+  auto* right = new QVBoxLayout;
+  right->setSpacing(8);
+  previewLabel_ = new QLabel;
+  previewLabel_->setObjectName("Image2");
+  previewLabel_->setFixedSize(200, 200);
+  previewLabel_->setCursor(Qt::OpenHandCursor);
+  previewLabel_->setToolTip("Drag to move the preview");
+  previewLabel_->installEventFilter(this);
+  right->addWidget(previewLabel_);
+  loadBrush_ = new QPushButton(Tr(176));
+  loadBrush_->setObjectName("spSkinButton1");
+  connect(loadBrush_, &QPushButton::clicked, this, &ParametersWindow::LoadCustomBrush);
+  resetBrush_ = new QPushButton(Tr(177));
+  resetBrush_->setObjectName("spSkinButton2");
+  connect(resetBrush_, &QPushButton::clicked, this, &ParametersWindow::ResetBrush);
+  right->addWidget(loadBrush_);
+  right->addWidget(resetBrush_);
+  right->addStretch(1);
+  auto* manual = new QPushButton(Tr(203));
+  manual->setObjectName("Button4");
+  right->addWidget(manual);
+  draw_ = new QPushButton(Tr(80));
+  draw_->setObjectName("SpeedButton1");
+  draw_->setMinimumHeight(44);
+  QFont drawFont = draw_->font();
+  drawFont.setBold(true);
+  drawFont.setPointSizeF(drawFont.pointSizeF() * 1.25);
+  draw_->setFont(drawFont);
+  draw_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  connect(draw_, &QPushButton::clicked, this, &ParametersWindow::SpeedButton1Click);
+  right->addWidget(draw_);
+  grid->addLayout(right, 2, 3, 11, 1);
+  grid->setColumnMinimumWidth(0, 250);
+  grid->setColumnStretch(0, 1);
+
+  // The hidden default button that holds the keyboard focus.
+  auto* go = new QPushButton(this);
+  go->setObjectName("Go_Button");
+  go->setGeometry(-100, -100, 10, 10);
+  connect(go, &QPushButton::clicked, this, &ParametersWindow::SpeedButton1Click);
+
+  // The style list drops down over the window.
+  list_ = new QListWidget(this);
+  list_->setObjectName("ListBox1");
+  list_->setMouseTracking(true);
+  list_->setItemDelegate(
+      new StyleRowDelegate(list_, &skin_, [this] { return PicturesSameSize(); }));
+  for (int row = 0; row < kListRows; ++row)
+    list_->addItem(QString::fromStdString(EnglishRowText(row)));
+  list_->hide();
+  list_->installEventFilter(this);
+  connect(list_, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) {
+    const int row = list_->row(item);
+    if (IsHeaderRow(row) || (row == kMergeRow && !PicturesSameSize())) return;
+    list_->setCurrentRow(row);
+  });
+  connect(list_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { ChooseRow(list_->row(item)); });
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  timer1_->setSingleShot(true);
+  connect(timer1_, &QTimer::timeout, this, &ParametersWindow::Timer1Timer);
+  timer2_ = new QTimer(this);
+  timer2_->setObjectName("Timer2");
+  timer2_->setSingleShot(true);
+  connect(timer2_, &QTimer::timeout, this, [this] {
+    if (closePending_) {
+      closePending_ = false;
+      close();
+    } else {
+      SpeedButton1Click();
+    }
+  });
+  previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Style and sliders
+
+bool ParametersWindow::PicturesSameSize() const {
+  Workspace& ws = main_.Pictures();
+  return ws.source.Width() == ws.drawing.Width() && ws.source.Height() == ws.drawing.Height();
+}
+
+FinishingOptions ParametersWindow::Options() const {
+  FinishingOptions o;
+  o.softenEdges = soften_->isChecked();
+  o.texture = texture_->isChecked();
+  o.textureStrength = static_cast<TextureStrength>(std::max(0, strength_->currentIndex()));
+  o.addFrame = frame_->isChecked();
+  return o;
+}
+
+void ParametersWindow::SyncSliders() {
+  for (int n = 1; n <= 5; ++n) {
+    const auto& s = model_.SliderOf(n);
+    QSlider* slider = sliders_[static_cast<std::size_t>(n - 1)];
+    const QSignalBlocker block(slider);
+    slider->setRange(s.min, s.max);
+    slider->setTickInterval(s.tick);
+    slider->setPageStep(s.tick);
+    slider->setValue(s.position);
+    UpdateReadout(n);
+  }
+}
+
+void ParametersWindow::UpdateReadout(int n) {
+  const auto i = static_cast<std::size_t>(n - 1);
+  readouts_[i]->setText(showMax_[i] ? QString("MAX") : QString::number(model_.Param(n)));
+}
+
+void ParametersWindow::OnSliderMoved(int n, int value) {
+  model_.MoveSlider(n, value);
+  SyncSliders();
+}
+
+void ParametersWindow::Edit1Change() {
+  if (model_.selectedRow < 0) return;
+  DesktopHost& host = main_.HostRef();
+  host.flags.stopRequested = true;
+  showMax_ = {};
+  model_.ApplySelectedStyle();
+  const int style = model_.styleNumber;
+  const auto& entry = StyleCatalogue()[static_cast<std::size_t>(std::min(style, kUsedStyles - 1))];
+  for (int n = 1; n <= 5; ++n) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    const bool shown = entry.rowsShown[i];
+    captions_[i]->setText(
+        QString::fromStdString(model_.paramCaptions[static_cast<std::size_t>(style)][i]));
+    captions_[i]->setVisible(shown);
+    sliders_[i]->setVisible(shown);
+    readouts_[i]->setVisible(shown);
+  }
+  loadBrush_->setVisible(entry.customBrush);
+  resetBrush_->setVisible(entry.customBrush);
+  edit1_->setText(list_->item(model_.selectedRow)->text());
+  list_->setCurrentRow(model_.selectedRow);
+  SyncSliders();
+  if (!isVisible()) return;
+  if (main_.Busy()) {
+    host.flags.stopRequested = true;
+    SchedulePreview(500);
+  } else {
+    SchedulePreview(100);
+  }
+}
+
+void ParametersWindow::ChooseRow(int row) {
+  if (IsHeaderRow(row)) return;
+  if (!model_.ChooseRow(row, PicturesSameSize())) return;
+  list_->hide();
+  Edit1Change();
+}
+
+void ParametersWindow::ToggleList() {
+  if (list_->isVisible()) {
+    list_->hide();
+    return;
+  }
+  model_.CorrectMergeRow(PicturesSameSize());
+  if (model_.selectedRow >= 0) {
+    list_->setCurrentRow(model_.selectedRow);
+    edit1_->setText(list_->item(model_.selectedRow)->text());
+  }
+  const QPoint at = edit1_->mapTo(this, QPoint(0, edit1_->height()));
+  const int rowHeight = list_->sizeHintForRow(0) > 0 ? list_->sizeHintForRow(0) : 19;
+  const int h = std::min(height() - at.y() - 4, rowHeight * kListRows + 4);
+  list_->setGeometry(at.x(), at.y(), edit1_->width() + arrow_->width(), h);
+  list_->show();
+  list_->raise();
+  list_->setFocus();
+}
+
+void ParametersWindow::Resetparameters1Click() {
+  model_.ResetParameters();
+  Edit1Change();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preview
+
+void ParametersWindow::SchedulePreview(int ms) {
+  if (ms == previewInterval_ && timer1_->isActive()) return;
+  previewInterval_ = ms;
+  timer1_->start(ms);
+}
+
+void ParametersWindow::PostponePreview(int cap) {
+  const int current = timer1_->isActive() ? previewInterval_ : 0;
+  previewInterval_ = std::min(current + 100, cap);
+  timer1_->start(previewInterval_);
+}
+
+void ParametersWindow::ShowCrop() {
+  const Workspace& ws = main_.Pictures();
+  preview_ = PreviewCrop(ws.source, model_.previewOrigin);
+  previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
+}
+
+void ParametersWindow::ResetPreviewCrop() {
+  const Workspace& ws = main_.Pictures();
+  model_.CentrePreviewOrigin(ws.source.Width(), ws.source.Height());
+  lastMouse_ = QPoint();
+  ShowCrop();
+  SchedulePreview(500);
+}
+
+void ParametersWindow::Timer1Timer() {
+  previewInterval_ = 0;
+  timer1_->stop();
+  DesktopHost& host = main_.HostRef();
+  if (main_.Busy() || !isVisible()) return;
+  if (host.flags.stopRequested || host.flags.previewBusyStyle != 0) return;
+  const Workspace& ws = main_.Pictures();
+  PreviewInput input;
+  input.crop = PreviewCrop(ws.source, model_.previewOrigin);
+  preview_ = input.crop;
+  previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
+  previewLabel_->repaint();
+  host.ProcessMessages();
+  if (host.flags.stopRequested || !isVisible()) return;
+  int style = model_.styleNumber;
+  if (style == 13 && ws.drawing.Width() != ws.source.Width()) style = kNoFilterStyle;
+  if (style == 13) input.drawingCrop = PreviewCrop(ws.drawing, model_.previewOrigin);
+  preview_ = RenderPreview(style, input, host);
+  previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finishing controls
+
+void ParametersWindow::SetTextureTile(int n, bool tick) {
+  if (tick) texture_->setChecked(true);
+  try {
+    CopyImageCell(BuiltinPicture(builtin::kTextureSet), main_.HostRef().shared.paperTexture, 256,
+                  256, n % 5, n / 5);
+  } catch (const std::exception&) {
+    // Without the texture set the paper stays plain.
+  }
+  model_.textureNumber = n;
+  UpdateTextureCaption();
+  PostponePreview(700);
+}
+
+void ParametersWindow::UpdateTextureCaption() {
+  const int n = std::max(0, model_.textureNumber);
+  textureCaption_->setText(Tr(77) + " " + QString::number(n + 1) + "  ");
+}
+
+void ParametersWindow::LoadCustomBrush() {
+  main_.HostRef().flags.stopRequested = true;
+  main_.HostRef().ProcessMessages();
+  const QString path =
+      main_.Dialogs().OpenPicture(this, QString::fromStdString(main_.Settings().customBrushFolder));
+  if (path.isEmpty()) return;
+  try {
+    const Raster picture = ReadImageFile(QFile::encodeName(path).toStdString()).raster;
+    const int side = std::max(picture.Width(), picture.Height()) * 142 / 100;
+    Raster brush(side, side);
+    Draw(brush, (side - picture.Width()) / 2, (side - picture.Height()) / 2, picture);
+    customBrush_ = std::move(brush);
+  } catch (const std::exception& e) {
+    main_.Dialogs().Error(this,
+                          QString("The brush picture could not be read.\n\n%1").arg(e.what()));
+    return;
+  }
+  brushFlag_->setChecked(true);
+  SchedulePreview(500);
+  main_.Settings().customBrushFolder = (QFileInfo(path).absolutePath() + "/").toStdString();
+}
+
+void ParametersWindow::ResetBrush() {
+  main_.HostRef().flags.stopRequested = true;
+  main_.HostRef().ProcessMessages();
+  if (brushFlag_->isChecked()) {
+    brushFlag_->setChecked(false);
+    SchedulePreview(500);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Draw!, showing and closing
+
+void ParametersWindow::SpeedButton1Click() {
+  if (main_.HostRef().flags.batchShown) {
+    close();
+    return;
+  }
+  main_.HostRef().flags.stopRequested = true;
+  main_.ArmRender(400);
+  hide();
+  main_.activateWindow();
+}
+
+void ParametersWindow::ShowWindow() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void ParametersWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  DesktopHost& host = main_.HostRef();
+  host.flags.parametersShown = true;
+  if (firstActivation_) {
+    firstActivation_ = false;
+    if (model_.textureNumber >= 0) {
+      const QSignalBlocker block(texture_);
+      const bool ticked = texture_->isChecked();
+      SetTextureTile(model_.textureNumber, false);
+      texture_->setChecked(ticked);
+    }
+    const Workspace& ws = main_.Pictures();
+    model_.previewOrigin.x = ws.source.Width() <= 200 ? 0 : ws.source.Width() / 2 - 100;
+    // Placed beside the main window rather than over its pictures.
+    const QRect m = main_.frameGeometry();
+    if (QScreen* s = main_.screen()) {
+      const QRect avail = s->availableGeometry();
+      int x = m.right() - width() - 40;
+      x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - width()));
+      move(x,
+           std::clamp(m.top() + 80, avail.top(), std::max(avail.top(), avail.bottom() - height())));
+    }
+  }
+  {
+    const QSignalBlocker a(upDown_), b(strength_);
+    // Unset values become tile 0 and the light strength from now on.
+    model_.textureNumber = std::max(0, model_.textureNumber);
+    model_.textureStrength = std::max(0, model_.textureStrength);
+    upDown_->setValue(model_.textureNumber);
+    strength_->setCurrentIndex(model_.textureStrength);
+  }
+  UpdateTextureCaption();
+  if (!host.flags.manualBrushMode || model_.styleNumber == 13) ShowCrop();
+  if (model_.selectedRow < 0) model_.SelectRow(1);
+  if (model_.selectedRow == kMergeRow && !PicturesSameSize()) {
+    model_.CorrectMergeRow(false);
+    edit1_->setText(list_->item(model_.selectedRow)->text());
+  }
+  if (!host.flags.manualBrushMode || model_.styleNumber == 13) SchedulePreview(500);
+}
+
+void ParametersWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  main_.HostRef().flags.parametersShown = false;
+  list_->hide();
+}
+
+void ParametersWindow::closeEvent(QCloseEvent* event) {
+  DesktopHost& host = main_.HostRef();
+  if (main_.Busy() && main_.isVisible()) {
+    // The render stops first; the window closes half a second later.
+    event->ignore();
+    host.flags.stopRequested = true;
+    closePending_ = true;
+    timer2_->start(500);
+    return;
+  }
+  if (host.flags.previewBusyStyle == 22) host.flags.stopRequested = true;
+  QWidget::closeEvent(event);
+}
+
+void ParametersWindow::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !main_.Busy()) {
+    SpeedButton1Click();
+    return;
+  }
+  if (event->key() == Qt::Key_Insert && !main_.Busy()) {
+    main_.SetSkin(main_.CurrentSkin() == Skin::Charcoal ? Skin::Slate : Skin::Charcoal);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool ParametersWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == edit1_ && type == QEvent::MouseButtonPress) {
+    ToggleList();
+    return true;
+  }
+  if (watched == list_ && type == QEvent::Leave) {
+    list_->hide();
+    return false;
+  }
+  if (watched == previewLabel_) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+      main_.HostRef().flags.stopRequested = true;
+      lastMouse_ = mouse->position().toPoint();
+      dragging_ = true;
+      previewLabel_->setCursor(Qt::ClosedHandCursor);
+      return true;
+    }
+    if (type == QEvent::MouseMove && dragging_) {
+      const QPoint p = mouse->position().toPoint();
+      const Workspace& ws = main_.Pictures();
+      model_.DragPreviewOrigin(p.x() - lastMouse_.x(), p.y() - lastMouse_.y(), ws.source.Width(),
+                               ws.source.Height());
+      ShowCrop();
+      lastMouse_ = p;
+      PostponePreview(500);
+      return true;
+    }
+    if (type == QEvent::MouseButtonRelease && dragging_) {
+      dragging_ = false;
+      previewLabel_->setCursor(Qt::OpenHandCursor);
+      if (previewInterval_ > 700) SchedulePreview(700);
+      return true;
+    }
+  }
+  if (type == QEvent::MouseButtonDblClick) {
+    for (int i = 0; i < 5; ++i) {
+      const int n = i + 1;
+      if (watched == captions_[static_cast<std::size_t>(i)]) {
+        model_.ResetParameter(n);
+        Edit1Change();
+        return true;
+      }
+      if (watched == readouts_[static_cast<std::size_t>(i)] && model_.SetParameterToMax(n)) {
+        main_.HostRef().flags.stopRequested = true;
+        SyncSliders();
+        showMax_[static_cast<std::size_t>(i)] = true;
+        UpdateReadout(n);
+        SchedulePreview(200);
+        return true;
+      }
+    }
+  }
+  if (type == QEvent::MouseButtonPress) {
+    // A click on a finishing option's caption toggles its check box.
+    if (auto* label = qobject_cast<QLabel*>(watched)) {
+      if (auto* box = qobject_cast<QCheckBox*>(label->buddy())) {
+        box->toggle();
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings and skins
+
+void ParametersWindow::SetSkin(Skin skin) {
+  skin_ = skin;
+  list_->viewport()->update();
+}
+
+void ParametersWindow::ApplySettings(const SettingsValues& values) {
+  model_.textureNumber = values.textureNumber;
+  model_.textureStrength = values.textureStrength;
+}
+
+void ParametersWindow::StoreSettings(SettingsValues& values) const {
+  values.textureNumber = model_.textureNumber;
+  values.textureStrength = model_.textureStrength;
+  values.addFrame = frame_->isChecked();
+}
+
+void ParametersWindow::LoadParameterFile(const QString&) {
+  // Parameter files arrive with their own module.
+}
+
+}  // namespace qy

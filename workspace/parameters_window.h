@@ -1,0 +1,120 @@
+#pragma once
+// The drawing parameters window: the style list, five sliders with captions and read-outs,
+// the finishing options, the live 200 x 200 preview and Draw!. It shows a ParametersModel and
+// forwards everything else to the main window.
+
+#include <QWidget>
+#include <array>
+
+#include "graphics/raster.h"
+#include "pipeline/parameters_model.h"
+#include "workspace/settings_file.h"
+#include "workspace/theme.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+
+namespace qy {
+
+class MainWindow;
+
+class ParametersWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ParametersWindow(MainWindow& main);
+
+  ParametersModel& Model() { return model_; }
+  int StyleNumber() const { return model_.styleNumber; }
+  FinishingOptions Options() const;
+
+  // Shows the window (or brings it forward) as the main window's commands do.
+  void ShowWindow();
+  // The source was replaced: the crop goes back to the centre and the preview follows.
+  void ResetPreviewCrop();
+  // Timer1: to schedule is to set the interval (an equal interval keeps a pending deadline);
+  // to postpone adds 100 ms up to `cap`.
+  void SchedulePreview(int ms);
+  void PostponePreview(int cap);
+  int PreviewInterval() const { return previewInterval_; }
+  // The preview renderer (Timer1's tick).
+  void Timer1Timer();
+  const Raster& PreviewPicture() const { return preview_; }
+
+  // Draw! (SpeedButton1, Button6, Go_Button, Timer2).
+  void SpeedButton1Click();
+  // Applies the selected list row (Edit1Change).
+  void Edit1Change();
+  // A click on list row `row`.
+  void ChooseRow(int row);
+  void Resetparameters1Click();
+
+  void SetSkin(Skin skin);
+  void ApplySettings(const SettingsValues& values);
+  void StoreSettings(SettingsValues& values) const;
+  void LoadParameterFile(const QString& path);
+  const Raster& CustomBrush() const { return customBrush_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildControls();
+  void SyncSliders();
+  void UpdateReadout(int n);
+  void OnSliderMoved(int n, int value);
+  void ToggleList();
+  bool PicturesSameSize() const;
+  void ShowCrop();
+  void SetTextureTile(int n, bool tick);
+  void LoadCustomBrush();
+  void ResetBrush();
+  void UpdateTextureCaption();
+
+  MainWindow& main_;
+  ParametersModel model_;
+  Raster preview_{200, 200};
+  Raster customBrush_;
+  int previewInterval_ = 0;
+  bool closePending_ = false;
+  bool dragging_ = false;
+  QPoint lastMouse_;
+  bool firstActivation_ = true;
+  std::array<bool, 5> showMax_{};
+
+  QLineEdit* edit1_ = nullptr;
+  QToolButton* arrow_ = nullptr;
+  QListWidget* list_ = nullptr;
+  std::array<QSlider*, 5> sliders_{};
+  std::array<QLabel*, 5> captions_{};
+  std::array<QLabel*, 5> readouts_{};
+  QCheckBox* soften_ = nullptr;       // CheckBox2
+  QCheckBox* frame_ = nullptr;        // CheckBox1
+  QCheckBox* texture_ = nullptr;      // CheckBox3
+  QCheckBox* text_ = nullptr;         // CheckBox4
+  QCheckBox* brushFlag_ = nullptr;    // CheckBox5
+  QLabel* textureCaption_ = nullptr;  // Label12
+  QSpinBox* upDown_ = nullptr;        // UpDown1
+  QComboBox* strength_ = nullptr;     // ComboBox2
+  QPushButton* loadBrush_ = nullptr;
+  QPushButton* resetBrush_ = nullptr;
+  QLabel* previewLabel_ = nullptr;  // Image2
+  QPushButton* draw_ = nullptr;     // SpeedButton1
+  QTimer* timer1_ = nullptr;
+  QTimer* timer2_ = nullptr;
+  Skin skin_ = Skin::Charcoal;
+};
+
+}  // namespace qy

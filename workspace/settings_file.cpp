@@ -1,0 +1,152 @@
+#include "workspace/settings_file.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <vector>
+
+namespace qy {
+
+namespace {
+
+struct BadValue {};
+
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines_.emplace_back(line);
+      start = end + 1;
+    }
+  }
+  // The next line; an empty line past the end of the file.
+  std::string Next() { return pos_ < lines_.size() ? lines_[pos_++] : std::string(); }
+  bool Marker(std::string_view marker) { return Next() == marker; }
+  int Int() {
+    const std::string s = Next();
+    int v = 0;
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (!s.empty() && s[0] == '+') ++first;
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (s.empty() || ec != std::errc() || ptr != last) throw BadValue{};
+    return v;
+  }
+  TColor Colour() { return static_cast<TColor>(static_cast<std::uint32_t>(Int())); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+SettingsRead ParseSettings(std::string_view text, SettingsValues& v) {
+  LineReader in(text);
+  try {
+    if (!in.Marker("[Skin number]")) return SettingsRead::MarkerMismatch;
+    v.skin = in.Next() == "2" ? 2 : 1;
+    if (!in.Marker("[Main window size and position]")) return SettingsRead::MarkerMismatch;
+    v.left = in.Int();
+    v.top = in.Int();
+    v.width = in.Int();
+    v.height = in.Int();
+    if (!in.Marker("[Language]")) return SettingsRead::MarkerMismatch;
+    v.language = in.Next();
+    if (!in.Marker("[Directories]")) return SettingsRead::MarkerMismatch;
+    v.openDirectory = in.Next();
+    v.customBrushFolder = in.Next();
+    if (!in.Marker("[Frames]")) return SettingsRead::MarkerMismatch;
+    v.frameStyle = in.Int();
+    for (int& c : v.frameCounters) c = in.Int();
+    for (int& s : v.frameSliders) s = in.Int();
+    v.frameFillColour = in.Colour();
+    v.frameLineColour = in.Colour();
+    v.frameMargin = in.Next();
+    v.framePanelDistance = in.Next();
+    in.Next();  // "Add a frame" is written but not restored
+    if (!in.Marker("[Text]")) return SettingsRead::MarkerMismatch;
+    v.text = in.Next();
+    v.textPosition = in.Int();
+    v.textScrollX = in.Int();
+    v.textScrollY = in.Int();
+    v.fontName = in.Next();
+    v.fontSize = in.Int();
+    const std::string styles = in.Next();
+    v.bold = styles.find("Bold") != std::string::npos;
+    v.italic = styles.find("Italic") != std::string::npos;
+    v.underline = styles.find("Underline") != std::string::npos;
+    v.strikeout = styles.find("Strikeout") != std::string::npos;
+    v.textColour = in.Colour();
+    if (!in.Marker("[Texture]")) return SettingsRead::MarkerMismatch;
+    v.textureNumber = in.Int();
+    v.textureStrength = in.Int();
+  } catch (const BadValue&) {
+    return SettingsRead::Error;
+  }
+  return SettingsRead::Complete;
+}
+
+std::string FormatSettings(const SettingsValues& v) {
+  std::string out;
+  auto line = [&out](const std::string& s) { out += s + "\r\n"; };
+  auto num = [&line](long long n) { line(std::to_string(n)); };
+  auto colour = [&num](TColor c) { num(static_cast<std::int32_t>(c)); };
+  line("[Skin number]");
+  num(v.skin == 2 ? 2 : 1);
+  line("[Main window size and position]");
+  num(v.left);
+  num(v.top);
+  num(v.width);
+  num(v.height);
+  line("[Language]");
+  line(v.language);
+  line("[Directories]");
+  line(v.openDirectory);
+  line(v.customBrushFolder);
+  line("[Frames]");
+  num(v.frameStyle);
+  for (int c : v.frameCounters) num(c);
+  for (int s : v.frameSliders) num(s);
+  colour(v.frameFillColour);
+  colour(v.frameLineColour);
+  line(v.frameMargin);
+  line(v.framePanelDistance);
+  line(v.addFrame ? "Checked" : "Unchecked");
+  line("[Text]");
+  line(v.text);
+  num(v.textPosition);
+  num(v.textScrollX);
+  num(v.textScrollY);
+  line(v.fontName);
+  num(v.fontSize);
+  std::string styles;
+  if (v.bold) styles += "Bold ";
+  if (v.italic) styles += "Italic ";
+  if (v.underline) styles += "Underline ";
+  if (v.strikeout) styles += "Strikeout ";
+  line(styles);
+  colour(v.textColour);
+  line("[Texture]");
+  num(v.textureNumber);
+  num(v.textureStrength);
+  return out;
+}
+
+void ClampWindowToDesktop(SettingsValues& v, int dw, int dh) {
+  if (v.width == -1) return;
+  if (v.left + v.width > dw) {
+    v.left = 0;
+    v.width = dw;
+  }
+  if (v.height != -1 && v.top + v.height > dh) {
+    v.top = 0;
+    v.height = dh;
+  }
+}
+
+}  // namespace qy

@@ -1,0 +1,60 @@
+#pragma once
+// The settings file: plain text, one value per line in a fixed order after bracketed marker
+// lines, lines ended by CR LF, UTF-8. It is not a key=value file: a value is known by its
+// position after its marker. Reading stops quietly at the first marker that does not match or
+// at the first value that is not a number; the values read so far stay.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "graphics/raster.h"
+
+namespace qy {
+
+struct SettingsValues {
+  int skin = 1;  // 1 "Charcoal Dark Slate", 2 "Slate Classico"
+  // Main window geometry; width -1 means maximised.
+  int left = 0, top = 0, width = 1100, height = 680;
+  std::string language = "void";
+  std::string openDirectory;
+  std::string customBrushFolder;
+  // Frame window (its own module gives them meaning).
+  int frameStyle = 1;
+  int frameCounters[3] = {1, 1, 1};
+  int frameSliders[3] = {0, 0, 0};
+  TColor frameFillColour = kBlack;
+  TColor frameLineColour = kWhite;
+  std::string frameMargin = "150";
+  std::string framePanelDistance = "75";
+  bool addFrame = false;  // written, never restored
+  // Add-text window.
+  std::string text = "Quillory";
+  int textPosition = 0;
+  int textScrollX = -1, textScrollY = -1;
+  std::string fontName = "DejaVu Sans";
+  int fontSize = 24;
+  bool bold = false, italic = false, underline = false, strikeout = false;
+  TColor textColour = kBlack;
+  // Parameters window; -1 = not set.
+  int textureNumber = -1;
+  int textureStrength = -1;
+};
+
+enum class SettingsRead {
+  Complete,        // read up to the texture values
+  MarkerMismatch,  // stopped at a marker that did not match (also a file that ends early)
+  Error,           // stopped at a value that is not a number
+};
+
+// Reads `text` into `values` in the order of the file; values after the stopping point keep
+// what they had.
+SettingsRead ParseSettings(std::string_view text, SettingsValues& values);
+// The file's text, CR LF line ends.
+std::string FormatSettings(const SettingsValues& values);
+
+// The saved geometry fitted to a desktop of dw x dh pixels: a window sticking out to the right
+// moves to left 0 and takes the desktop width; likewise downwards.
+void ClampWindowToDesktop(SettingsValues& values, int dw, int dh);
+
+}  // namespace qy

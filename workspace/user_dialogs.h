@@ -1,0 +1,37 @@
+#pragma once
+// The questions and file choices the main window puts to the user, behind one interface so
+// that tests can answer them.
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace qy {
+
+class UserDialogs {
+ public:
+  virtual ~UserDialogs() = default;
+
+  // An existing picture file, or an empty string when cancelled.
+  virtual QString OpenPicture(QWidget* parent, const QString& directory);
+
+  struct SaveChoice {
+    bool accepted = false;
+    QString path;    // as typed or chosen
+    int filter = 1;  // 1 JPEG, 2 PNG, 3 BMP
+    QString folder;  // the folder the dialog was showing when it closed
+  };
+  virtual SaveChoice SavePicture(QWidget* parent, const QString& directory,
+                                 const QString& proposedName);
+
+  // OK / Cancel question; true for OK.
+  virtual bool Confirm(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                       const QString& text);
+  // An error message.
+  virtual void Error(QWidget* parent, const QString& text);
+  // A message.
+  virtual void Inform(QWidget* parent, const QString& text);
+};
+
+}  // namespace qy
