@@ -1,9 +1,9 @@
 // Quillory: turns photographs into drawings and paintings.
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/cli.h"
+#include "app/desktop.h"
 #include "graphics/random.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const int status = qy::RunHeadlessCommand(args);
   if (status >= 0) return status;
-  std::cerr << qy::UsageText();
-  return 2;
+  // Everything else (no argument, a picture, a parameter file, a web address) opens the
+  // windows.
+  return qy::RunDesktop(argc, argv, args);
 }

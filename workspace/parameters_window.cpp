@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +29,7 @@
 #include "graphics/filters.h"
 #include "graphics/imagefile.h"
 #include "i18n/ui_text.h"
+#include "pipeline/parameter_file.h"
 #include "pipeline/preview.h"
 #include "workspace/main_window.h"
 #include "workspace/qt_raster.h"
@@ -38,6 +40,13 @@ namespace {
 
 QString Tr(int line) {
   return QString::fromStdString(UiText(line));
+}
+
+// "Quillory parameter files (*.qly)|*.qly" in Qt's filter form.
+QString ParameterFilter() {
+  const QString text = Tr(114);
+  const auto bar = text.indexOf('|');
+  return bar < 0 ? text : text.left(bar);
 }
 
 // Slider rows 1..5 and their controls' names, top to bottom.
@@ -141,9 +150,19 @@ void ParametersWindow::BuildControls() {
   load->setObjectName("Loadparameters1");
   QAction* save = file->addAction(Tr(112));
   save->setObjectName("Saveparameters1");
-  // Parameter files arrive with their own module.
-  load->setEnabled(false);
-  save->setEnabled(false);
+  connect(load, &QAction::triggered, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, Tr(111), QString(), ParameterFilter());
+    if (!path.isEmpty()) LoadParameterFile(path);
+  });
+  connect(save, &QAction::triggered, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(this, Tr(112), QString(), ParameterFilter());
+    if (path.isEmpty()) return;
+    try {
+      SaveParameterFile(QFile::encodeName(path).toStdString(), model_);
+    } catch (const std::exception& e) {
+      main_.Dialogs().Error(this, QString::fromStdString(e.what()));
+    }
+  });
   QAction* reset = file->addAction(Tr(113));
   reset->setObjectName("Resetparameters1");
   connect(reset, &QAction::triggered, this, &ParametersWindow::Resetparameters1Click);
@@ -734,8 +753,14 @@ void ParametersWindow::StoreSettings(SettingsValues& values) const {
   values.addFrame = frame_->isChecked();
 }
 
-void ParametersWindow::LoadParameterFile(const QString&) {
-  // Parameter files arrive with their own module.
+void ParametersWindow::LoadParameterFile(const QString& path) {
+  try {
+    qy::LoadParameterFile(QFile::encodeName(path).toStdString(), model_);
+  } catch (const std::exception& e) {
+    main_.Dialogs().Error(this, QString::fromStdString(e.what()));
+    return;
+  }
+  Edit1Change();
 }
 
 }  // namespace qy
