@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "graphics/canvas.h"
+#include "graphics/edge_angle.h"
 #include "graphics/filters.h"
 #include "graphics/random.h"
 #include "graphics/raster.h"
@@ -170,6 +173,29 @@ TEST(Padding, PadImageRepeatsFirstRowsAndColumnsAndLeavesRightAndBottomWhite) {
   EXPECT_EQ(p.Pixel(2, 2), src.Pixel(0, 0));
   EXPECT_EQ(p.Pixel(4, 3), src.Pixel(2, 1));
   EXPECT_EQ(p.Pixel(4, 0), src.Pixel(2, 0));  // top band, shifted right by k
+}
+
+}  // namespace
+}  // namespace qy
+
+namespace qy {
+namespace {
+
+TEST(SharedTables, EdgeAngleTableUsesItsDecimalConstants) {
+  EXPECT_EQ(EdgeAngleTable(0, 17), 3.14159);
+  EXPECT_EQ(EdgeAngleTable(0, -255), 3.14159);
+  EXPECT_EQ(EdgeAngleTable(1, 1), static_cast<double>(std::atan(1.0L) + 1.5707L));
+  EXPECT_NEAR(EdgeAngleTable(-255, 255), -0.785398 + 1.5707, 1e-6);
+}
+
+TEST(Padding, CopyImageCellTakesTheCellOfTheGrid) {
+  Raster grid(6, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) grid.SetPixel(x, y, RGB(x, y, 0));
+  Raster cell(3, 2);
+  CopyImageCell(grid, cell, 3, 2, 1, 1);
+  EXPECT_EQ(cell.Pixel(0, 0), RGB(3, 2, 0));
+  EXPECT_EQ(cell.Pixel(2, 1), RGB(5, 3, 0));
 }
 
 }  // namespace
