@@ -313,37 +313,51 @@ bool IsGrey(const QImage& image) {
   return true;
 }
 
-void WritePng(const QImage& image, const std::string& path) {
-  QImage img = image.convertToFormat(QImage::Format_RGB888);
-  const bool grey = IsGrey(img);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw std::runtime_error("cannot write " + path);
+namespace {
+
+// The part of PNG writing that may long-jump out on an encoder error; kept apart so that no
+// local of the caller lives across setjmp.
+bool EncodePng(std::FILE* f, const QImage& img, int colourType, int channels) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    throw std::runtime_error("PNG encoding failed for " + path);
+    return false;
   }
   png_init_io(png, f);
   png_set_compression_level(png, 9);
-  png_set_IHDR(png, info, img.width(), img.height(), 8,
-               grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, img.width(), img.height(), 8, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(std::size_t(img.width()) * 3);
   for (int y = 0; y < img.height(); ++y) {
     const uchar* src = img.constScanLine(y);
-    if (grey) {
+    if (channels == 1) {
+      std::vector<png_byte> row(img.width());
       for (int x = 0; x < img.width(); ++x) row[x] = src[3 * x];
+      png_write_row(png, row.data());
     } else {
-      std::copy(src, src + std::size_t(img.width()) * 3, row.begin());
+      png_write_row(png, const_cast<png_bytep>(src));
     }
-    png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+void WritePng(const QImage& image, const std::string& path) {
+  // Pictures with an alpha channel (toolbar pictures, icons) keep it, as straight RGBA.
+  const bool alpha = image.hasAlphaChannel();
+  const QImage img = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  const bool grey = !alpha && IsGrey(img);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("cannot write " + path);
+  const bool ok = EncodePng(
+      f, img, alpha ? PNG_COLOR_TYPE_RGBA : (grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB),
+      alpha ? 4 : (grey ? 1 : 3));
   std::fclose(f);
+  if (!ok) throw std::runtime_error("PNG encoding failed for " + path);
 }
 
 }  // namespace datagen

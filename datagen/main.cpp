@@ -40,6 +40,37 @@ const std::vector<Entry>& Entries() {
       {"custom-brush.png", datagen::DefaultCustomBrush},
       {"old-paper.png", datagen::OldPaper},
       {"brush-shape.png", datagen::BrushShape},
+      {"toolbar-01-open.png", [] { return datagen::ToolbarPicture(1, false); }},
+      {"toolbar-02-save.png", [] { return datagen::ToolbarPicture(2, false); }},
+      {"toolbar-03-copy.png", [] { return datagen::ToolbarPicture(3, false); }},
+      {"toolbar-04-paste.png", [] { return datagen::ToolbarPicture(4, false); }},
+      {"toolbar-05-undo.png", [] { return datagen::ToolbarPicture(5, false); }},
+      {"toolbar-06-redo.png", [] { return datagen::ToolbarPicture(6, false); }},
+      {"toolbar-07-crop.png", [] { return datagen::ToolbarPicture(7, false); }},
+      {"toolbar-08-modify-source.png", [] { return datagen::ToolbarPicture(8, false); }},
+      {"toolbar-09-parameters.png", [] { return datagen::ToolbarPicture(9, false); }},
+      {"toolbar-10-add-text.png", [] { return datagen::ToolbarPicture(10, false); }},
+      {"toolbar-11-print.png", [] { return datagen::ToolbarPicture(11, false); }},
+      {"toolbar-12-about.png", [] { return datagen::ToolbarPicture(12, false); }},
+      {"toolbar-13-help.png", [] { return datagen::ToolbarPicture(13, false); }},
+      {"toolbar-14-donation.png", [] { return datagen::ToolbarPicture(14, false); }},
+      {"toolbar-15-zoom-out.png", [] { return datagen::ToolbarPicture(15, false); }},
+      {"toolbar-16-zoom-100.png", [] { return datagen::ToolbarPicture(16, false); }},
+      {"toolbar-17-zoom-in.png", [] { return datagen::ToolbarPicture(17, false); }},
+      {"toolbar-05-undo-greyed.png", [] { return datagen::ToolbarPicture(5, true); }},
+      {"toolbar-06-redo-greyed.png", [] { return datagen::ToolbarPicture(6, true); }},
+      {"toolbar-highlight.png", datagen::ToolbarHighlight},
+      {"draw-icon.png", datagen::DrawIcon},
+      {"dropdown-arrow-charcoal.png", [] { return datagen::DropDownArrow(false); }},
+      {"dropdown-arrow-slate.png", [] { return datagen::DropDownArrow(true); }},
+      {"payment-dollar.png", [] { return datagen::PaymentButton(false); }},
+      {"payment-euro.png", [] { return datagen::PaymentButton(true); }},
+      {"program-icon.png", datagen::ProgramIcon},
+      {"logo.png", datagen::Logo},
+      {"splash.png", datagen::Splash},
+      {"panel-background-charcoal.jpg", [] { return datagen::PanelBackground(1920, 1080, true); }},
+      {"panel-background-slate.jpg", [] { return datagen::PanelBackground(1920, 1200, false); }},
+      {"sample-drawing.jpg", datagen::SampleDrawing},
       {"frame-1.jpg", [] { return datagen::Frame(1); }},
       {"frame-2.jpg", [] { return datagen::Frame(2); }},
       {"frame-3.jpg", [] { return datagen::Frame(3); }},
@@ -109,7 +140,7 @@ int main(int argc, char** argv) {
       std::string path = first + "/" + e.file;
       const std::string file = e.file;
       if (file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0)
-        datagen::WriteJpeg(e.draw(), path, 90);
+        datagen::WriteJpeg(e.draw(), path, 92);
       else
         datagen::WritePng(e.draw(), path);
       std::printf("%s\n", path.c_str());

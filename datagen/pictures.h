@@ -28,5 +28,17 @@ QImage Frame(int number);
 
 // Scenes.
 QImage SampleSource();
+QImage SampleDrawing();
+
+// User interface.
+QImage ToolbarPicture(int button, bool greyed);
+QImage ToolbarHighlight();
+QImage DrawIcon();
+QImage DropDownArrow(bool dark);
+QImage PaymentButton(bool euro);
+QImage ProgramIcon();
+QImage Logo();
+QImage Splash();
+QImage PanelBackground(int w, int h, bool dark);
 
 }  // namespace datagen

@@ -82,6 +82,57 @@ inline constexpr std::string_view kFramePicture[15] = {"",
                                                        "frame-13.jpg",
                                                        "frame-14.jpg"};
 
+// 800 x 600, colour JPEG: the sample drawing shown at start-up, the sample source as a
+// coloured pencil sketch.
+inline constexpr std::string_view kSampleDrawing = "sample-drawing.jpg";
+
+// User-interface pictures. PNG with an alpha channel where marked (BuiltinPicture lays them on
+// white; the windows may load the embedded file with its transparency instead).
+// Toolbar buttons 1..17 (index 0 unused), 32 x 32 with alpha: open, save, copy, paste, undo,
+// redo, crop, modify the source, drawing parameters, add text, print, about, help, donation,
+// zoom out, zoom 100 per cent, zoom in. Undo and redo also have greyed pictures.
+inline constexpr std::string_view kToolbarPicture[18] = {"",
+                                                         "toolbar-01-open.png",
+                                                         "toolbar-02-save.png",
+                                                         "toolbar-03-copy.png",
+                                                         "toolbar-04-paste.png",
+                                                         "toolbar-05-undo.png",
+                                                         "toolbar-06-redo.png",
+                                                         "toolbar-07-crop.png",
+                                                         "toolbar-08-modify-source.png",
+                                                         "toolbar-09-parameters.png",
+                                                         "toolbar-10-add-text.png",
+                                                         "toolbar-11-print.png",
+                                                         "toolbar-12-about.png",
+                                                         "toolbar-13-help.png",
+                                                         "toolbar-14-donation.png",
+                                                         "toolbar-15-zoom-out.png",
+                                                         "toolbar-16-zoom-100.png",
+                                                         "toolbar-17-zoom-in.png"};
+inline constexpr std::string_view kToolbarUndoGreyed = "toolbar-05-undo-greyed.png";
+inline constexpr std::string_view kToolbarRedoGreyed = "toolbar-06-redo-greyed.png";
+// 48 x 48 with alpha: the highlight that follows the pointer over the toolbar.
+inline constexpr std::string_view kToolbarHighlight = "toolbar-highlight.png";
+// 32 x 32 with alpha: the icon of the parameters window's "Draw!" button.
+inline constexpr std::string_view kDrawIcon = "draw-icon.png";
+// 16 x 16 with alpha: the drop-down arrows beside the style box, light for the dark "Charcoal"
+// window style and dark for the light "Slate" style.
+inline constexpr std::string_view kDropDownArrowCharcoal = "dropdown-arrow-charcoal.png";
+inline constexpr std::string_view kDropDownArrowSlate = "dropdown-arrow-slate.png";
+// 120 x 36: the donation window's payment buttons, in dollars and in euros.
+inline constexpr std::string_view kPaymentDollar = "payment-dollar.png";
+inline constexpr std::string_view kPaymentEuro = "payment-euro.png";
+// 256 x 256 with alpha: the program's icon.
+inline constexpr std::string_view kProgramIcon = "program-icon.png";
+// 280 x 110 on white: the logo (the about window's drum strip draws it at (250, 0)).
+inline constexpr std::string_view kLogo = "logo.png";
+// 404 x 123: the splash picture, white with the logo and a one-pixel grey border.
+inline constexpr std::string_view kSplash = "splash.png";
+// Colour JPEG panel backgrounds behind the two views: 1920 x 1080 dark for the "Charcoal"
+// window style, 1920 x 1200 light for "Slate".
+inline constexpr std::string_view kPanelBackgroundCharcoal = "panel-background-charcoal.jpg";
+inline constexpr std::string_view kPanelBackgroundSlate = "panel-background-slate.jpg";
+
 }  // namespace qy::builtin
 
 namespace qy {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/builtin.h"
+#include "graphics/embedded_data.h"
 
 namespace qy {
 namespace {
@@ -56,6 +57,20 @@ TEST(BuiltinPictures, EveryPictureHasItsSizeAndKind) {
       {builtin::kCustomBrush, 64, 64, true},
       {builtin::kOldPaper, 1452, 1032, true},
       {builtin::kBrushShape, 200, 200, true},
+      {builtin::kSampleDrawing, 800, 600, false},
+      {builtin::kToolbarUndoGreyed, 32, 32, true},
+      {builtin::kToolbarRedoGreyed, 32, 32, true},
+      {builtin::kToolbarHighlight, 48, 48, false},
+      {builtin::kDrawIcon, 32, 32, false},
+      {builtin::kDropDownArrowCharcoal, 16, 16, false},
+      {builtin::kDropDownArrowSlate, 16, 16, false},
+      {builtin::kPaymentDollar, 120, 36, false},
+      {builtin::kPaymentEuro, 120, 36, false},
+      {builtin::kProgramIcon, 256, 256, false},
+      {builtin::kLogo, 280, 110, false},
+      {builtin::kSplash, 404, 123, false},
+      {builtin::kPanelBackgroundCharcoal, 1920, 1080, false},
+      {builtin::kPanelBackgroundSlate, 1920, 1200, false},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(std::string(c.name));
@@ -64,6 +79,54 @@ TEST(BuiltinPictures, EveryPictureHasItsSizeAndKind) {
     EXPECT_EQ(r.Height(), c.height);
     EXPECT_EQ(AllGrey(r), c.grey);
   }
+}
+
+TEST(BuiltinPictures, ToolbarHasSeventeenDistinctButtons) {
+  for (int n = 1; n <= 17; ++n) {
+    SCOPED_TRACE("button " + std::to_string(n));
+    const Raster& b = BuiltinPicture(builtin::kToolbarPicture[n]);
+    ASSERT_EQ(b.Width(), 32);
+    ASSERT_EQ(b.Height(), 32);
+    EXPECT_LT(MeanRed(b, {0, 0, 32, 32}), 245);  // something is drawn on the (white) ground
+    for (int m = 1; m < n; ++m) EXPECT_FALSE(b == BuiltinPicture(builtin::kToolbarPicture[m])) << m;
+  }
+}
+
+TEST(BuiltinPictures, EveryEmbeddedFileIsNamedAndDecodes) {
+  // The files of data/ and the names of builtin.h stay in step.
+  std::vector<std::string_view> known = {builtin::kPencilToneStrip,
+                                         builtin::kTextureSet,
+                                         builtin::kSampleSource,
+                                         builtin::kPencilShadingTiles,
+                                         builtin::kPenHatchingTiles,
+                                         builtin::kPencilStamp,
+                                         builtin::kWatercolourPaper,
+                                         builtin::kImpastoPaper,
+                                         builtin::kBrushSheet,
+                                         builtin::kCustomBrush,
+                                         builtin::kOldPaper,
+                                         builtin::kBrushShape,
+                                         builtin::kSampleDrawing,
+                                         builtin::kToolbarUndoGreyed,
+                                         builtin::kToolbarRedoGreyed,
+                                         builtin::kToolbarHighlight,
+                                         builtin::kDrawIcon,
+                                         builtin::kDropDownArrowCharcoal,
+                                         builtin::kDropDownArrowSlate,
+                                         builtin::kPaymentDollar,
+                                         builtin::kPaymentEuro,
+                                         builtin::kProgramIcon,
+                                         builtin::kLogo,
+                                         builtin::kSplash,
+                                         builtin::kPanelBackgroundCharcoal,
+                                         builtin::kPanelBackgroundSlate};
+  for (int n = 1; n <= 17; ++n) known.push_back(builtin::kToolbarPicture[n]);
+  for (int n = 1; n <= 14; ++n) known.push_back(builtin::kFramePicture[n]);
+  for (const EmbeddedFile& f : EmbeddedFiles()) {
+    EXPECT_NE(std::find(known.begin(), known.end(), f.name), known.end()) << f.name;
+    EXPECT_NO_THROW(BuiltinPicture(f.name)) << f.name;
+  }
+  for (std::string_view name : known) EXPECT_FALSE(EmbeddedFileBytes(name).empty()) << name;
 }
 
 TEST(BuiltinPictures, UnknownNameThrows) {
