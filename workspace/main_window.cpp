@@ -259,7 +259,6 @@ void MainWindow::BuildToolbar() {
   redoButton_ = button("ToolRedo", QStyle::SP_ArrowForward, Tr(13), &MainWindow::Rtablir1Click);
   button("ToolParameters", QStyle::SP_FileDialogListView, Tr(20),
          &MainWindow::ShowParametersWindow);
-  button("ToolPrint", QStyle::SP_FileIcon, Tr(4), &MainWindow::Imprimer1Click);
   row->addStretch(1);
   zoomLabel_ = new QLabel("100%");
   zoomLabel_->setObjectName("ZoomCaption");

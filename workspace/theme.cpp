@@ -73,8 +73,13 @@ void ApplySkin(QApplication& app, Skin skin) {
     QToolButton:pressed { background: %2; }
     QProgressBar { border: 1px solid %1; border-radius: 3px; text-align: center; }
     QProgressBar::chunk { background: %2; border-radius: 2px; }
+    QPushButton#SpeedButton1 { background: %2; color: white; border: 1px solid %1;
+                               border-radius: 5px; padding: 6px 14px; }
+    QPushButton#SpeedButton1:hover { background: %4; }
+    QPushButton#SpeedButton1:pressed { background: %1; }
   )")
-                        .arg(frame, dark ? "#3399ff" : "#66bbff", dark ? "#3a3e44" : "#ffffff"));
+                        .arg(frame, dark ? "#2f8cf0" : "#3d9be9", dark ? "#3a3e44" : "#ffffff",
+                             dark ? "#4aa3ff" : "#5aacf0"));
 }
 
 }  // namespace qy

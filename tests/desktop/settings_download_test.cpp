@@ -1,0 +1,206 @@
+// The settings file (round trip, maximised, off-screen, truncated and damaged files) and the
+// picture download against a small HTTP server on 127.0.0.1.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "desktop/desktop_support.h"
+#include "graphics/imagefile.h"
+#include "support/fixtures.h"
+#include "workspace/download.h"
+#include "workspace/settings_file.h"
+
+namespace qy::test {
+namespace {
+
+TEST(SettingsFile, RoundTripAndLineFormat) {
+  SettingsValues v;
+  v.skin = 2;
+  v.left = 12;
+  v.top = -3;
+  v.width = 900;
+  v.height = 700;
+  v.language = "English";
+  v.openDirectory = "/pictures/été";
+  v.frameFillColour = 0x00FF8000;
+  v.text = "Hello";
+  v.bold = true;
+  v.strikeout = true;
+  v.textureNumber = 4;
+  v.textureStrength = 2;
+  const std::string text = FormatSettings(v);
+  EXPECT_EQ(text.substr(0, 19), "[Skin number]\r\n2\r\n[");
+  EXPECT_NE(text.find("\r\nBold Strikeout \r\n"), std::string::npos);
+  SettingsValues back;
+  EXPECT_EQ(ParseSettings(text, back), SettingsRead::Complete);
+  EXPECT_EQ(FormatSettings(back), text);
+}
+
+TEST(SettingsFile, EdgeCases) {
+  SettingsValues v;
+  v.textureNumber = 3;
+  std::string text = FormatSettings(v);
+  // A file that ends after the text section keeps the texture values unset.
+  const std::string truncated = text.substr(0, text.find("[Texture]"));
+  SettingsValues t;
+  EXPECT_EQ(ParseSettings(truncated, t), SettingsRead::MarkerMismatch);
+  EXPECT_EQ(t.textureNumber, -1);
+  EXPECT_EQ(t.text, "Quillory");
+  // A non-number stops reading there; style words are case-sensitive.
+  SettingsValues e;
+  EXPECT_EQ(
+      ParseSettings("[Skin number]\r\n2\r\n[Main window size and position]\r\n10\r\nx\r\n", e),
+      SettingsRead::Error);
+  EXPECT_EQ(e.skin, 2);
+  EXPECT_EQ(e.left, 10);
+  const std::string lower = text;
+  SettingsValues bi;
+  const std::size_t at = lower.find("\r\n\r\n0\r\n[Texture]");  // the empty style line
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(
+      ParseSettings(lower.substr(0, at) + "\r\nbold italic\r\n0\r\n[Texture]\r\n1\r\n1\r\n", bi),
+      SettingsRead::Complete);
+  EXPECT_FALSE(bi.bold);
+  // Garbage is no settings file at all, and never a crash.
+  SettingsValues g;
+  EXPECT_EQ(ParseSettings(std::string("\0\xFF garbage", 10), g), SettingsRead::MarkerMismatch);
+  // A window partly off the desktop moves to the left edge and takes the desktop width.
+  SettingsValues off;
+  off.left = 1800;
+  off.width = 968;
+  off.top = 100;
+  off.height = 500;
+  ClampWindowToDesktop(off, 1920, 1080);
+  EXPECT_EQ(off.left, 0);
+  EXPECT_EQ(off.width, 1920);
+  EXPECT_EQ(off.top, 100);
+}
+
+TEST(SettingsFile, WindowReadsAndWritesIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Quillory.ini");
+  SettingsValues v;
+  v.skin = 2;
+  v.width = -1;
+  v.height = -1;
+  v.textureNumber = 7;
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const std::string text = FormatSettings(v);
+  f.write(text.data(), static_cast<qint64>(text.size()));
+  f.close();
+  Desktop d;
+  d.main->ReadSettingsFile(path);
+  EXPECT_TRUE(d.main->isMaximized());
+  EXPECT_EQ(d.main->CurrentSkin(), Skin::Slate);
+  EXPECT_EQ(d.params->Model().textureNumber, 7);
+  const QString out = dir.filePath("sub/written.ini");
+  ASSERT_TRUE(d.main->WriteSettingsFile(out));
+  QFile w(out);
+  ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+  SettingsValues back;
+  const QByteArray written = w.readAll();
+  EXPECT_EQ(ParseSettings(written.toStdString(), back), SettingsRead::Complete);
+  EXPECT_EQ(back.width, -1);
+  EXPECT_EQ(back.skin, 2);
+  EXPECT_EQ(back.textureNumber, 7);
+  d.main->SetSkin(Skin::Charcoal);
+}
+
+// Serves one canned answer per connection until stopped.
+class TinyServer {
+ public:
+  explicit TinyServer(std::string answer) : answer_(std::move(answer)) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    listen(fd_, 4);
+    thread_ = std::thread([this] {
+      while (true) {
+        const int c = accept(fd_, nullptr, nullptr);
+        if (c < 0 || stop_) {
+          if (c >= 0) close(c);
+          break;
+        }
+        char buf[2048];
+        [[maybe_unused]] auto got = read(c, buf, sizeof buf);
+        [[maybe_unused]] auto sent = write(c, answer_.data(), answer_.size());
+        close(c);
+      }
+    });
+  }
+  ~TinyServer() {
+    stop_ = true;
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    thread_.join();
+  }
+  std::string Url(const char* path = "/picture") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  std::string answer_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+std::string HttpAnswer(const std::string& status, const std::string& body) {
+  return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
+}
+
+TEST(Download, PictureFromALocalServer) {
+  const auto png = EncodePng(PhotoFixture(40, 30));
+  TinyServer server(HttpAnswer("200 OK", std::string(png.begin(), png.end())));
+  EXPECT_TRUE(IsWebAddress("HTTP://example"));
+  EXPECT_TRUE(IsWebAddress("https://example"));
+  EXPECT_FALSE(IsWebAddress("ftp://example"));
+
+  Desktop d;
+  const int entries = d.main->HistoryRef().CurrentEntry();
+  d.main->HandleCommandLine({QString::fromStdString(server.Url())});
+  EXPECT_EQ(d.main->Pictures().source, PhotoFixture(40, 30));
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
+  EXPECT_TRUE(d.main->StatusLine().startsWith("Quillory image - 40x30 - "));
+
+  // Too large for the limit: refused, nothing changes.
+  DownloadLimits small;
+  small.maxBytes = 100;
+  EXPECT_THROW(Download(server.Url(), small), DownloadError);
+}
+
+TEST(Download, FailuresKeepThePictures) {
+  TinyServer missing(HttpAnswer("404 Not Found", "gone"));
+  TinyServer text(HttpAnswer("200 OK", "<html>not a picture</html>"));
+  Desktop d;
+  const Raster before = d.main->Pictures().source;
+  const int entries = d.main->HistoryRef().CurrentEntry();
+  for (const auto& url : {missing.Url(), text.Url()}) {
+    d.dialogs->lastError.clear();
+    EXPECT_FALSE(d.main->OpenAddress(QString::fromStdString(url)));
+    EXPECT_FALSE(d.dialogs->lastError.isEmpty());
+  }
+  EXPECT_TRUE(d.dialogs->lastError.contains("Unrecognized file format!"));
+  EXPECT_EQ(d.main->Pictures().source, before);
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+}
+
+}  // namespace
+}  // namespace qy::test
