@@ -104,9 +104,12 @@ QImage ContactSheet() {
     QImage img = entries[i].draw();
     int cx = 16 + static_cast<int>(i % cols) * (boxW + 16),
         cy = 16 + static_cast<int>(i / cols) * (boxH + labelH + 16);
+    // Large pictures shrink into the box; small ones (icons) grow by a whole factor, up to 4.
+    const int grow = std::clamp(std::min(boxW / img.width(), boxH / img.height()), 1, 4);
     QImage fit = img.width() > boxW || img.height() > boxH
                      ? img.scaled(boxW, boxH, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                     : img;
+                     : img.scaled(img.width() * grow, img.height() * grow, Qt::KeepAspectRatio,
+                                  Qt::FastTransformation);
     p.fillRect(cx, cy, boxW, boxH, QColor(80, 80, 88));
     p.drawImage(cx + (boxW - fit.width()) / 2, cy + (boxH - fit.height()) / 2, fit);
     p.setPen(Qt::white);
