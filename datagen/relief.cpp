@@ -240,10 +240,12 @@ QImage ImpastoPaper() {
   // Thick paint: short overlapping knife and brush ridges in many directions, each with
   // bristle grooves along it and paint piled up at its edges and end.
   const int W = 1023, H = 767;
-  Plane h(W, H);
+  // The ground under the strokes: an uneven layer of paint.
+  Plane h = TileFbm(W, H, 40, 30, 4, 0.55, 1300);
+  for (float& v : h.v) v = 0.6f * v + 0.3f;
   Rng rng(1301);
   const Plane bristle = TileFbm(W, H, 256, 192, 2, 0.5, 1302);
-  for (int i = 0; i < 2600; ++i) {
+  for (int i = 0; i < 5200; ++i) {
     const double cx = rng.Uniform(0, W), cy = rng.Uniform(0, H);
     const double ang = rng.Uniform(0, kPi);
     const double len = rng.Uniform(24, 70), wid = rng.Uniform(8, 18);
