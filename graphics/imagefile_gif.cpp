@@ -45,6 +45,8 @@ Raster DecodeGif(std::span<const std::uint8_t> bytes) {
     GifFileType* gif;
     ~Closer() { DGifCloseFile(gif, nullptr); }
   } closer{gif};
+  // A screen size of zero is allowed (the picture then gives the size); any other is checked now.
+  if (gif->SWidth > 0 && gif->SHeight > 0) CheckImageSize(gif->SWidth, gif->SHeight);
 
   int transparent = -1;  // colour index of transparent pixels, from the graphics control block
   for (;;) {

@@ -150,6 +150,14 @@ bool Compress(EncodeState& s, const Raster& raster, PngAlpha alpha, std::uint8_t
 namespace detail {
 
 Raster DecodePng(std::span<const std::uint8_t> bytes) {
+  // The size is refused from the IHDR chunk (always first, at byte 8) before libpng reads on, so
+  // a lone oversized header says so rather than that the data ends early.
+  if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+    const auto be32 = [&](std::size_t o) {
+      return std::uint32_t{bytes[o]} << 24 | bytes[o + 1] << 16 | bytes[o + 2] << 8 | bytes[o + 3];
+    };
+    CheckImageSize(be32(16), be32(20));
+  }
   DecodeState s{};
   s.source = {bytes.data(), bytes.size(), 0};
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.messages, OnPngError, OnPngWarning);

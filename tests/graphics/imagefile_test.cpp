@@ -847,6 +847,12 @@ TEST(ImageFileBadInput, OversizedAndEmptyDeclaredSizesAreRefused) {
       EXPECT_NE(err.find(s.reason), std::string::npos) << e.kind << ": " << err;
     }
   }
+  // A PNG that stops right after its header still names the size.
+  Bytes png = EncodePng(Fixture(8, 8));
+  png.resize(33);
+  png[18] = 0x75, png[19] = 0x30, png[22] = 0x75, png[23] = 0x30;  // 30000 x 30000
+  FixPngCrc(png, 8);
+  EXPECT_NE(DecodeError(png).find("too large"), std::string::npos);
   // Negative bitmap width; the most negative height.
   Bytes bmp = EncodeBmp(Fixture(8, 8));
   bmp[21] = 0xFF;
