@@ -11,6 +11,7 @@
 
 #include "graphics/host.h"
 #include "graphics/imagefile.h"
+#include "graphics/pen_and_ink.h"
 #include "graphics/pencil_sketch2.h"
 #include "graphics/random.h"
 #include "pipeline/catalogue.h"
@@ -66,6 +67,16 @@ void BM_Style2_PencilSketch3(benchmark::State& state) {
   RunStyle<PencilSketch3Drawing>(state, 2);
 }
 BENCHMARK(BM_Style2_PencilSketch3)->Unit(benchmark::kMillisecond);
+
+void BM_Style3_PenAndInkSketch1(benchmark::State& state) {
+  RunStyle<PenAndInkSketch1Drawing>(state, 3);
+}
+BENCHMARK(BM_Style3_PenAndInkSketch1)->Unit(benchmark::kMillisecond);
+
+void BM_Style21_PenAndInkSketch2(benchmark::State& state) {
+  RunStyle<PenAndInkSketch2Drawing>(state, 21);
+}
+BENCHMARK(BM_Style21_PenAndInkSketch2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qy

@@ -8,8 +8,10 @@
 
 namespace qy {
 
-void ProcessPencilSketch(Workspace& ws, Host& host);  // style 0
-void ProcessSobelFilter(Workspace& ws, Host& host);   // style 1
-void ProcessColourSobel(Workspace& ws, Host& host);   // style 2
+void ProcessPencilSketch(Workspace& ws, Host& host);      // style 0
+void ProcessSobelFilter(Workspace& ws, Host& host);       // style 1
+void ProcessColourSobel(Workspace& ws, Host& host);       // style 2
+void ProcessPenandInkSketch(Workspace& ws, Host& host);   // style 3
+void ProcessPenandInkSketch2(Workspace& ws, Host& host);  // style 21
 
 }  // namespace qy

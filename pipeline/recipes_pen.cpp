@@ -1,4 +1,5 @@
 // Recipes of the stroke, pen-and-ink and tile-shaded pencil styles (1, 2, 3, 21, 23, 24).
+#include "graphics/pen_and_ink.h"
 #include "graphics/pencil_sketch2.h"
 #include "pipeline/recipes.h"
 #include "pipeline/render_command.h"
@@ -24,6 +25,14 @@ void ProcessSobelFilter(Workspace& ws, Host& host) {
 
 void ProcessColourSobel(Workspace& ws, Host& host) {
   RunRecipe<PencilSketch3Drawing>(ws, host);
+}
+
+void ProcessPenandInkSketch(Workspace& ws, Host& host) {
+  RunRecipe<PenAndInkSketch1Drawing>(ws, host);
+}
+
+void ProcessPenandInkSketch2(Workspace& ws, Host& host) {
+  RunRecipe<PenAndInkSketch2Drawing>(ws, host);
 }
 
 }  // namespace qy

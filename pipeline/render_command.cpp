@@ -12,6 +12,8 @@ Recipe RecipeFor(int style) {
     t[0] = ProcessPencilSketch;
     t[1] = ProcessSobelFilter;
     t[2] = ProcessColourSobel;
+    t[3] = ProcessPenandInkSketch;
+    t[21] = ProcessPenandInkSketch2;
     return t;
   }();
   if (style < 0 || style >= kStyleCount) return nullptr;

@@ -2,6 +2,7 @@
 // drawing's size after the recipe.
 #include <gtest/gtest.h>
 
+#include "graphics/pen_and_ink.h"
 #include "graphics/pencil_sketch2.h"
 #include "graphics/random.h"
 #include "pipeline/catalogue.h"
@@ -18,8 +19,9 @@ struct PenStyle {
 const PenStyle kPenStyleTable[] = {
     {1, PencilSketch2Drawing},
     {2, PencilSketch3Drawing},
+    {3, PenAndInkSketch1Drawing},
+    {21, PenAndInkSketch2Drawing},
 };
-constexpr int kPenStyles[] = {1, 2};
 
 PlainHost HostWithDefaults(int style) {
   PlainHost host;
@@ -30,7 +32,8 @@ PlainHost HostWithDefaults(int style) {
 }
 
 TEST(PenStyleRecipes, TinyPicturesRenderInEveryStyle) {
-  for (int style : kPenStyles) {
+  for (const PenStyle& s : kPenStyleTable) {
+    const int style = s.style;
     for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 5}, {5, 1}, {2, 7}}) {
       for (bool options : {false, true}) {
         PlainHost host = HostWithDefaults(style);
