@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "graphics/autocontrast.h"
 #include "graphics/host.h"
 #include "graphics/imagefile.h"
 #include "graphics/raster.h"
+#include "graphics/resample.h"
 #include "graphics/smoothing.h"
 #include "graphics/tone.h"
 #include "support/fixtures.h"
@@ -131,6 +133,54 @@ void BM_ClippedMedianFilter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ClippedMedianFilter)->Arg(3)->Arg(5)->Arg(11)->Unit(benchmark::kMillisecond);
+
+// Argument: the destination width in percent of the source's (height likewise).
+void BM_SmoothResize(benchmark::State& state) {
+  const Raster& photo = Photo();
+  const int percent = static_cast<int>(state.range(0));
+  Raster dst(photo.Width() * percent / 100, photo.Height() * percent / 100);
+  for (auto _ : state) {
+    SmoothResize(photo, dst);
+    benchmark::DoNotOptimize(dst.ScanLine(0));
+  }
+}
+BENCHMARK(BM_SmoothResize)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
+
+void BM_SmoothResizeFast(benchmark::State& state) {
+  const Raster& photo = Photo();
+  const int percent = static_cast<int>(state.range(0));
+  Raster dst(photo.Width() * percent / 100, photo.Height() * percent / 100);
+  for (auto _ : state) {
+    SmoothResizeFast(photo, dst);
+    benchmark::DoNotOptimize(dst.ScanLine(0));
+  }
+}
+BENCHMARK(BM_SmoothResizeFast)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
+
+void BM_Rotate90(benchmark::State& state) {
+  RunInPlace(state, [](Raster& r) { Rotate90(r, 90); });
+}
+BENCHMARK(BM_Rotate90)->Unit(benchmark::kMillisecond);
+
+void BM_ChannelHistograms(benchmark::State& state) {
+  const Raster& photo = Photo();
+  ChannelCounts red, green, blue;
+  for (auto _ : state) {
+    ChannelHistograms(photo, red, green, blue);
+    benchmark::DoNotOptimize(red.data());
+  }
+}
+BENCHMARK(BM_ChannelHistograms)->Unit(benchmark::kMillisecond);
+
+void BM_EqualizeHistogram(benchmark::State& state) {
+  RunInPlace(state, [](Raster& r) { EqualizeHistogram(r, 0.23f); });
+}
+BENCHMARK(BM_EqualizeHistogram)->Unit(benchmark::kMillisecond);
+
+void BM_AdaptiveSharpen(benchmark::State& state) {
+  RunInPlace(state, [](Raster& r) { AdaptiveSharpen(r, r, 25); });
+}
+BENCHMARK(BM_AdaptiveSharpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qy
