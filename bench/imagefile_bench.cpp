@@ -1,7 +1,6 @@
 // Decoding and encoding the 12 MP photograph: JPEG (quality 92, as the Save command writes),
 // PNG at compression level 3 in both variants, and BMP. The photograph comes from
-// QUILLORY_BENCH_PHOTO, or ../shared/photos/bird_12mp_4000x3000.jpg seen from the repository
-// root or from the build folder; without it these cases are skipped.
+// bench/photo.h; without it these cases are skipped.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/photo.h"
 #include "graphics/imagefile.h"
 
 namespace qy {
@@ -29,25 +29,20 @@ struct Photo {
 const Photo& TheBenchPhoto() {
   static const Photo photo = [] {
     Photo p;
-    std::vector<std::string> candidates;
-    if (const char* env = std::getenv("QUILLORY_BENCH_PHOTO")) candidates.emplace_back(env);
-    candidates.emplace_back("../shared/photos/bird_12mp_4000x3000.jpg");
-    candidates.emplace_back("../../shared/photos/bird_12mp_4000x3000.jpg");
-    for (const std::string& path : candidates) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) continue;
-      p.jpeg.assign(std::istreambuf_iterator<char>(in), {});
-      try {
-        p.raster = DecodeImage(p.jpeg).raster;
-        p.png = EncodePng(p.raster);
-        p.bmp = EncodeBmp(p.raster);
-        return p;
-      } catch (const ImageFileError& e) {
-        p.problem = path + ": " + e.what();
-        return p;
-      }
+    const std::string& path = bench::PhotoPath();
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) {
+      p.problem = "no photograph (set QUILLORY_BENCH_PHOTO)";
+      return p;
     }
-    p.problem = "no photograph (set QUILLORY_BENCH_PHOTO)";
+    p.jpeg.assign(std::istreambuf_iterator<char>(in), {});
+    try {
+      p.raster = DecodeImage(p.jpeg).raster;
+      p.png = EncodePng(p.raster);
+      p.bmp = EncodeBmp(p.raster);
+    } catch (const ImageFileError& e) {
+      p.problem = path + ": " + e.what();
+    }
     return p;
   }();
   return photo;

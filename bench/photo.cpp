@@ -21,15 +21,20 @@ Raster Synthetic(int w, int h) {
   return r;
 }
 
-Raster Load() {
+std::string FindPhoto() {
   std::vector<std::string> candidates;
   if (const char* env = std::getenv("QUILLORY_BENCH_PHOTO")) candidates.emplace_back(env);
   candidates.emplace_back("../shared/photos/bird_12mp_4000x3000.jpg");
   candidates.emplace_back("../../shared/photos/bird_12mp_4000x3000.jpg");
-  for (const std::string& path : candidates) {
-    if (!std::filesystem::exists(path)) continue;
+  for (const std::string& path : candidates)
+    if (std::filesystem::exists(path)) return path;
+  return {};
+}
+
+Raster Load() {
+  if (!PhotoPath().empty()) {
     try {
-      return ReadImageFile(path).raster;
+      return ReadImageFile(PhotoPath()).raster;
     } catch (const std::exception& e) {
       std::cerr << "bench: " << e.what() << "\n";
     }
@@ -39,6 +44,11 @@ Raster Load() {
 }
 
 }  // namespace
+
+const std::string& PhotoPath() {
+  static const std::string path = FindPhoto();
+  return path;
+}
 
 const Raster& Photo() {
   static const Raster photo = Load();
