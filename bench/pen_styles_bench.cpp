@@ -13,6 +13,7 @@
 #include "graphics/imagefile.h"
 #include "graphics/pen_and_ink.h"
 #include "graphics/pencil_sketch2.h"
+#include "graphics/pencil_sketch4.h"
 #include "graphics/random.h"
 #include "pipeline/catalogue.h"
 #include "support/fixtures.h"
@@ -77,6 +78,16 @@ void BM_Style21_PenAndInkSketch2(benchmark::State& state) {
   RunStyle<PenAndInkSketch2Drawing>(state, 21);
 }
 BENCHMARK(BM_Style21_PenAndInkSketch2)->Unit(benchmark::kMillisecond);
+
+void BM_Style23_PencilSketch4(benchmark::State& state) {
+  RunStyle<PencilSketch4Drawing>(state, 23);
+}
+BENCHMARK(BM_Style23_PencilSketch4)->Unit(benchmark::kMillisecond);
+
+void BM_Style24_PencilSketch5(benchmark::State& state) {
+  RunStyle<PencilSketch5Drawing>(state, 24);
+}
+BENCHMARK(BM_Style24_PencilSketch5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qy

@@ -13,5 +13,7 @@ void ProcessSobelFilter(Workspace& ws, Host& host);       // style 1
 void ProcessColourSobel(Workspace& ws, Host& host);       // style 2
 void ProcessPenandInkSketch(Workspace& ws, Host& host);   // style 3
 void ProcessPenandInkSketch2(Workspace& ws, Host& host);  // style 21
+void ProcessNewPencilSketch(Workspace& ws, Host& host);   // style 23
+void ProcessPencilSketch5(Workspace& ws, Host& host);     // style 24
 
 }  // namespace qy

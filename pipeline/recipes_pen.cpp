@@ -1,6 +1,7 @@
 // Recipes of the stroke, pen-and-ink and tile-shaded pencil styles (1, 2, 3, 21, 23, 24).
 #include "graphics/pen_and_ink.h"
 #include "graphics/pencil_sketch2.h"
+#include "graphics/pencil_sketch4.h"
 #include "pipeline/recipes.h"
 #include "pipeline/render_command.h"
 
@@ -33,6 +34,20 @@ void ProcessPenandInkSketch(Workspace& ws, Host& host) {
 
 void ProcessPenandInkSketch2(Workspace& ws, Host& host) {
   RunRecipe<PenAndInkSketch2Drawing>(ws, host);
+}
+
+void ProcessNewPencilSketch(Workspace& ws, Host& host) {
+  RunRecipe<PencilSketch4Drawing>(ws, host);
+}
+
+void ProcessPencilSketch5(Workspace& ws, Host& host) {
+  host.flags.busy = true;
+  host.NaturalSizeDisplay();
+  // The drawing starts as the source; the partial drawings shown during the render replace it.
+  ws.drawing = ws.source;
+  ws.drawing = PencilSketch5Drawing(ws.source, host);
+  Finalize(ws, host);
+  host.flags.busy = false;
 }
 
 }  // namespace qy

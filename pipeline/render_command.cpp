@@ -14,6 +14,8 @@ Recipe RecipeFor(int style) {
     t[2] = ProcessColourSobel;
     t[3] = ProcessPenandInkSketch;
     t[21] = ProcessPenandInkSketch2;
+    t[23] = ProcessNewPencilSketch;
+    t[24] = ProcessPencilSketch5;
     return t;
   }();
   if (style < 0 || style >= kStyleCount) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "graphics/pen_and_ink.h"
 #include "graphics/pencil_sketch2.h"
+#include "graphics/pencil_sketch4.h"
 #include "graphics/random.h"
 #include "pipeline/catalogue.h"
 #include "pipeline/render_command.h"
@@ -17,10 +18,8 @@ struct PenStyle {
   Raster (*drawing)(const Raster&, Host&);
 };
 const PenStyle kPenStyleTable[] = {
-    {1, PencilSketch2Drawing},
-    {2, PencilSketch3Drawing},
-    {3, PenAndInkSketch1Drawing},
-    {21, PenAndInkSketch2Drawing},
+    {1, PencilSketch2Drawing},     {2, PencilSketch3Drawing},  {3, PenAndInkSketch1Drawing},
+    {21, PenAndInkSketch2Drawing}, {23, PencilSketch4Drawing}, {24, PencilSketch5Drawing},
 };
 
 PlainHost HostWithDefaults(int style) {
