@@ -194,6 +194,7 @@ void InkSimplify(Raster& raster, Host& host) {
     }
   };
 
+  std::vector<int> twice(static_cast<std::size_t>(w));
   for (int i = 0; i < 11; ++i) {
     int changes = 0;
     for (int y = 0; y < h; ++y) {
@@ -205,13 +206,17 @@ void InkSimplify(Raster& raster, Host& host) {
     for (int y = 0; y < h; ++y) {
       rowSums(y + 6);
       Bgr* out = raster.Row(y);
+      // Twice the weighted sum of each pixel's window, row of the window by row.
+      std::fill(twice.begin(), twice.end(), 0);
+      for (int dy = 0; dy < 7; ++dy) {
+        const std::size_t ring = static_cast<std::size_t>((y + dy) % 7) * w;
+        const int* t = ringT.data() + ring;
+        const int* b = ringB.data() + ring;
+        const int gy = g[static_cast<std::size_t>(dy)];
+        for (int x = 0; x < w; ++x) twice[static_cast<std::size_t>(x)] += t[x] + gy * b[x];
+      }
       for (int x = 0; x < w; ++x) {
-        int twice = 0;
-        for (int dy = 0; dy < 7; ++dy) {
-          const std::size_t k = static_cast<std::size_t>((y + dy) % 7) * w + x;
-          twice += ringT[k] + g[dy] * ringB[k];
-        }
-        const int s = twice / 2;
+        const int s = twice[static_cast<std::size_t>(x)] / 2;
         if (s <= hi && out[x].r == 255) {
           out[x].r = 0;
           ++changes;

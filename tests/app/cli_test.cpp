@@ -146,5 +146,25 @@ TEST_F(CommandLine, UsageErrorsHelpAndVersion) {
   EXPECT_FALSE(fs::exists(Path("x.png")));
 }
 
+TEST_F(CommandLine, PencilAndPenStylesRenderAndRepeatFromTheSameSeed) {
+  // Styles 1, 2 and 24 draw their hatching from the generator's current state: the same seed
+  // repeats the drawing, another seed changes it. Styles 3, 21 and 23 draw nothing from it.
+  for (const char* style : {"1", "2", "3", "21", "23", "24"}) {
+    const std::string a = Path(std::string("s") + style + "a.png");
+    const std::string b = Path(std::string("s") + style + "b.png");
+    const std::string c = Path(std::string("s") + style + "c.png");
+    ASSERT_EQ(RunProgram({"render", photo_, "-o", a, "--style", style, "--seed", "5"}).status, 0);
+    ASSERT_EQ(RunProgram({"render", photo_, "-o", b, "--style", style, "--seed", "5"}).status, 0);
+    ASSERT_EQ(RunProgram({"render", photo_, "-o", c, "--style", style, "--seed", "6"}).status, 0);
+    EXPECT_EQ(Slurp(a), Slurp(b)) << style;
+    const bool random =
+        std::string(style) == "1" || std::string(style) == "2" || std::string(style) == "24";
+    EXPECT_EQ(Slurp(a) == Slurp(c), !random) << style;
+    const Raster drawing = ReadImageFile(a).raster;
+    EXPECT_EQ(drawing.Width(), 120) << style;
+    EXPECT_NE(drawing, test::PhotoFixture(120, 90)) << style;
+  }
+}
+
 }  // namespace
 }  // namespace qy
