@@ -7,60 +7,92 @@
 
 namespace qy {
 
+namespace {
+
+// The 3 x 3 filters work in place with two saved rows instead of a copy of the whole raster:
+// when row y is written, the rows above it have already changed, so their original bytes are
+// kept; the row below is still untouched. (A fresh full-size copy costs more than the filter.)
+class OriginalRows {
+ public:
+  explicit OriginalRows(const Raster& raster)
+      : above_(raster.ScanLine(0), raster.ScanLine(0) + raster.Stride()),
+        current_(above_.size()),
+        sums_(above_.size()) {}
+
+  // Before row y is written: keeps its original bytes and sums each column of three bytes
+  // (original rows y - 1, y, y + 1).
+  void Advance(const Raster& raster, int y) {
+    if (y > 1) std::swap(above_, current_);
+    const std::uint8_t* __restrict row = raster.ScanLine(y);
+    const std::uint8_t* __restrict below = raster.ScanLine(y + 1);
+    const std::uint8_t* __restrict up = above_.data();
+    std::uint8_t* __restrict keep = current_.data();
+    std::uint16_t* __restrict out = sums_.data();
+    for (std::size_t i = 0; i < sums_.size(); ++i) {
+      keep[i] = row[i];
+      out[i] = static_cast<std::uint16_t>(up[i] + row[i] + below[i]);
+    }
+  }
+
+  const std::uint8_t* Current() const { return current_.data(); }
+  const std::uint16_t* Sums() const { return sums_.data(); }
+
+ private:
+  std::vector<std::uint8_t> above_, current_;
+  std::vector<std::uint16_t> sums_;
+};
+
+}  // namespace
+
 void Sharpen(Raster& raster) {
   const int w = raster.Width(), h = raster.Height();
   if (w < 3 || h < 3) return;
-  Raster out = raster;
+  OriginalRows rows(raster);
   for (int y = 1; y < h - 1; ++y) {
-    const std::uint8_t* up = raster.ScanLine(y - 1);
-    const std::uint8_t* mid = raster.ScanLine(y);
-    const std::uint8_t* down = raster.ScanLine(y + 1);
-    std::uint8_t* dst = out.ScanLine(y);
+    rows.Advance(raster, y);
+    const std::uint16_t* __restrict s = rows.Sums();
+    const std::uint8_t* __restrict mid = rows.Current();
+    std::uint8_t* __restrict dst = raster.ScanLine(y);
     for (int i = 3; i < (w - 1) * 3; ++i) {
-      const int m = (up[i - 3] + up[i] + up[i + 3] + mid[i - 3] + mid[i + 3] + down[i - 3] +
-                     down[i] + down[i + 3]) >>
-                    3;
+      const int m = (s[i - 3] + s[i] + s[i + 3] - mid[i]) >> 3;  // mean of the 8 neighbours
       int v = 5 * mid[i] - m;
       if (v < 0) v = 0;
       v >>= 2;
       dst[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
     }
   }
-  raster = std::move(out);
 }
 
 void SoftBlur(Raster& raster) {
   const int w = raster.Width(), h = raster.Height();
   if (w <= 0 || h <= 0) return;
-  Raster out = raster;
-  for (int y = 1; y < h - 1; ++y) {
-    const std::uint8_t* up = raster.ScanLine(y - 1);
-    const std::uint8_t* mid = raster.ScanLine(y);
-    const std::uint8_t* down = raster.ScanLine(y + 1);
-    std::uint8_t* dst = out.ScanLine(y);
-    for (int i = 3; i < (w - 1) * 3; ++i) {
-      const int mean9 = (up[i - 3] + up[i] + up[i + 3] + mid[i - 3] + mid[i] + mid[i + 3] +
-                         down[i - 3] + down[i] + down[i + 3]) /
-                        9;
-      dst[i] = static_cast<std::uint8_t>((mid[i] + 2 * mean9) / 3);
-    }
-  }
-  for (int y : {h - 1, 0}) {
-    const std::uint8_t* src = raster.ScanLine(y);
-    std::uint8_t* dst = out.ScanLine(y);
-    for (int i = 3; i < (w - 1) * 3; ++i)
-      dst[i] = static_cast<std::uint8_t>((src[i - 3] + src[i] + src[i + 3]) / 3);
-  }
-  for (int x : {0, w - 1}) {
+  if (h >= 3) {
+    OriginalRows rows(raster);
     for (int y = 1; y < h - 1; ++y) {
-      for (int c = 0; c < 3; ++c) {
-        const int i = x * 3 + c;
-        out.ScanLine(y)[i] = static_cast<std::uint8_t>(
-            (raster.ScanLine(y - 1)[i] + raster.ScanLine(y)[i] + raster.ScanLine(y + 1)[i]) / 3);
+      rows.Advance(raster, y);
+      const std::uint16_t* __restrict s = rows.Sums();
+      const std::uint8_t* __restrict mid = rows.Current();
+      std::uint8_t* __restrict dst = raster.ScanLine(y);
+      for (int i = 3; i < (w - 1) * 3; ++i) {
+        const int mean9 = (s[i - 3] + s[i] + s[i + 3]) / 9;
+        dst[i] = static_cast<std::uint8_t>((mid[i] + 2 * mean9) / 3);
       }
+      // Left and right columns average along the column.
+      for (int x : {0, w - 1})
+        for (int c = 0; c < 3; ++c) dst[x * 3 + c] = static_cast<std::uint8_t>(s[x * 3 + c] / 3);
     }
   }
-  raster = std::move(out);
+  // Bottom and top rows (still original) average along the row; corners are kept. A single
+  // row is both, blurred once.
+  std::vector<std::uint8_t> src;
+  const int edgeRows[] = {h - 1, 0};
+  for (int k = 0; k < (h > 1 ? 2 : 1); ++k) {
+    const int y = edgeRows[k];
+    std::uint8_t* row = raster.ScanLine(y);
+    src.assign(row, row + raster.Stride());
+    for (int i = 3; i < (w - 1) * 3; ++i)
+      row[i] = static_cast<std::uint8_t>((src[i - 3] + src[i] + src[i + 3]) / 3);
+  }
 }
 
 Raster PadImage(const Raster& src, int k) {
