@@ -12,8 +12,11 @@ namespace {
 
 void BM_Sharpen(benchmark::State& state) {
   const Raster& photo = bench::Photo();
+  Raster r;
   for (auto _ : state) {
-    Raster r = photo;
+    state.PauseTiming();  // the copy's cost is allocation, not the filter's
+    r = photo;
+    state.ResumeTiming();
     Sharpen(r);
     benchmark::DoNotOptimize(r.ScanLine(0));
   }
@@ -22,8 +25,11 @@ BENCHMARK(BM_Sharpen)->Unit(benchmark::kMillisecond);
 
 void BM_SoftBlur(benchmark::State& state) {
   const Raster& photo = bench::Photo();
+  Raster r;
   for (auto _ : state) {
-    Raster r = photo;
+    state.PauseTiming();  // the copy's cost is allocation, not the filter's
+    r = photo;
+    state.ResumeTiming();
     SoftBlur(r);
     benchmark::DoNotOptimize(r.ScanLine(0));
   }
@@ -33,8 +39,11 @@ BENCHMARK(BM_SoftBlur)->Unit(benchmark::kMillisecond);
 void BM_UnsharpMask(benchmark::State& state) {
   const Raster& photo = bench::Photo();
   PlainHost host;
+  Raster r;
   for (auto _ : state) {
-    Raster r = photo;
+    state.PauseTiming();  // the copy's cost is allocation, not the filter's
+    r = photo;
+    state.ResumeTiming();
     UnsharpMask(r, 25, host);
     benchmark::DoNotOptimize(r.ScanLine(0));
   }

@@ -1,5 +1,6 @@
 #include "graphics/filters.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -111,41 +112,64 @@ void CopyImageCell(const Raster& image, Raster& dst, int cellWidth, int cellHeig
       Rect{cellWidth * column, cellHeight * row, cellWidth * (column + 1), cellHeight * (row + 1)});
 }
 
+namespace {
+
+// Row py of PadImage (src, k), built without the padded raster: white, then src's rows drawn
+// at (0, 0), (k, 0), (0, k) and (k, k) in that order.
+void PaddedRow(const Raster& src, int k, int py, std::vector<std::uint8_t>& row) {
+  const std::size_t bytes = static_cast<std::size_t>(src.Stride());
+  std::fill(row.begin(), row.end(), std::uint8_t{255});
+  for (const Point at : {Point{0, 0}, Point{k, 0}, Point{0, k}, Point{k, k}}) {
+    const int sy = py - at.y;
+    if (sy < 0 || sy >= src.Height()) continue;
+    std::copy_n(src.ScanLine(sy), bytes, row.begin() + static_cast<std::ptrdiff_t>(at.x) * 3);
+  }
+}
+
+}  // namespace
+
 void UnsharpMask(Raster& raster, int amount, Host& host) {
   const int w = raster.Width(), h = raster.Height();
   host.SetBusyCursor(true);
   if (w >= 2 && h >= 2) {
-    const Raster p = PadImage(raster, 9);
-    // The window of output pixel (x, y) is padded columns x+5..x+13, rows y+5..y+13. Sums run
-    // incrementally: per padded column over the window's nine rows (slid down row by row), then
-    // along the row over nine column sums.
+    // The window of output pixel (x, y) is columns x+5..x+13, rows y+5..y+13 of the raster
+    // padded by 9, whose centre (x + 9, y + 9) is pixel (x, y). Sums run incrementally: per
+    // padded column over the window's nine rows (slid down row by row), then along the row
+    // over nine column sums. The nine padded rows are kept in a ring, built from the raster
+    // before any of their source rows is overwritten.
+    constexpr int k = 9;
     const int cols = w - 1;        // output columns 0..w-2
     const int padCols = cols + 8;  // padded columns 5..w+11 that windows touch
+    std::vector<std::vector<std::uint8_t>> ring(
+        9, std::vector<std::uint8_t>(static_cast<std::size_t>(w + 2 * k) * 3));
     std::vector<int> colSum(static_cast<std::size_t>(padCols) * 3, 0);
     for (int py = 5; py <= 13; ++py) {
-      const std::uint8_t* row = p.ScanLine(py) + 5 * 3;
-      for (int i = 0; i < padCols * 3; ++i) colSum[i] += row[i];
+      std::vector<std::uint8_t>& row = ring[py % 9];
+      PaddedRow(raster, k, py, row);
+      for (int i = 0; i < padCols * 3; ++i) colSum[i] += row[5 * 3 + i];
     }
-    const std::int64_t mean[3] = {host.shared.sourceMean[2], host.shared.sourceMean[1],
-                                  host.shared.sourceMean[0]};  // blue, green, red
+    // Blue, green, red. A mean of bytes lies in 0..255, so 32 bits hold every intermediate.
+    const int mean[3] = {static_cast<int>(host.shared.sourceMean[2]),
+                         static_cast<int>(host.shared.sourceMean[1]),
+                         static_cast<int>(host.shared.sourceMean[0])};
     for (int y = 0; y <= h - 2; ++y) {
       if (y > 0) {
-        const std::uint8_t* leaving = p.ScanLine(y + 4) + 5 * 3;
-        const std::uint8_t* entering = p.ScanLine(y + 13) + 5 * 3;
-        for (int i = 0; i < padCols * 3; ++i) colSum[i] += entering[i] - leaving[i];
+        // Padded row y + 4 leaves the window, row y + 13 enters (same ring slot).
+        std::vector<std::uint8_t>& row = ring[(y + 13) % 9];
+        for (int i = 0; i < padCols * 3; ++i) colSum[i] -= row[5 * 3 + i];
+        PaddedRow(raster, k, y + 13, row);
+        for (int i = 0; i < padCols * 3; ++i) colSum[i] += row[5 * 3 + i];
       }
-      std::uint8_t* out = raster.ScanLine(y);
-      const std::uint8_t* centre = p.ScanLine(y + 9) + 9 * 3;
+      std::uint8_t* out = raster.ScanLine(y);  // also the centres: each byte read, then written
       for (int c = 0; c < 3; ++c) {
         int s = 0;
         for (int j = 0; j < 9; ++j) s += colSum[j * 3 + c];
         for (int x = 0; x < cols; ++x) {
           if (x > 0) s += colSum[(x + 8) * 3 + c] - colSum[(x - 1) * 3 + c];
-          const int v = centre[x * 3 + c];
+          const int v = out[x * 3 + c];
           const int m = (s - v) / 80;
-          const std::int64_t blur = (mean[c] + 2 * static_cast<std::int64_t>(m)) / 3;
-          const std::int64_t o = v + (amount * (v - blur)) / 100;
-          out[x * 3 + c] = static_cast<std::uint8_t>(o > 255 ? 255 : (o < 0 ? 0 : o));
+          const int blur = (mean[c] + 2 * m) / 3;
+          out[x * 3 + c] = static_cast<std::uint8_t>(ClampByte(v + (amount * (v - blur)) / 100));
         }
       }
       if ((y + 5) % 25 == 0 && host.flags.busy) host.ProcessMessages();
