@@ -36,6 +36,8 @@
 #include "workspace/picture_view.h"
 #include "workspace/qt_raster.h"
 #include "workspace/save_names.h"
+#include "workspace/toolbar.h"
+#include "workspace/view_controller.h"
 #include "workspace/wallpaper.h"
 
 namespace qy {
@@ -88,7 +90,6 @@ MainWindow::MainWindow(QWidget* parent)
 
   BuildMenus();
   BuildCentre();
-  BuildToolbar();
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName("Timer1");
@@ -171,8 +172,14 @@ void MainWindow::BuildMenus() {
          &MainWindow::Copierledessindanslepressepapier1Click);
   action(edit, "Colleruneimagedepuislepressepapier1", Tr(15), QKeySequence("Ctrl+V"),
          &MainWindow::Colleruneimagedepuislepressepapier1Click);
+  action(edit, "Swap1", Tr(217), QKeySequence(Qt::Key_F12), &MainWindow::Swap1Click);
   action(edit, "EnregistrerenfonddcranWindows1", Tr(3), QKeySequence("Ctrl+W"),
          &MainWindow::EnregistrerenfonddcranWindows1Click);
+  edit->addSeparator();
+  action(edit, "Rotateright1", Tr(10), QKeySequence(Qt::Key_R), &MainWindow::Rotateright1Click);
+  action(edit, "Rotateleft1", Tr(11), QKeySequence(Qt::Key_L), &MainWindow::Rotateleft1Click);
+  action(edit, "Automaticcontrast1", Tr(17), QKeySequence("Ctrl+A"),
+         &MainWindow::Automaticcontrast1Click);
   edit->addSeparator();
   action(edit, "Drawingparameters1", Tr(20), QKeySequence(Qt::Key_F10), [this] {
     if (params_ && params_->isVisible()) {
@@ -228,87 +235,10 @@ void MainWindow::BuildMenus() {
     if (!Busy()) Savepicture1Click();
   });
   popupMenu2_->addAction("&Copy", this, &MainWindow::Copierledessindanslepressepapier1Click);
-}
-
-void MainWindow::BuildToolbar() {
-  auto* bar = new QFrame;
-  bar->setObjectName("ToolbarPanel");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(6, 3, 6, 3);
-  row->setSpacing(4);
-  auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& hint, auto slot) {
-    auto* b = new QToolButton;
-    b->setObjectName(name);
-    b->setIcon(style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    connect(b, &QToolButton::clicked, this, [this, slot] {
-      if (!Busy()) (this->*slot)();
-    });
-    row->addWidget(b);
-    return b;
-  };
-  button("ToolOpen", QStyle::SP_DialogOpenButton, Tr(1), &MainWindow::Openpicture1Click);
-  button("ToolSave", QStyle::SP_DialogSaveButton, Tr(2), &MainWindow::Savepicture1Click);
-  button("ToolCopy", QStyle::SP_FileDialogDetailedView, Tr(14),
-         &MainWindow::Copierledessindanslepressepapier1Click);
-  button("ToolPaste", QStyle::SP_FileDialogContentsView, Tr(15),
-         &MainWindow::Colleruneimagedepuislepressepapier1Click);
-  undoButton_ = button("ToolUndo", QStyle::SP_ArrowBack, Tr(12), &MainWindow::Annuler1Click);
-  redoButton_ = button("ToolRedo", QStyle::SP_ArrowForward, Tr(13), &MainWindow::Rtablir1Click);
-  button("ToolParameters", QStyle::SP_FileDialogListView, Tr(20),
-         &MainWindow::ShowParametersWindow);
-  row->addStretch(1);
-  zoomLabel_ = new QLabel("100%");
-  zoomLabel_->setObjectName("ZoomCaption");
-  row->addWidget(zoomLabel_);
-
-  auto* centre = qobject_cast<QVBoxLayout*>(centralWidget()->layout());
-  centre->insertWidget(0, bar);
+  popupMenu2_->addAction("Swap images", this, &MainWindow::Swap1Click);
 }
 
 void MainWindow::BuildCentre() {
-  auto* centre = new QWidget;
-  auto* column = new QVBoxLayout(centre);
-  column->setContentsMargins(4, 3, 4, 4);
-  column->setSpacing(5);
-
-  auto* split = new QSplitter(Qt::Horizontal);
-  split->setObjectName("Divider");
-  split->setHandleWidth(8);
-  split->setChildrenCollapsible(false);
-  sourceView_ = new PictureView;
-  sourceView_->setObjectName("SourceView");
-  sourceView_->SetAcceptsFiles(true);
-  drawingView_ = new PictureView;
-  drawingView_->setObjectName("DrawingView");
-  split->addWidget(sourceView_);
-  split->addWidget(drawingView_);
-  column->addWidget(split, 1);
-  connect(sourceView_, &PictureView::fileDropped, this, &MainWindow::DropFile);
-  connect(sourceView_, &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
-    if (contextMenusEnabled_) popupMenu1_->popup(p);
-  });
-  connect(drawingView_, &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
-    if (contextMenusEnabled_) popupMenu2_->popup(p);
-  });
-
-  // The zoom slider is not shown: the view commands move it.
-  zoomSlider_ = new QSlider(Qt::Horizontal, centre);
-  zoomSlider_->setObjectName("TrackBar3");
-  zoomSlider_->setRange(5, 1000);
-  zoomSlider_->setValue(100);
-  zoomSlider_->hide();
-  connect(zoomSlider_, &QSlider::valueChanged, this, [this](int value) {
-    if (zoomLabel_) zoomLabel_->setText(QString::number(value) + "%");
-    // While Busy the slider only updates its caption.
-    if (Busy()) return;
-    sourceView_->SetZoom(value);
-    drawingView_->SetZoom(value);
-    CenterImages();
-  });
-
   auto* status = new QFrame;
   status->setObjectName("Panel2");
   status->setFixedHeight(22);
@@ -331,46 +261,44 @@ void MainWindow::BuildCentre() {
   line->addWidget(statusLabel_, 1);
   line->addWidget(progressBar_, 1);
   line->addWidget(percentLabel_);
-  column->addWidget(status);
-  setCentralWidget(centre);
+  // The views, toolbar, divider and zoom controls; the status panel is laid out with them.
+  views_ = new ViewController(*this, status);
+  setCentralWidget(views_->Centre());
+  PictureView* sourceView = views_->SourceView();
+  connect(sourceView, &PictureView::fileDropped, this, &MainWindow::DropFile);
+  connect(sourceView, &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
+    if (contextMenusEnabled_) popupMenu1_->popup(p);
+  });
+  connect(views_->DrawingView(), &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
+    if (contextMenusEnabled_) popupMenu2_->popup(p);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Views
 
 void MainWindow::ShowPictures() {
-  sourceView_->SetPicture(ws_.source);
-  drawingView_->SetPicture(ws_.drawing);
-  CenterImages();
+  views_->ShowPictures(ws_.source, ws_.drawing);
 }
 
 int MainWindow::Zoom() const {
-  return zoomSlider_->value();
+  return views_->Zoom();
 }
 
 void MainWindow::SetZoom(int percent) {
-  zoomSlider_->setValue(std::clamp(percent, 5, 1000));
+  views_->SetZoom(percent);
 }
 
 void MainWindow::CenterImages() {
-  sourceView_->Center();
-  drawingView_->Center();
+  views_->CenterImages();
 }
 
 void MainWindow::NaturalSizeDisplay() {
-  SetZoom(100);
-  sourceView_->SetZoom(100);
-  drawingView_->SetZoom(100);
+  views_->NaturalSizeDisplay();
 }
 
 void MainWindow::FitZoom() {
-  const bool sourceWider = drawingView_->width() < sourceView_->width();
-  const PictureView* view = sourceWider ? sourceView_ : drawingView_;
-  const Raster& pic = sourceWider ? ws_.source : ws_.drawing;
-  if (pic.Empty()) return;
-  const int zx = view->width() * 100 / pic.Width();
-  const int zy = view->height() * 100 / pic.Height();
-  SetZoom(std::min({zx, zy, 100}));
+  views_->Fit(true);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -415,8 +343,8 @@ void MainWindow::ShowProgressDisplay(ProgressEvent event, int percent) {
 
 void MainWindow::PaintPartialDrawing(const Raster& drawing) {
   if (host_.flags.manualBrushMode) return;
-  drawingView_->SetPicture(drawing);
-  drawingView_->repaint();
+  views_->ShowPartialDrawing(drawing);
+  views_->DrawingView()->repaint();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,11 +367,9 @@ void MainWindow::Timer1Timer() {
   host_.SetBusyCursor(false);
   host_.flags.busy = false;
   // The views show the finished pictures at the zoom the user had.
-  sourceView_->SetPicture(ws_.source);
-  drawingView_->SetPicture(ws_.drawing);
+  ShowPictures();
   SetZoom(savedZoom_);
-  sourceView_->SetZoom(savedZoom_);
-  drawingView_->SetZoom(savedZoom_);
+  views_->StretchedDisplay();
   CenterImages();
   SaveToHistory(2);
   contextMenusEnabled_ = true;
@@ -508,8 +434,8 @@ void MainWindow::SaveToHistory(int kind) {
 void MainWindow::UpdateUndoRedo() {
   undoAction_->setEnabled(history_.CanUndo());
   redoAction_->setEnabled(history_.CanRedo());
-  if (undoButton_) undoButton_->setEnabled(history_.CanUndo());
-  if (redoButton_) redoButton_->setEnabled(history_.CanRedo());
+  views_->ToolbarPanel()->SetButtonEnabled(5, history_.CanUndo());
+  views_->ToolbarPanel()->SetButtonEnabled(6, history_.CanRedo());
 }
 
 void MainWindow::Annuler1Click() {
@@ -811,8 +737,7 @@ void MainWindow::SetSkin(Skin skin) {
   skin_ = skin;
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) ApplySkin(*app, skin);
   (skin == Skin::Charcoal ? charcoalAction_ : slateAction_)->setChecked(true);
-  sourceView_->SetDark(skin == Skin::Charcoal);
-  drawingView_->SetDark(skin == Skin::Charcoal);
+  views_->SetSlate(skin == Skin::Slate);
   if (params_) params_->SetSkin(skin);
 }
 

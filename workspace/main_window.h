@@ -32,6 +32,7 @@ namespace qy {
 
 class ParametersWindow;
 class PictureView;
+class ViewController;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -75,6 +76,23 @@ class MainWindow : public QMainWindow {
   void NaturalSizeDisplay();
   // The zoom at which the wider picture fits its view, at most 100.
   void FitZoom();
+  ViewController& Views() { return *views_; }
+
+  // --- Toolbar, crop and the source commands (source_commands.cpp) ----------------------
+  // Toolbar buttons 1..14 but 7 (crop): the commands they share with the menus.
+  void ToolbarCommand(int button);
+  // "Do you wish to crop the image?"; the parameters window is hidden while it is open.
+  bool AskCrop();
+  // Crops the source (or the drawing) to the rectangle and records it in the history.
+  void CropPicture(bool source, Rect rect);
+  void CloseManualBrush();
+  bool TextWindowShown() const;
+  void Rotateright1Click();
+  void Rotateleft1Click();
+  void RotatePictures(int degrees);
+  void Automaticcontrast1Click();
+  void Swap1Click();
+  void resizesource(int w, int h);
 
   // --- History --------------------------------------------------------------------------
   void SaveToHistory(int kind);
@@ -128,7 +146,6 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenus();
-  void BuildToolbar();
   void BuildCentre();
   void UpdateUndoRedo();
   void SetStatus(const std::string& name);
@@ -153,10 +170,7 @@ class MainWindow : public QMainWindow {
   bool idleRunning_ = false;
   bool firstIdle_ = true;
 
-  PictureView* sourceView_ = nullptr;
-  PictureView* drawingView_ = nullptr;
-  QSlider* zoomSlider_ = nullptr;  // TrackBar3
-  QLabel* zoomLabel_ = nullptr;
+  ViewController* views_ = nullptr;
   QLabel* statusLabel_ = nullptr;        // Label1
   QLabel* percentLabel_ = nullptr;       // Label3
   QProgressBar* progressBar_ = nullptr;  // ProgressBar1
@@ -171,8 +185,6 @@ class MainWindow : public QMainWindow {
   QAction* cancelAction_ = nullptr;
   QAction* charcoalAction_ = nullptr;
   QAction* slateAction_ = nullptr;
-  QToolButton* undoButton_ = nullptr;
-  QToolButton* redoButton_ = nullptr;
 };
 
 }  // namespace qy

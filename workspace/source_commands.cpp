@@ -1,0 +1,207 @@
+// The main window's commands that change the pictures in place: the toolbar's commands, the
+// crop of either picture, the quarter turns, automatic contrast, swapping the two pictures and
+// resizing the source.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+#include "graphics/autocontrast.h"
+#include "graphics/resample.h"
+#include "i18n/ui_text.h"
+#include "pipeline/render_command.h"
+#include "workspace/main_window.h"
+#include "workspace/parameters_window.h"
+#include "workspace/view_controller.h"
+
+namespace qy {
+
+namespace {
+
+QString Tr(int line) {
+  return QString::fromStdString(UiText(line));
+}
+
+// The tool windows that come with later modules exist as shells named by their class.
+QWidget* ToolWindow(QObject& owner, const char* name) {
+  return owner.findChild<QWidget*>(name);
+}
+
+void ShowToolWindow(QObject& owner, const char* name) {
+  if (QWidget* w = ToolWindow(owner, name)) {
+    w->show();
+    w->raise();
+  }
+}
+
+}  // namespace
+
+bool MainWindow::TextWindowShown() const {
+  const QWidget* w = const_cast<MainWindow*>(this)->findChild<QWidget*>("TForm9");
+  return w && w->isVisible();
+}
+
+void MainWindow::CloseManualBrush() {
+  if (QWidget* w = ToolWindow(*this, "TForm13"); w && w->isVisible()) w->close();
+}
+
+void MainWindow::ToolbarCommand(int button) {
+  if (Busy()) return;
+  switch (button) {
+    case 1:
+      Openpicture1Click();
+      break;
+    case 2:
+      Savepicture1Click();
+      break;
+    case 3:
+      Copierledessindanslepressepapier1Click();
+      break;
+    case 4:
+      Colleruneimagedepuislepressepapier1Click();
+      break;
+    case 5:
+      Annuler1Click();
+      break;
+    case 6:
+      Rtablir1Click();
+      break;
+    case 8:
+      ShowToolWindow(*this, "TForm11");  // modify the source image
+      break;
+    case 9:
+      ShowParametersWindow();
+      break;
+    case 10:
+      ShowToolWindow(*this, "TForm9");  // add text
+      break;
+    case 11:
+      Imprimer1Click();
+      break;
+    case 12:
+      ShowToolWindow(*this, "TForm3");  // about
+      break;
+    case 13:
+      // Online help opens the product's help page, which comes with the help menu.
+      break;
+    case 14:
+      ShowToolWindow(*this, "TForm8");  // donation
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Crop ---------------------------------------------------------------------------------
+
+bool MainWindow::AskCrop() {
+  const bool paramsShown = params_ && params_->isVisible();
+  if (paramsShown) params_->hide();
+  const bool ok = dialogs_->Confirm(this, QMessageBox::Question, "?", Tr(167));
+  if (paramsShown) params_->show();
+  return ok;
+}
+
+void MainWindow::CropPicture(bool source, Rect r) {
+  Raster& picture = source ? ws_.source : ws_.drawing;
+  // An empty rectangle (a click on the last row or column) leaves the picture as it is.
+  if (r.Width() <= 0 || r.Height() <= 0 || picture.Empty()) return;
+  const int savedZoom = Zoom();
+  NaturalSizeDisplay();
+  Raster cropped(r.Width(), r.Height());
+  for (int y = 0; y < cropped.Height(); ++y)
+    std::copy_n(picture.Row(r.top + y) + r.left, cropped.Width(), cropped.Row(y));
+  picture = std::move(cropped);
+  UpdateNaturalSizes(ws_, host_);
+  if (source) SetStatus(currentFileName_);
+  host_.flags.busy = false;
+  ShowPictures();
+  SetZoom(savedZoom);
+  views_->StretchedDisplay();
+  CenterImages();
+  SaveToHistory(source ? 1 : 2);
+  if (source && params_ && params_->isVisible()) ResetParametersPreview();
+}
+
+// --- Quarter turns ------------------------------------------------------------------------
+
+void MainWindow::Rotateright1Click() {
+  RotatePictures(90);
+}
+
+void MainWindow::Rotateleft1Click() {
+  RotatePictures(-90);
+}
+
+void MainWindow::RotatePictures(int degrees) {
+  if (TextWindowShown()) return;
+  CloseManualBrush();
+  views_->SetPicturesVisible(false);
+  Rotate90(ws_.source, degrees);
+  Rotate90(ws_.drawing, degrees);
+  UpdateNaturalSizes(ws_, host_);
+  ShowPictures();
+  views_->StretchedDisplay();
+  CenterImages();
+  views_->SetPicturesVisible(true);
+}
+
+// --- Automatic contrast -------------------------------------------------------------------
+
+void MainWindow::Automaticcontrast1Click() {
+  if (Busy()) return;
+  host_.flags.busy = true;
+  host_.SetBusyCursor(true);
+  EqualizeHistogram(ws_.source, 0.23f);
+  AdaptiveSharpen(ws_.source, ws_.source, 25);
+  views_->PicturesChanged();
+  host_.flags.busy = false;
+  host_.SetBusyCursor(false);
+  SaveToHistory(1);
+  if (params_ && params_->isVisible()) params_->SchedulePreview(100);
+}
+
+// --- Swap ---------------------------------------------------------------------------------
+
+void MainWindow::Swap1Click() {
+  if (Busy()) return;
+  NaturalSizeDisplay();
+  Raster drawing = ws_.drawing;
+  ws_.drawing = std::move(ws_.source);
+  ws_.source = std::move(drawing);
+  UpdateNaturalSizes(ws_, host_);
+  ShowPictures();
+  views_->StretchedDisplay();
+  CenterImages();
+  SaveToHistory(1);
+  SaveToHistory(2);
+  ResetParametersPreview();
+}
+
+// --- Resize -------------------------------------------------------------------------------
+
+void MainWindow::resizesource(int w, int h) {
+  QWidget* textWindow = ToolWindow(*this, "TForm9");
+  const bool textWasOpen = textWindow && textWindow->isVisible();
+  if (textWasOpen) textWindow->close();
+  if (w > 1 && h > 1) {
+    host_.ProcessMessages();
+    Raster resized(w, h);
+    SmoothResize(ws_.source, resized);
+    ws_.source = resized;
+    ws_.drawing = std::move(resized);
+    UpdateNaturalSizes(ws_, host_);
+    if (params_) params_->Model().CentrePreviewOrigin(w, h, false);
+    if (!openDialogFile_.isEmpty()) {
+      statusLabel_->setText(
+          QString("%1 - %2x%3 - %4 dpi").arg(openDialogFile_).arg(w).arg(h).arg(imageDpi_));
+    }
+    ShowPictures();
+    CenterImages();
+    if (params_ && params_->isVisible()) params_->SchedulePreview(500);
+  }
+  if (textWasOpen) textWindow->show();
+}
+
+}  // namespace qy
