@@ -32,7 +32,7 @@ void FullScreenPreview::ShowPicture(const Raster& picture, QRect screen) {
   shown_ = ToQImage(preview);
   background_ = QImage();
   try {
-    const Raster& bg = BuiltinPicture("panel-background-charcoal.jpg");
+    const Raster& bg = BuiltinPicture(builtin::kPanelBackgroundCharcoal);
     if (bg.Width() >= screen.width() && bg.Height() >= screen.height()) background_ = ToQImage(bg);
   } catch (const std::exception&) {
     // No background picture: the plain panel colour.

@@ -30,7 +30,8 @@ constexpr int kSettleMs = 120;
 // The window style's background picture, or a plain gradient when the program carries none.
 const Raster* BackgroundPicture(bool dark) {
   try {
-    return &BuiltinPicture(dark ? "panel-background-charcoal.jpg" : "panel-background-slate.jpg");
+    return &BuiltinPicture(dark ? builtin::kPanelBackgroundCharcoal
+                                : builtin::kPanelBackgroundSlate);
   } catch (const std::exception&) {
     return nullptr;
   }

@@ -6,8 +6,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
-#include <string>
+#include <string_view>
 
+#include "graphics/builtin.h"
 #include "graphics/embedded_data.h"
 #include "pipeline/view_model.h"
 
@@ -16,30 +17,11 @@ namespace qy {
 namespace {
 
 // The button pictures are carried as PNG files with transparency.
-QImage EmbeddedPicture(const std::string& name) {
+QImage EmbeddedPicture(std::string_view name) {
   const auto bytes = EmbeddedFileBytes(name);
   if (bytes.empty()) return {};
   return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
 }
-
-const char* const kPictureNames[18] = {"",
-                                       "toolbar-01-open.png",
-                                       "toolbar-02-save.png",
-                                       "toolbar-03-copy.png",
-                                       "toolbar-04-paste.png",
-                                       "toolbar-05-undo.png",
-                                       "toolbar-06-redo.png",
-                                       "toolbar-07-crop.png",
-                                       "toolbar-08-modify-source.png",
-                                       "toolbar-09-parameters.png",
-                                       "toolbar-10-add-text.png",
-                                       "toolbar-11-print.png",
-                                       "toolbar-12-about.png",
-                                       "toolbar-13-help.png",
-                                       "toolbar-14-donation.png",
-                                       "toolbar-15-zoom-out.png",
-                                       "toolbar-16-zoom-100.png",
-                                       "toolbar-17-zoom-in.png"};
 
 // Stand-ins from the platform style while a picture is missing.
 constexpr QStyle::StandardPixmap kFallback[18] = {QStyle::SP_CustomBase,
@@ -80,7 +62,7 @@ Toolbar::Toolbar(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   enabled_.fill(true);
   for (int b = 1; b <= kToolbarButtons; ++b) {
-    pictures_[b] = EmbeddedPicture(kPictureNames[b]);
+    pictures_[b] = EmbeddedPicture(builtin::kToolbarPicture[b]);
     if (pictures_[b].isNull()) {
       pictures_[b] = QApplication::style()
                          ->standardIcon(kFallback[b])
@@ -89,11 +71,11 @@ Toolbar::Toolbar(QWidget* parent) : QWidget(parent) {
     }
     greyed_[b] = Greyed(pictures_[b]);
   }
-  const QImage undoGreyed = EmbeddedPicture("toolbar-05-undo-greyed.png");
-  const QImage redoGreyed = EmbeddedPicture("toolbar-06-redo-greyed.png");
+  const QImage undoGreyed = EmbeddedPicture(builtin::kToolbarUndoGreyed);
+  const QImage redoGreyed = EmbeddedPicture(builtin::kToolbarRedoGreyed);
   if (!undoGreyed.isNull()) greyed_[5] = undoGreyed;
   if (!redoGreyed.isNull()) greyed_[6] = redoGreyed;
-  highlight_ = EmbeddedPicture("toolbar-highlight.png");
+  highlight_ = EmbeddedPicture(builtin::kToolbarHighlight);
   if (highlight_.isNull()) {
     // A soft round glow.
     highlight_ = QImage(48, 48, QImage::Format_ARGB32_Premultiplied);
