@@ -1,6 +1,7 @@
 #include "graphics/filters.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -112,21 +113,16 @@ void CopyImageCell(const Raster& image, Raster& dst, int cellWidth, int cellHeig
       Rect{cellWidth * column, cellHeight * row, cellWidth * (column + 1), cellHeight * (row + 1)});
 }
 
-namespace {
-
-// Row py of PadImage (src, k), built without the padded raster: white, then src's rows drawn
-// at (0, 0), (k, 0), (0, k) and (k, k) in that order.
-void PaddedRow(const Raster& src, int k, int py, std::vector<std::uint8_t>& row) {
-  const std::size_t bytes = static_cast<std::size_t>(src.Stride());
-  std::fill(row.begin(), row.end(), std::uint8_t{255});
-  for (const Point at : {Point{0, 0}, Point{k, 0}, Point{0, k}, Point{k, k}}) {
-    const int sy = py - at.y;
+void PaddedRow(const Raster& src, int k, int py, std::uint8_t* row) {
+  const std::size_t bytes = static_cast<std::size_t>(src.Width()) * 3;
+  std::memset(row, 255, bytes + static_cast<std::size_t>(k) * 6);
+  for (int oy : {0, k}) {
+    const int sy = py - oy;
     if (sy < 0 || sy >= src.Height()) continue;
-    std::copy_n(src.ScanLine(sy), bytes, row.begin() + static_cast<std::ptrdiff_t>(at.x) * 3);
+    for (int ox : {0, k})
+      std::memcpy(row + static_cast<std::size_t>(ox) * 3, src.ScanLine(sy), bytes);
   }
 }
-
-}  // namespace
 
 void UnsharpMask(Raster& raster, int amount, Host& host) {
   const int w = raster.Width(), h = raster.Height();
@@ -135,18 +131,17 @@ void UnsharpMask(Raster& raster, int amount, Host& host) {
     // The window of output pixel (x, y) is columns x+5..x+13, rows y+5..y+13 of the raster
     // padded by 9, whose centre (x + 9, y + 9) is pixel (x, y). Sums run incrementally: per
     // padded column over the window's nine rows (slid down row by row), then along the row
-    // over nine column sums. The nine padded rows are kept in a ring, built from the raster
-    // before any of their source rows is overwritten.
+    // over nine column sums. The padded rows are built in a ring from the raster before any of
+    // their source rows is overwritten.
     constexpr int k = 9;
     const int cols = w - 1;        // output columns 0..w-2
     const int padCols = cols + 8;  // padded columns 5..w+11 that windows touch
-    std::vector<std::vector<std::uint8_t>> ring(
-        9, std::vector<std::uint8_t>(static_cast<std::size_t>(w + 2 * k) * 3));
+    PaddedRows rows(raster, k, 10);
     std::vector<int> colSum(static_cast<std::size_t>(padCols) * 3, 0);
     for (int py = 5; py <= 13; ++py) {
-      std::vector<std::uint8_t>& row = ring[py % 9];
-      PaddedRow(raster, k, py, row);
-      for (int i = 0; i < padCols * 3; ++i) colSum[i] += row[5 * 3 + i];
+      rows.Load(py);
+      const std::uint8_t* row = rows.Row(py) + 5 * 3;
+      for (int i = 0; i < padCols * 3; ++i) colSum[i] += row[i];
     }
     // Blue, green, red. A mean of bytes lies in 0..255, so 32 bits hold every intermediate.
     const int mean[3] = {static_cast<int>(host.shared.sourceMean[2]),
@@ -154,11 +149,11 @@ void UnsharpMask(Raster& raster, int amount, Host& host) {
                          static_cast<int>(host.shared.sourceMean[0])};
     for (int y = 0; y <= h - 2; ++y) {
       if (y > 0) {
-        // Padded row y + 4 leaves the window, row y + 13 enters (same ring slot).
-        std::vector<std::uint8_t>& row = ring[(y + 13) % 9];
-        for (int i = 0; i < padCols * 3; ++i) colSum[i] -= row[5 * 3 + i];
-        PaddedRow(raster, k, y + 13, row);
-        for (int i = 0; i < padCols * 3; ++i) colSum[i] += row[5 * 3 + i];
+        // Padded row y + 4 leaves the window, row y + 13 enters.
+        rows.Load(y + 13);
+        const std::uint8_t* leaving = rows.Row(y + 4) + 5 * 3;
+        const std::uint8_t* entering = rows.Row(y + 13) + 5 * 3;
+        for (int i = 0; i < padCols * 3; ++i) colSum[i] += entering[i] - leaving[i];
       }
       std::uint8_t* out = raster.ScanLine(y);  // also the centres: each byte read, then written
       for (int c = 0; c < 3; ++c) {

@@ -1,5 +1,7 @@
 #include "graphics/smoothing.h"
 
+#include "graphics/filters.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,43 +9,6 @@
 
 namespace qy {
 namespace {
-
-// Row py of PadImage(src, k), built without the whole padded raster: white, then src's row
-// drawn at the four offsets (0, 0), (k, 0), (0, k), (k, k) in that order, later draws covering
-// earlier ones. `row` holds (src.Width() + 2k) * 3 bytes.
-void PaddedRow(const Raster& src, int k, int py, std::uint8_t* row) {
-  const std::size_t bytes = static_cast<std::size_t>(src.Width()) * 3;
-  std::memset(row, 255, bytes + static_cast<std::size_t>(k) * 6);
-  for (int oy : {0, k}) {
-    const int sy = py - oy;
-    if (sy < 0 || sy >= src.Height()) continue;
-    for (int ox : {0, k})
-      std::memcpy(row + static_cast<std::size_t>(ox) * 3, src.ScanLine(sy), bytes);
-  }
-}
-
-// A ring of consecutive padded rows: Row(py) is valid for the last `count` rows loaded.
-class PaddedRows {
- public:
-  PaddedRows(const Raster& src, int k, int count)
-      : src_(src),
-        k_(k),
-        count_(count),
-        stride_(static_cast<std::size_t>(src.Width() + 2 * k) * 3),
-        data_(stride_ * count) {}
-
-  // Makes row py available (rows are loaded in increasing order).
-  void Load(int py) { PaddedRow(src_, k_, py, data_.data() + Slot(py)); }
-  const std::uint8_t* Row(int py) const { return data_.data() + Slot(py); }
-
- private:
-  std::size_t Slot(int py) const { return static_cast<std::size_t>(py % count_) * stride_; }
-
-  const Raster& src_;
-  int k_, count_;
-  std::size_t stride_;
-  std::vector<std::uint8_t> data_;
-};
 
 // The rank-th smallest value (1-based) of a window held as a 256-bin histogram, followed from
 // one window to the next: `below` counts the values smaller than `value`.
