@@ -23,6 +23,7 @@ struct FinishingOptions {
   bool texture = false;
   TextureStrength textureStrength = TextureStrength::Light;
   bool addFrame = false;
+  bool addText = false;
 };
 
 // The strength value 64, 128 or 256 that most texture passes use.

@@ -3,12 +3,14 @@
 // window, the batch, scripts and the command line all render through this model.
 
 #include "graphics/raster.h"
+#include "pipeline/finishing_settings.h"
 
 namespace qy {
 
 struct Workspace {
-  Raster source;   // the photograph (left panel)
-  Raster drawing;  // the result (right panel)
+  Raster source;                // the photograph (left panel)
+  Raster drawing;               // the result (right panel)
+  FinishingSettings finishing{};  // frame and text of the finishing stage
 };
 
 }  // namespace qy
