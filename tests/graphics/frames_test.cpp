@@ -105,3 +105,52 @@ TEST(TintPicture, AddsAndClamps) {
 
 }  // namespace
 }  // namespace qy
+
+namespace qy {
+namespace {
+
+TEST(AddFrame, WindowFitsTheDrawing) {
+  // Window borders a = 150, c = 148 (right border 150), d = 100, f = 118 (bottom border 120).
+  const Raster frame = SyntheticFrame(1500, 1125, 150, 150, 100, 120);
+  const Raster drawing = test::PhotoFixture(800, 600);
+  Raster r = drawing;
+  PlainHost host;
+  AddFrame(r, frame, host);
+  // sx = 800 x 20000 / 1202 = 13311, sy = 600 x 20000 / 907 = 13230.
+  ASSERT_EQ(r.Width(), 998);
+  ASSERT_EQ(r.Height(), 743);  // one row less than 1125 x 13230 / 20000
+  EXPECT_EQ(host.shared.drawingWidth, 998);
+  EXPECT_EQ(host.shared.drawingHeight, 743);
+  EXPECT_EQ(r.Pixel(99, 66), drawing.Pixel(0, 0));
+  EXPECT_EQ(r.Pixel(99 + 799, 66 + 599), drawing.Pixel(799, 599));
+  EXPECT_EQ(r.Pixel(10, 300), RGB(90, 60, 30));
+  EXPECT_EQ(test::Checksum(r), 15242937579354856854u);
+}
+
+TEST(AddFrame, PortraitDrawingsTurnTheFrame) {
+  const Raster frame = SyntheticFrame(1500, 1125, 150, 150, 100, 120);
+  Raster r = test::PhotoFixture(600, 800);
+  const Raster drawing = r;
+  PlainHost host;
+  AddFrame(r, frame, host);
+  // Turned clockwise: left border 120 (a = 120), right 100 (c = 98), top 150, bottom 150.
+  // sx = 600 x 20000 / 907 = 13230, sy = 800 x 20000 / 1202 = 13311.
+  ASSERT_EQ(r.Width(), 744);
+  ASSERT_EQ(r.Height(), 997);
+  EXPECT_EQ(r.Pixel(79, 99), drawing.Pixel(0, 0));
+  EXPECT_EQ(r.Pixel(79 + 599, 99 + 799), drawing.Pixel(599, 799));
+}
+
+TEST(AddColorFrame, TintsFrameAndWindow) {
+  const Raster frame = SyntheticFrame(600, 450, 60, 60, 40, 50);
+  Raster r = test::PhotoFixture(240, 180);
+  PlainHost host;
+  AddColorFrame(r, frame, 255, 0, -20, host);
+  EXPECT_EQ(RedOf(r.Pixel(5, 5)), 255);
+  EXPECT_EQ(GreenOf(r.Pixel(5, 5)), 60);
+  EXPECT_EQ(BlueOf(r.Pixel(5, 5)), 10);
+  EXPECT_EQ(test::Checksum(r), 13442840289128636430u);
+}
+
+}  // namespace
+}  // namespace qy
