@@ -3,7 +3,10 @@
 #include <array>
 
 #include "graphics/canvas.h"
+#include "graphics/pen_and_ink.h"
 #include "graphics/pencil_sketch1.h"
+#include "graphics/pencil_sketch2.h"
+#include "graphics/pencil_sketch4.h"
 #include "pipeline/catalogue.h"
 
 namespace qy {
@@ -16,12 +19,25 @@ Raster PencilSketchPreview(const PreviewInput& in, Host& host) {
   return PencilSketch1Preview(in.crop, host);
 }
 
+// The pencil and pen styles run their algorithm on the crop as their recipes do on the source;
+// their soften and texture options are part of the algorithms.
+template <Raster (*Style)(const Raster&, Host&)>
+Raster OnCrop(const PreviewInput& in, Host& host) {
+  return Style(in.crop, host);
+}
+
 }  // namespace
 
 PreviewRenderer PreviewFor(int style) {
   static const std::array<PreviewRenderer, kStyleSlots> table = [] {
     std::array<PreviewRenderer, kStyleSlots> t{};
     t[0] = PencilSketchPreview;
+    t[1] = OnCrop<PencilSketch2Drawing>;
+    t[2] = OnCrop<PencilSketch3Drawing>;
+    t[3] = OnCrop<PenAndInkSketch1Drawing>;
+    t[21] = OnCrop<PenAndInkSketch2Preview>;
+    t[23] = OnCrop<PencilSketch4Drawing>;
+    t[24] = OnCrop<PencilSketch5Drawing>;
     return t;
   }();
   if (style < 0 || style >= kStyleSlots) return nullptr;

@@ -2,11 +2,13 @@
 // drawing's size after the recipe.
 #include <gtest/gtest.h>
 
+#include "graphics/canvas.h"
 #include "graphics/pen_and_ink.h"
 #include "graphics/pencil_sketch2.h"
 #include "graphics/pencil_sketch4.h"
 #include "graphics/random.h"
 #include "pipeline/catalogue.h"
+#include "pipeline/preview.h"
 #include "pipeline/render_command.h"
 #include "support/fixtures.h"
 
@@ -66,6 +68,26 @@ TEST(PenStyleRecipes, RecipesPutTheStyleIntoTheDrawing) {
     PlainHost direct = HostWithDefaults(s.style);
     EXPECT_EQ(ws.drawing, s.drawing(ws.source, direct)) << "style " << s.style;
     EXPECT_NE(ws.drawing, ws.source) << "style " << s.style;
+  }
+}
+
+TEST(PenStylePreviews, TheCropGetsTheStyleInsideTheFrame) {
+  const Raster source = test::PhotoFixture(260, 230);
+  for (const PenStyle& s : kPenStyleTable) {
+    ASSERT_NE(PreviewFor(s.style), nullptr) << "style " << s.style;
+    PlainHost host = HostWithDefaults(s.style);
+    host.flags.parametersShown = true;
+    PreviewInput input;
+    input.crop = PreviewCrop(source, Point{30, 20});
+    RandSeed = 8;
+    const Raster preview = RenderPreview(s.style, input, host);
+    RandSeed = 8;
+    const Raster expected = s.drawing(input.crop, host);
+    Raster inner(196, 196), expectedInner(196, 196);
+    CopyRect(inner, Rect{0, 0, 196, 196}, preview, Rect{2, 2, 198, 198});
+    CopyRect(expectedInner, Rect{0, 0, 196, 196}, expected, Rect{2, 2, 198, 198});
+    EXPECT_EQ(inner, expectedInner) << "style " << s.style;
+    EXPECT_FALSE(host.flags.busy);
   }
 }
 
