@@ -1,6 +1,6 @@
 #pragma once
 // The photograph the benchmarks run on: QUILLORY_BENCH_PHOTO, or the 12 MP test photo beside
-// the repository (seen from the repository root or from the build folder).
+// the repository (../shared/photos/bird_12mp_4000x3000.jpg).
 
 #include <string>
 
@@ -11,7 +11,8 @@ namespace qy::bench {
 // The photograph's path, or an empty string when none is found.
 const std::string& PhotoPath();
 
-// The photograph decoded; without one a synthetic 4000 x 3000 picture stands in (and says so).
+// The photograph decoded; without one the tests' synthetic photograph at 4000 x 3000 stands in
+// (the run says so).
 const Raster& Photo();
 
 }  // namespace qy::bench

@@ -1,16 +1,12 @@
-// Raster primitives on a 12 MP photograph. The picture is QUILLORY_BENCH_PHOTO, else
-// ../shared/photos/bird_12mp_4000x3000.jpg beside the repository; when it cannot be read, a
-// synthetic 4000 x 3000 picture of the same kind stands in (the run then says so).
+// Raster primitives on a 12 MP photograph (bench/photo.h).
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "bench/photo.h"
 #include "graphics/autocontrast.h"
 #include "graphics/host.h"
-#include "graphics/imagefile.h"
 #include "graphics/raster.h"
 #include "graphics/resample.h"
 #include "graphics/smoothing.h"
@@ -20,23 +16,7 @@
 namespace qy {
 namespace {
 
-const Raster& Photo() {
-  static const Raster photo = [] {
-    const char* env = std::getenv("QUILLORY_BENCH_PHOTO");
-    const std::string path =
-        env ? env : std::string(QUILLORY_SOURCE_DIR) + "/../shared/photos/bird_12mp_4000x3000.jpg";
-    try {
-      Raster r = ReadImageFile(path).raster;
-      std::fprintf(stderr, "photo: %s (%d x %d)\n", path.c_str(), r.Width(), r.Height());
-      return r;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "photo not readable (%s); synthetic 4000 x 3000 picture instead\n",
-                   e.what());
-      return test::PhotoFixture(4000, 3000);
-    }
-  }();
-  return photo;
-}
+using bench::Photo;
 
 // Runs op on a fresh copy of the photograph in every iteration; the copy is not timed.
 template <typename Op>
