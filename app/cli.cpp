@@ -15,7 +15,12 @@
 #include "graphics/imagefile.h"
 #include "graphics/random.h"
 #include "pipeline/catalogue.h"
+#include "pipeline/parameter_file.h"
 #include "pipeline/render_command.h"
+#include "tools/text_painter_qt.h"
+
+#include <QGuiApplication>
+#include <memory>
 
 namespace qy {
 namespace {
@@ -73,7 +78,8 @@ void ChooseTexture(Host& host, int n) {
 }
 
 bool EndsWith(const std::string& s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string LowerExtension(const std::string& path) {
@@ -94,7 +100,8 @@ void OpenSource(Workspace& ws, Host& host, const Raster& picture) {
   std::array<std::int64_t, 3> sum{0, 0, 0};
   for (int y = 0; y < ws.source.Height(); ++y) {
     const Bgr* row = ws.source.Row(y);
-    for (int x = 0; x < ws.source.Width(); ++x) sum[0] += row[x].r, sum[1] += row[x].g, sum[2] += row[x].b;
+    for (int x = 0; x < ws.source.Width(); ++x)
+      sum[0] += row[x].r, sum[1] += row[x].g, sum[2] += row[x].b;
   }
   const std::int64_t n = static_cast<std::int64_t>(ws.source.Width()) * ws.source.Height();
   if (n > 0) host.shared.sourceMean = {sum[0] / n, sum[1] / n, sum[2] / n};
@@ -115,6 +122,42 @@ struct RenderOptions {
   std::optional<int> texture;
   TextureStrength strength = TextureStrength::Light;
   std::optional<std::uint32_t> seed;
+  std::string paramsFile;
+  std::optional<int> frameStyle;
+  std::optional<int> framePicture;
+  std::optional<int> margin;
+  std::optional<std::string> text;
+};
+
+// Frame style names of --frame.
+std::optional<int> FrameStyleNamed(const std::string& name) {
+  if (name == "simple") return kSimpleFrame;
+  if (name == "lined") return kLinedFrame;
+  if (name == "realistic") return kRealisticFrame;
+  if (name == "coloured" || name == "colored") return kColoredFrame;
+  if (name == "triptych") return kTriptychFrame;
+  return std::nullopt;
+}
+
+// Text needs fonts, which come through QtGui: an application object on the offscreen platform
+// (no display needed) for as long as the command runs. It must end before the program's
+// static objects do, so it belongs to the command, not to a static.
+class HeadlessFonts {
+ public:
+  HeadlessFonts() {
+    if (!QGuiApplication::instance()) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+  }
+  TextPainter& Painter() { return painter_; }
+
+ private:
+  int argc_ = 1;
+  char name_[9] = "quillory";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QGuiApplication> app_;
+  QtTextPainter painter_;
 };
 
 int Fail(const std::string& message) {
@@ -184,16 +227,43 @@ int RunRender(const std::vector<std::string>& args) {
       o.texture = *n;
     } else if (a == "--texture-strength") {
       auto v = value("texture-strength");
-      if (v == "light") o.strength = TextureStrength::Light;
-      else if (v == "normal") o.strength = TextureStrength::Normal;
-      else if (v == "strong") o.strength = TextureStrength::Strong;
-      else return UsageError("--texture-strength is light, normal or strong");
+      if (v == "light")
+        o.strength = TextureStrength::Light;
+      else if (v == "normal")
+        o.strength = TextureStrength::Normal;
+      else if (v == "strong")
+        o.strength = TextureStrength::Strong;
+      else
+        return UsageError("--texture-strength is light, normal or strong");
     } else if (a == "--seed") {
       auto v = value("seed");
       std::uint32_t seed = 0;
       if (!v || std::from_chars(v->data(), v->data() + v->size(), seed).ec != std::errc())
         return UsageError("--seed needs a number");
       o.seed = seed;
+    } else if (a == "--params-file") {
+      auto v = value("params-file");
+      if (!v) return UsageError("--params-file needs a .qly file");
+      o.paramsFile = *v;
+    } else if (a == "--frame") {
+      auto v = value("frame");
+      o.frameStyle = v ? FrameStyleNamed(*v) : std::nullopt;
+      if (!o.frameStyle)
+        return UsageError("--frame is simple, lined, realistic, coloured or triptych");
+    } else if (a == "--frame-picture") {
+      auto v = value("frame-picture");
+      o.framePicture = v ? ParseInt(*v) : std::nullopt;
+      if (!o.framePicture || *o.framePicture < 1 || *o.framePicture > 12)
+        return UsageError("--frame-picture needs a number 1..12 (1..5 for coloured frames)");
+    } else if (a == "--margin") {
+      auto v = value("margin");
+      o.margin = v ? ParseInt(*v) : std::nullopt;
+      if (!o.margin || *o.margin < 0 || *o.margin > 1000)
+        return UsageError("--margin needs a number 0..1000");
+    } else if (a == "--text") {
+      auto v = value("text");
+      if (!v) return UsageError("--text needs the text");
+      o.text = *v;
     } else if (!a.empty() && a[0] == '-') {
       return UsageError("unknown option " + a);
     } else if (o.input.empty()) {
@@ -202,15 +272,30 @@ int RunRender(const std::vector<std::string>& args) {
       return UsageError("more than one input picture");
     }
   }
-  if (o.input.empty() == !o.sample) return UsageError("render needs one input picture (or --sample)");
+  if (o.input.empty() == !o.sample)
+    return UsageError("render needs one input picture (or --sample)");
   if (o.output.empty()) return UsageError("render needs an output file (-o)");
 
   CommandLineHost host(isatty(2) != 0);
   Workspace ws;
+  std::optional<HeadlessFonts> fonts;
   try {
-    OpenSource(ws, host, o.sample ? BuiltinPicture(builtin::kSampleSource) : ReadImageFile(o.input).raster);
+    OpenSource(ws, host,
+               o.sample ? BuiltinPicture(builtin::kSampleSource) : ReadImageFile(o.input).raster);
   } catch (const std::exception& e) {
     return Fail(e.what());
+  }
+  if (!o.paramsFile.empty()) {
+    // The style and its five parameters as the file's selected row gives them.
+    try {
+      ParametersModel model;
+      LoadParameterFile(o.paramsFile, model);
+      o.style = model.styleNumber;
+      o.params = std::array<int, 5>{model.Param(1), model.Param(2), model.Param(3), model.Param(4),
+                                    model.Param(5)};
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
   }
   host.params = DefaultParamsOf(o.style);
   if (o.params)
@@ -219,6 +304,20 @@ int RunRender(const std::vector<std::string>& args) {
   host.options.texture = o.texture.has_value();
   host.options.textureStrength = o.strength;
   if (o.texture) ChooseTexture(host, *o.texture);
+  if (o.frameStyle) {
+    host.options.addFrame = true;
+    FrameSettings& frame = ws.finishing.frame;
+    frame.style = *o.frameStyle;
+    if (o.margin) frame.margin = *o.margin;
+    if (o.framePicture) frame.realisticNumber = frame.coloredNumber = *o.framePicture;
+    frame.Clamp();
+  }
+  if (o.text) {
+    host.options.addText = true;
+    ws.finishing.text.text = *o.text;
+    fonts.emplace();
+    ws.finishing.textPainter = &fonts->Painter();
+  }
   if (o.seed) RandSeed = *o.seed;
   Render(o.style, ws, host);
   try {
@@ -232,7 +331,9 @@ int RunRender(const std::vector<std::string>& args) {
 // `-silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM`: an empty or missing
 // argument leaves its setting as it is; "y" ticks the three options.
 int RunSilent(const std::vector<std::string>& args) {
-  auto arg = [&](std::size_t n) -> std::string { return n - 1 < args.size() ? args[n - 1] : std::string(); };
+  auto arg = [&](std::size_t n) -> std::string {
+    return n - 1 < args.size() ? args[n - 1] : std::string();
+  };
   CommandLineHost host(false);
   Workspace ws;
   if (!arg(2).empty()) {
@@ -284,6 +385,11 @@ render options:
   --texture N              lay paper texture N (0..9) on the drawing
   --texture-strength S     light, normal or strong (default light)
   --seed N                 start the random generator at N (repeatable results)
+  --params-file FILE.qly   the style and sliders of a saved parameter file
+  --frame STYLE            simple, lined, realistic, coloured or triptych
+  --frame-picture N        the frame picture: 1..12 (realistic) or 1..5 (coloured)
+  --margin N               margin around the drawing in pixels, 0..1000 (default 150)
+  --text TEXT              write TEXT on the drawing (bottom right, white with a shadow)
 
 -silent: STYLE is the style number + 1, TEXNUM the texture number + 1; "y" ticks SOFTEN, FRAME
 and TEXTURE; an empty argument keeps the setting. The result is written as JPEG (quality 90);

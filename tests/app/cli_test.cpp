@@ -136,6 +136,43 @@ TEST_F(CommandLine, BadPicturesAreRefusedWithTheFileNamedAndNothingWritten) {
   }
 }
 
+TEST_F(CommandLine, FrameTextAndParameterFileFinishTheDrawing) {
+  ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("plain.png")}).status, 0);
+  ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("framed.png"), "--frame", "simple", "--margin",
+                        "100"})
+                .status,
+            0);
+  const Raster framed = ReadImageFile(Path("framed.png")).raster;
+  EXPECT_EQ(framed.Width(), 220);
+  EXPECT_EQ(framed.Height(), 190);
+  // Text needs fonts but no display.
+  ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("text.png"), "--text", "Summer 2026"}).status,
+            0);
+  EXPECT_NE(Slurp(Path("text.png")), Slurp(Path("plain.png")));
+  // A parameter file picks the style and sliders; a broken one is refused with its line.
+  std::string qly;
+  for (int style = 0; style < 26; ++style) {
+    qly += "[" + std::to_string(style) + "]\r\n";
+    for (int n = 0; n < 5; ++n) qly += "100\r\n";
+  }
+  std::ofstream(Path("good.qly"), std::ios::binary) << qly << "1\r\n";
+  ASSERT_EQ(
+      RunProgram({"render", photo_, "-o", Path("file.png"), "--params-file", Path("good.qly")})
+          .status,
+      0);
+  ASSERT_EQ(
+      RunProgram({"render", photo_, "-o", Path("direct.png"), "--params", "100,100,100,100,100"})
+          .status,
+      0);
+  EXPECT_EQ(Slurp(Path("file.png")), Slurp(Path("direct.png")));
+  std::ofstream(Path("bad.qly"), std::ios::binary) << "[0]\r\n25\r\nfour\r\n";
+  const Result bad =
+      RunProgram({"render", photo_, "-o", Path("bad.png"), "--params-file", Path("bad.qly")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("line 3"), std::string::npos) << bad.err;
+  EXPECT_FALSE(fs::exists(Path("bad.png")));
+}
+
 TEST_F(CommandLine, UsageErrorsHelpAndVersion) {
   EXPECT_EQ(RunProgram({"--help"}).status, 0);
   EXPECT_EQ(RunProgram({"--version"}).status, 0);
