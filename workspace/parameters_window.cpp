@@ -678,7 +678,9 @@ bool ParametersWindow::eventFilter(QObject* watched, QEvent* event) {
     list_->hide();
     return false;
   }
-  if (watched == previewLabel_) {
+  const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                          type == QEvent::MouseButtonRelease;
+  if (watched == previewLabel_ && mouseEvent) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
       main_.HostRef().flags.stopRequested = true;
