@@ -39,10 +39,10 @@ const Raster& Photo24() {
 }
 
 struct View {
+  QApplication& app = App();  // before the view
   PictureView view;
   QImage target{1000, 700, QImage::Format_RGB32};
   explicit View(int zoom) {
-    App();
     view.resize(1000, 700);
     view.ShowRaster(Photo24());
     SetZoom(zoom);

@@ -383,7 +383,8 @@ void MainWindow::OnIdle() {
   idleRunning_ = true;
   host_.flags.stopRequested = false;
   host_.flags.previewBusyStyle = 0;
-  host_.flags.busy = false;
+  // A crop selection holds Busy until its question has been answered.
+  host_.flags.busy = views_->CropMode();
   if (isActiveWindow() && !host_.flags.batchShown && host_.flags.showParametersWhenIdle) {
     host_.flags.showParametersWhenIdle = false;
     ShowParametersWindow();

@@ -104,6 +104,8 @@ bool MainWindow::AskCrop() {
 }
 
 void MainWindow::CropPicture(bool source, Rect r) {
+  // Never under a running image loop (a render pumping messages still reads the pictures).
+  if (host_.PumpDepth() > 0) return;
   Raster& picture = source ? ws_.source : ws_.drawing;
   // An empty rectangle (a click on the last row or column) leaves the picture as it is.
   if (r.Width() <= 0 || r.Height() <= 0 || picture.Empty()) return;
@@ -135,7 +137,9 @@ void MainWindow::Rotateleft1Click() {
 }
 
 void MainWindow::RotatePictures(int degrees) {
-  if (TextWindowShown()) return;
+  // Rotation does not wait for Busy, but a render that pumps messages still holds rows of the
+  // pictures: turning them under it would pull the rows away.
+  if (TextWindowShown() || host_.PumpDepth() > 0) return;
   CloseManualBrush();
   views_->SetPicturesVisible(false);
   Rotate90(ws_.source, degrees);

@@ -72,6 +72,10 @@ TEST(SourceCommands, RotateDoesNothingWhileTheTextWindowIsOpen) {
   d.main->Rotateleft1Click();
   EXPECT_EQ(d.main->Pictures().source, source);
   textWindow->hide();
+  // Nor under a running image loop that pumps messages (a render reading the pictures).
+  QTimer::singleShot(0, d.main.get(), [&] { d.main->Rotateleft1Click(); });
+  d.main->HostRef().ProcessMessages();
+  EXPECT_EQ(d.main->Pictures().source, source);
   d.main->Rotateleft1Click();
   EXPECT_EQ(d.main->Pictures().source.Width(), 48);
 }

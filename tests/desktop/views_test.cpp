@@ -259,6 +259,7 @@ void Crop(ViewDesk& d, PictureView* view, QPoint from, QPoint to, bool answer) {
   d.dialogs->confirmAnswers = {answer};
   Click(d.Bar(), ButtonCentre(d.Bar(), 7));
   ASSERT_TRUE(d.views.CropMode());
+  RunLoopFor(30);  // the idle handler leaves Busy to the crop
   EXPECT_TRUE(d.main->Busy());
   Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
   Mouse(view, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);

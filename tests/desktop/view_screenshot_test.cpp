@@ -1,0 +1,54 @@
+// A picture of the main window zoomed in on a large photograph, for the documentation: written
+// only when QUILLORY_SCREENSHOT_DIR names a folder (the test is skipped otherwise). The
+// photograph is the built-in sample source enlarged to 24 megapixels; the drawing is rendered
+// from it by the window's own render command.
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "desktop/desktop_support.h"
+#include "graphics/builtin.h"
+#include "graphics/imagefile.h"
+#include "graphics/resample.h"
+#include "workspace/picture_view.h"
+#include "workspace/view_controller.h"
+
+namespace qy::test {
+namespace {
+
+TEST(Screenshots, MainWindowZoomedInOnALargePhoto) {
+  const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
+  if (!dir || !*dir) GTEST_SKIP() << "QUILLORY_SCREENSHOT_DIR not set";
+  Desktop d;
+  d.main->SetSkin(Skin::Charcoal);
+  d.main->resize(1280, 760);
+  Raster large(5664, 4248);  // 24 MP
+  SmoothResize(BuiltinPicture(builtin::kSampleSource), large);
+  // Opened from a file as the user would, so that the status line names it.
+  QTemporaryDir folder;
+  const QString path = folder.filePath("summer-landscape.png");
+  WritePngFile(QFile::encodeName(path).toStdString(), large, PngAlpha::Opaque);
+  d.main->OpenChosenFile(path);
+  d.params->hide();
+  d.main->HostRef().flags.stopRequested = false;
+  bool finished = false;
+  QObject::connect(d.main.get(), &MainWindow::renderFinished, [&] { finished = true; });
+  d.main->ArmRender(10);
+  ASSERT_TRUE(RunLoopUntil([&] { return finished; }, 600000));
+  d.main->SetZoom(25);
+  d.main->CenterImages();
+  // Towards the house on the right of the picture.
+  ViewController& views = d.main->Views();
+  views.MovePictures(-views.SourceView()->DisplaySize().width() / 5,
+                     -views.SourceView()->DisplaySize().height() / 20);
+  views.BoundImages();
+  RunLoopFor(500);  // the settled, area-averaged copies
+  EXPECT_TRUE(d.main->grab().save(QDir(dir).filePath("main-window-zoomed.png")));
+}
+
+}  // namespace
+}  // namespace qy::test
