@@ -1,43 +1,19 @@
 // The pencil and pen styles (1, 2, 3, 21, 23, 24) on a 12 MP photograph with their default
-// parameters, as the render command runs them (without the finishing). The picture is
-// QUILLORY_BENCH_PHOTO, else ../shared/photos/bird_12mp_4000x3000.jpg beside the repository;
-// when it cannot be read, a synthetic 4000 x 3000 picture stands in (the run then says so).
+// parameters, as the render command runs them (without the finishing), on the photograph of
+// bench/photo.h.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
+#include "bench/photo.h"
 #include "graphics/host.h"
-#include "graphics/imagefile.h"
 #include "graphics/pen_and_ink.h"
 #include "graphics/pencil_sketch2.h"
 #include "graphics/pencil_sketch4.h"
 #include "graphics/random.h"
 #include "pipeline/catalogue.h"
-#include "support/fixtures.h"
 
 namespace qy {
 namespace {
-
-const Raster& StylePhoto() {
-  static const Raster photo = [] {
-    const char* env = std::getenv("QUILLORY_BENCH_PHOTO");
-    const std::string path =
-        env ? env : std::string(QUILLORY_SOURCE_DIR) + "/../shared/photos/bird_12mp_4000x3000.jpg";
-    try {
-      Raster r = ReadImageFile(path).raster;
-      std::fprintf(stderr, "photo: %s (%d x %d)\n", path.c_str(), r.Width(), r.Height());
-      return r;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "photo not readable (%s); synthetic 4000 x 3000 picture instead\n",
-                   e.what());
-      return test::PhotoFixture(4000, 3000);
-    }
-  }();
-  return photo;
-}
 
 PlainHost DefaultsOf(int style) {
   PlainHost host;
@@ -49,7 +25,7 @@ PlainHost DefaultsOf(int style) {
 // Runs a style's drawing function on the photograph in every iteration.
 template <Raster (*Drawing)(const Raster&, Host&)>
 void RunStyle(benchmark::State& state, int style) {
-  const Raster& photo = StylePhoto();
+  const Raster& photo = bench::Photo();
   PlainHost host = DefaultsOf(style);
   for (auto _ : state) {
     RandSeed = 1;
