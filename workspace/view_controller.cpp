@@ -131,6 +131,7 @@ ViewController::ViewController(MainWindow& window, QWidget* statusPanel)
 
   caption_ = new ZoomCaptionLabel(*this, toolbar_);
   caption_->setText("100 %");
+  caption_->setStyleSheet("color: #e6e6e6");  // on the dark toolbar until a style is chosen
   edit_ = new QLineEdit(toolbar_);
   edit_->setObjectName("ZoomEdit");
   edit_->setAlignment(Qt::AlignRight);
@@ -252,6 +253,7 @@ void ViewController::SetSlate(bool slate) {
   source_->SetDark(!slate);
   drawing_->SetDark(!slate);
   toolbar_->SetDark(!slate);
+  caption_->setStyleSheet(slate ? "color: #202020" : "color: #e6e6e6");
   DoLayout();
 }
 
