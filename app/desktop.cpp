@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 
+#include "workspace/full_screen_preview.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/theme.h"
@@ -148,7 +149,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   create("Form4", "80 %", [&] { new ParametersWindow(*main); });
   create("Form5", "90 %", [&] { ShellWindow(main, "TForm5", "Frame parameters"); });
   create("Form6", "100 %", [&] { ShellWindow(main, "TForm6", "Print preview"); });
-  create("Form7", nullptr, [&] { ShellWindow(main, "TForm7", "Quillory"); });
+  create("Form7", nullptr, [&] { new FullScreenPreview(main); });
   create("Form14", nullptr, [&] { ShellWindow(main, "TForm14", "Script"); });
   create("Form15", nullptr, [&] { ShellWindow(main, "TForm15", "Quillory"); });
 
