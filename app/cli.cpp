@@ -15,6 +15,7 @@
 #include "graphics/imagefile.h"
 #include "graphics/random.h"
 #include "pipeline/catalogue.h"
+#include "pipeline/history.h"
 #include "pipeline/parameter_file.h"
 #include "pipeline/render_command.h"
 #include "tools/text_painter_qt.h"
@@ -97,14 +98,7 @@ void OpenSource(Workspace& ws, Host& host, const Raster& picture) {
   ws.drawing = picture;
   UpdateNaturalSizes(ws, host);
   // The mean colour that UnsharpMask and others read follows the source.
-  std::array<std::int64_t, 3> sum{0, 0, 0};
-  for (int y = 0; y < ws.source.Height(); ++y) {
-    const Bgr* row = ws.source.Row(y);
-    for (int x = 0; x < ws.source.Width(); ++x)
-      sum[0] += row[x].r, sum[1] += row[x].g, sum[2] += row[x].b;
-  }
-  const std::int64_t n = static_cast<std::int64_t>(ws.source.Width()) * ws.source.Height();
-  if (n > 0) host.shared.sourceMean = {sum[0] / n, sum[1] / n, sum[2] / n};
+  host.shared.sourceMean = SourceMeanColour(ws.source);
 }
 
 void Render(int style, Workspace& ws, Host& host) {

@@ -442,20 +442,16 @@ void MainWindow::UpdateUndoRedo() {
 void MainWindow::Annuler1Click() {
   if (Busy() || !history_.CanUndo()) return;
   host_.flags.stopRequested = true;
-  const HistoryKind changed = history_.Undo({&ws_.source, &ws_.drawing, &currentFileName_});
-  if (changed == HistoryKind::Source) host_.shared.sourceMean = SourceMeanColour(ws_.source);
-  UpdateNaturalSizes(ws_, host_);
-  SetStatus(currentFileName_);
-  SetZoom(100);
-  ShowPictures();
-  UpdateUndoRedo();
-  ResetParametersPreview();
+  ShowHistoryStep(history_.Undo({&ws_.source, &ws_.drawing, &currentFileName_}));
 }
 
 void MainWindow::Rtablir1Click() {
   if (Busy() || !history_.CanRedo()) return;
   host_.flags.stopRequested = true;
-  const HistoryKind changed = history_.Redo({&ws_.source, &ws_.drawing, &currentFileName_});
+  ShowHistoryStep(history_.Redo({&ws_.source, &ws_.drawing, &currentFileName_}));
+}
+
+void MainWindow::ShowHistoryStep(HistoryKind changed) {
   if (changed == HistoryKind::Source) host_.shared.sourceMean = SourceMeanColour(ws_.source);
   UpdateNaturalSizes(ws_, host_);
   SetStatus(currentFileName_);

@@ -148,6 +148,8 @@ class MainWindow : public QMainWindow {
   void BuildMenus();
   void BuildCentre();
   void UpdateUndoRedo();
+  // Shows the pictures after an undo or redo step changed one of them.
+  void ShowHistoryStep(HistoryKind changed);
   void SetStatus(const std::string& name);
   void ResetParametersPreview();
   void ShowParametersWindow();
