@@ -11,42 +11,18 @@ namespace qy {
 namespace {
 
 void BM_Sharpen(benchmark::State& state) {
-  const Raster& photo = bench::Photo();
-  Raster r;
-  for (auto _ : state) {
-    state.PauseTiming();  // the copy's cost is allocation, not the filter's
-    r = photo;
-    state.ResumeTiming();
-    Sharpen(r);
-    benchmark::DoNotOptimize(r.ScanLine(0));
-  }
+  bench::RunInPlace(state, [](Raster& r) { Sharpen(r); });
 }
 BENCHMARK(BM_Sharpen)->Unit(benchmark::kMillisecond);
 
 void BM_SoftBlur(benchmark::State& state) {
-  const Raster& photo = bench::Photo();
-  Raster r;
-  for (auto _ : state) {
-    state.PauseTiming();  // the copy's cost is allocation, not the filter's
-    r = photo;
-    state.ResumeTiming();
-    SoftBlur(r);
-    benchmark::DoNotOptimize(r.ScanLine(0));
-  }
+  bench::RunInPlace(state, [](Raster& r) { SoftBlur(r); });
 }
 BENCHMARK(BM_SoftBlur)->Unit(benchmark::kMillisecond);
 
 void BM_UnsharpMask(benchmark::State& state) {
-  const Raster& photo = bench::Photo();
   PlainHost host;
-  Raster r;
-  for (auto _ : state) {
-    state.PauseTiming();  // the copy's cost is allocation, not the filter's
-    r = photo;
-    state.ResumeTiming();
-    UnsharpMask(r, 25, host);
-    benchmark::DoNotOptimize(r.ScanLine(0));
-  }
+  bench::RunInPlace(state, [&host](Raster& r) { UnsharpMask(r, 25, host); });
 }
 BENCHMARK(BM_UnsharpMask)->Unit(benchmark::kMillisecond);
 

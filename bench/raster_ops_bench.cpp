@@ -18,20 +18,7 @@ namespace {
 
 using bench::Photo;
 
-// Runs op on a fresh copy of the photograph in every iteration; the copy is not timed.
-template <typename Op>
-void RunInPlace(benchmark::State& state, Op op) {
-  const Raster& photo = Photo();
-  Raster work;
-  for (auto _ : state) {
-    state.PauseTiming();
-    work = photo;
-    state.ResumeTiming();
-    op(work);
-    benchmark::DoNotOptimize(work.ScanLine(0));
-  }
-  state.SetBytesProcessed(state.iterations() * photo.Stride() * photo.Height());
-}
+using bench::RunInPlace;
 
 // One plain copy of the picture: the cost of a single pass over its memory.
 void BM_CopyPass(benchmark::State& state) {
