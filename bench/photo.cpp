@@ -13,8 +13,9 @@ namespace {
 std::string FindPhoto() {
   std::vector<std::string> candidates;
   if (const char* env = std::getenv("QUILLORY_BENCH_PHOTO")) candidates.emplace_back(env);
-  candidates.emplace_back(std::string(QUILLORY_SOURCE_DIR) +
-                          "/../shared/photos/bird_12mp_4000x3000.jpg");
+  for (const std::string& base :
+       {std::string(QUILLORY_SOURCE_DIR) + "/..", std::string(".."), std::string("../..")})
+    candidates.emplace_back(base + "/shared/photos/bird_12mp_4000x3000.jpg");
   for (const std::string& path : candidates)
     if (std::filesystem::exists(path)) return path;
   return {};
