@@ -10,15 +10,15 @@
 #include <sstream>
 
 #include "app/version.h"
-#include "graphics/builtin.h"
-#include "graphics/filters.h"
-#include "graphics/imagefile.h"
-#include "graphics/random.h"
-#include "pipeline/catalogue.h"
-#include "pipeline/history.h"
-#include "pipeline/parameter_file.h"
-#include "pipeline/render_command.h"
-#include "tools/text_painter_qt.h"
+#include "graphics/core/random.h"
+#include "graphics/filters/filters.h"
+#include "graphics/io/builtin.h"
+#include "graphics/io/imagefile.h"
+#include "pipeline/model/history.h"
+#include "pipeline/parameters/parameter_file.h"
+#include "pipeline/render/render_command.h"
+#include "pipeline/styles/catalogue.h"
+#include "qt/text_painter_qt.h"
 
 #include <QGuiApplication>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "app/cli.h"
 #include "app/desktop.h"
-#include "graphics/random.h"
+#include "graphics/core/random.h"
 
 int main(int argc, char** argv) {
   qy::RandomizeFromClock();

@@ -2,10 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/photo.h"
-#include "graphics/filters.h"
-#include "graphics/pencil_sketch1.h"
-#include "graphics/rotate_angle.h"
-#include "pipeline/render_command.h"
+#include "graphics/filters/filters.h"
+#include "graphics/filters/rotate_angle.h"
+#include "graphics/styles/pencil/pencil_sketch1.h"
+#include "pipeline/render/render_command.h"
 
 namespace qy {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/photo.h"
-#include "graphics/imagefile.h"
+#include "graphics/io/imagefile.h"
 
 namespace qy {
 namespace {

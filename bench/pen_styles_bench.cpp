@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/photo.h"
-#include "graphics/host.h"
-#include "graphics/pen_and_ink.h"
-#include "graphics/pencil_sketch2.h"
-#include "graphics/pencil_sketch4.h"
-#include "graphics/random.h"
-#include "pipeline/catalogue.h"
+#include "graphics/core/host.h"
+#include "graphics/core/random.h"
+#include "graphics/styles/pen/pen_and_ink.h"
+#include "graphics/styles/pencil/pencil_sketch2.h"
+#include "graphics/styles/pencil/pencil_sketch4.h"
+#include "pipeline/styles/catalogue.h"
 
 namespace qy {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "graphics/imagefile.h"
+#include "graphics/io/imagefile.h"
 #include "support/fixtures.h"
 
 namespace qy::bench {

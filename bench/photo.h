@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "graphics/raster.h"
+#include "graphics/core/raster.h"
 
 namespace qy::bench {
 

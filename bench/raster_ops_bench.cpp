@@ -5,12 +5,12 @@
 #include <string>
 
 #include "bench/photo.h"
-#include "graphics/autocontrast.h"
-#include "graphics/host.h"
-#include "graphics/raster.h"
-#include "graphics/resample.h"
-#include "graphics/smoothing.h"
-#include "graphics/tone.h"
+#include "graphics/core/host.h"
+#include "graphics/core/raster.h"
+#include "graphics/filters/autocontrast.h"
+#include "graphics/filters/resample.h"
+#include "graphics/filters/smoothing.h"
+#include "graphics/filters/tone.h"
 #include "support/fixtures.h"
 
 namespace qy {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "bench/photo.h"
-#include "graphics/resample.h"
+#include "graphics/filters/resample.h"
 #include "workspace/picture_view.h"
 
 namespace qy {

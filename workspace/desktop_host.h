@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "graphics/host.h"
+#include "graphics/core/host.h"
 
 namespace qy {
 

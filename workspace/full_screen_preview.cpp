@@ -4,11 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "graphics/builtin.h"
-#include "graphics/filters.h"
-#include "graphics/resample.h"
-#include "pipeline/view_model.h"
-#include "workspace/qt_raster.h"
+#include "graphics/filters/filters.h"
+#include "graphics/filters/resample.h"
+#include "graphics/io/builtin.h"
+#include "pipeline/model/view_model.h"
+#include "qt/qt_raster.h"
 
 namespace qy {
 

@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "graphics/raster.h"
+#include "graphics/core/raster.h"
 
 namespace qy {
 

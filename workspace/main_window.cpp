@@ -27,14 +27,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "graphics/builtin.h"
-#include "graphics/filters.h"
+#include "graphics/filters/filters.h"
+#include "graphics/io/builtin.h"
 #include "i18n/ui_text.h"
-#include "pipeline/render_command.h"
+#include "pipeline/render/render_command.h"
+#include "qt/qt_raster.h"
 #include "workspace/download.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_view.h"
-#include "workspace/qt_raster.h"
 #include "workspace/save_names.h"
 #include "workspace/toolbar.h"
 #include "workspace/view_controller.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "graphics/imagefile.h"
-#include "pipeline/history.h"
-#include "pipeline/workspace.h"
+#include "graphics/io/imagefile.h"
+#include "pipeline/model/history.h"
+#include "pipeline/model/workspace.h"
 #include "workspace/desktop_host.h"
 #include "workspace/settings_file.h"
 #include "workspace/theme.h"

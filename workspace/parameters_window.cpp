@@ -24,15 +24,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "graphics/builtin.h"
-#include "graphics/canvas.h"
-#include "graphics/filters.h"
-#include "graphics/imagefile.h"
+#include "graphics/core/canvas.h"
+#include "graphics/filters/filters.h"
+#include "graphics/io/builtin.h"
+#include "graphics/io/imagefile.h"
 #include "i18n/ui_text.h"
-#include "pipeline/parameter_file.h"
-#include "pipeline/preview.h"
+#include "pipeline/parameters/parameter_file.h"
+#include "pipeline/render/preview.h"
+#include "qt/qt_raster.h"
 #include "workspace/main_window.h"
-#include "workspace/qt_raster.h"
 
 namespace qy {
 

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <array>
 
-#include "graphics/raster.h"
-#include "pipeline/parameters_model.h"
+#include "graphics/core/raster.h"
+#include "pipeline/parameters/parameters_model.h"
 #include "workspace/settings_file.h"
 #include "workspace/theme.h"
 

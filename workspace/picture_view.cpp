@@ -11,9 +11,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "graphics/builtin.h"
-#include "graphics/canvas.h"
-#include "pipeline/view_model.h"
+#include "graphics/core/canvas.h"
+#include "graphics/io/builtin.h"
+#include "pipeline/model/view_model.h"
 
 namespace qy {
 

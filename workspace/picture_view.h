@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "graphics/raster.h"
+#include "graphics/core/raster.h"
 
 class QTimer;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/raster.h"
+#include "graphics/core/raster.h"
 
 namespace qy {
 

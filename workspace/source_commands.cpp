@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "graphics/autocontrast.h"
-#include "graphics/resample.h"
+#include "graphics/filters/autocontrast.h"
+#include "graphics/filters/resample.h"
 #include "i18n/ui_text.h"
-#include "pipeline/render_command.h"
+#include "pipeline/render/render_command.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/view_controller.h"

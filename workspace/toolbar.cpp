@@ -8,9 +8,9 @@
 #include <QToolTip>
 #include <string_view>
 
-#include "graphics/builtin.h"
-#include "graphics/embedded_data.h"
-#include "pipeline/view_model.h"
+#include "graphics/io/builtin.h"
+#include "graphics/io/embedded_data.h"
+#include "pipeline/model/view_model.h"
 
 namespace qy {
 

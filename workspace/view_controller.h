@@ -9,8 +9,8 @@
 #include <QPoint>
 #include <optional>
 
-#include "graphics/raster.h"
-#include "pipeline/view_model.h"
+#include "graphics/core/raster.h"
+#include "pipeline/model/view_model.h"
 
 class QLabel;
 class QLineEdit;

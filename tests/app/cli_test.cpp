@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/imagefile.h"
+#include "graphics/io/imagefile.h"
 #include "support/fixtures.h"
 
 namespace qy {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "pipeline/render_command.h"
+#include "pipeline/render/render_command.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/user_dialogs.h"

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 
 #include "desktop/desktop_support.h"
-#include "graphics/imagefile.h"
+#include "graphics/io/imagefile.h"
+#include "qt/qt_raster.h"
 #include "support/fixtures.h"
-#include "workspace/qt_raster.h"
 #include "workspace/save_names.h"
 
 namespace qy::test {

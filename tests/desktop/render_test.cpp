@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 
 #include "desktop/desktop_support.h"
-#include "pipeline/render_command.h"
+#include "pipeline/render/render_command.h"
 #include "support/fixtures.h"
 
 namespace qy::test {

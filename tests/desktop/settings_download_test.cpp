@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "desktop/desktop_support.h"
-#include "graphics/imagefile.h"
+#include "graphics/io/imagefile.h"
 #include "support/fixtures.h"
 #include "workspace/download.h"
 #include "workspace/settings_file.h"

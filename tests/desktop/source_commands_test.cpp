@@ -5,9 +5,9 @@
 #include <QAction>
 
 #include "desktop/desktop_support.h"
-#include "graphics/autocontrast.h"
-#include "graphics/resample.h"
-#include "graphics/tone.h"
+#include "graphics/filters/autocontrast.h"
+#include "graphics/filters/resample.h"
+#include "graphics/filters/tone.h"
 #include "support/fixtures.h"
 #include "workspace/picture_view.h"
 #include "workspace/view_controller.h"

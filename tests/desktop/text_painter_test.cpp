@@ -2,10 +2,10 @@
 
 #include <QFontInfo>
 
-#include "pipeline/text_overlay.h"
+#include "pipeline/model/text_overlay.h"
+#include "qt/text_painter_qt.h"
 #include "support/fixtures.h"
 #include "support/qt_app.h"
-#include "tools/text_painter_qt.h"
 
 namespace qy {
 namespace {

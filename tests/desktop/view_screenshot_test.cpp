@@ -11,9 +11,9 @@
 #include <cstdlib>
 
 #include "desktop/desktop_support.h"
-#include "graphics/builtin.h"
-#include "graphics/imagefile.h"
-#include "graphics/resample.h"
+#include "graphics/filters/resample.h"
+#include "graphics/io/builtin.h"
+#include "graphics/io/imagefile.h"
 #include "workspace/picture_view.h"
 #include "workspace/view_controller.h"
 

@@ -12,12 +12,12 @@
 #include <QWheelEvent>
 
 #include "desktop/desktop_support.h"
-#include "graphics/filters.h"
-#include "graphics/resample.h"
+#include "graphics/filters/filters.h"
+#include "graphics/filters/resample.h"
+#include "qt/qt_raster.h"
 #include "support/fixtures.h"
 #include "workspace/full_screen_preview.h"
 #include "workspace/picture_view.h"
-#include "workspace/qt_raster.h"
 #include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/host.h"
-#include "graphics/raster.h"
+#include "graphics/core/host.h"
+#include "graphics/core/raster.h"
 
 namespace qy::test {
 

@@ -1,0 +1,41 @@
+#include "graphics/filters/rotate_angle.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace qy {
+
+void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host) {
+  // The angle and its sine and cosine in extended precision, stored as doubles: for 30 or 60
+  // degrees this gives exactly +-0.5, which decides the size of odd-sized results.
+  const long double theta =
+      -static_cast<long double>(degrees) * std::numbers::pi_v<long double> / 180.0L;
+  const double s = static_cast<double>(std::sin(theta));
+  const double c = static_cast<double>(std::cos(theta));
+  const int w = src.Width(), h = src.Height();
+  const long long wBig = std::llabs(RoundHalfEven(h * s)) + std::llabs(RoundHalfEven(w * c));
+  const long long hBig = std::llabs(RoundHalfEven(w * s)) + std::llabs(RoundHalfEven(h * c));
+  dst.SetSize(static_cast<int>(std::max(wBig - 2, 0LL)), static_cast<int>(std::max(hBig - 2, 0LL)));
+  const int offX = static_cast<int>((wBig - w) / 2), offY = static_cast<int>((hBig - h) / 2);
+  const int halfW = w >> 1, halfH = h >> 1;
+  const int pass = degrees >= 1 ? 1 : 3;
+  const Bgr white{255, 255, 255};
+  for (int r = dst.Height() - 1; r >= 0; --r) {
+    if (r % 10 == 0) host.PumpUnlessPreview();
+    if (host.Stopped()) return;
+    host.ShowProgress(dst.Height() - 1 - r, dst.Height() - 1, pass, 3);
+    const double y2 = 2 * (r - offY - halfH) + 1;
+    Bgr* out = dst.Row(r);
+    for (int q = dst.Width() - 1; q >= 0; --q) {
+      const double x2 = 2 * (q - offX - halfW) + 1;
+      const long long sx2 = RoundHalfEven(c * x2 - s * y2);
+      const long long sy2 = RoundHalfEven(s * x2 + c * y2);
+      const long long sx = halfW + (sx2 - 1) / 2;
+      const long long sy = halfH + (sy2 - 1) / 2;
+      out[q] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? src.Row(static_cast<int>(sy))[sx] : white;
+    }
+  }
+}
+
+}  // namespace qy

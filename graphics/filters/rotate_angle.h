@@ -1,0 +1,15 @@
+#pragma once
+// Rotation by an arbitrary angle about the centre, nearest pixel, onto a white background.
+
+#include "graphics/core/host.h"
+#include "graphics/core/raster.h"
+
+namespace qy {
+
+// dst receives src rotated by `degrees` (counter-clockwise for positive values) about its
+// centre; dst is resized to hold the whole rotated picture. Reports progress as pass 1 of 3
+// (degrees >= 1) or pass 3 of 3, pumps messages every 10 rows outside a preview, and returns
+// at a stop request with the rows done so far.
+void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host);
+
+}  // namespace qy

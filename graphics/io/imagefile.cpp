@@ -1,0 +1,223 @@
+#include "graphics/io/imagefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "graphics/io/imagefile_internal.h"
+
+namespace qy {
+namespace detail {
+
+void CheckImageSize(long long width, long long height) {
+  if (width <= 0 || height <= 0)
+    throw ImageFileError("the picture declares no pixels (" + std::to_string(width) + " x " +
+                         std::to_string(height) + ")");
+  if (width > kMaxRowPixels)
+    throw ImageFileError("the picture is " + std::to_string(width) + " pixels wide (at most " +
+                         std::to_string(kMaxRowPixels) + " are supported)");
+  if (width * height > kMaxImagePixels)
+    throw ImageFileError("the picture is too large (" + std::to_string(width) + " x " +
+                         std::to_string(height) + " pixels, at most " +
+                         std::to_string(kMaxImagePixels / 1'000'000) + " megapixels)");
+}
+
+}  // namespace detail
+
+namespace {
+
+std::string ErrnoText(int err) {
+  return std::strerror(err);
+}
+
+// Reads a whole file; throws ImageFileError("reason") without the path.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw ImageFileError("cannot be opened (" + ErrnoText(errno) + ")");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw ImageFileError("cannot be read (" + ErrnoText(errno) + ")");
+  if (S_ISDIR(st.st_mode)) throw ImageFileError("is a folder, not a picture file");
+  std::vector<std::uint8_t> bytes;
+  if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw ImageFileError("cannot be read (" + ErrnoText(errno) + ")");
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+ImageKind DetectImageKind(std::span<const std::uint8_t> h) {
+  if (h.size() >= 2 && h[0] == 'B' && h[1] == 'M') return ImageKind::Bmp;
+  if (h.size() >= 3 && h[0] == 'G' && h[1] == 'I' && h[2] == 'F') return ImageKind::Gif;
+  if (h.size() >= 4 && h[1] == 'P' && h[2] == 'N' && h[3] == 'G') return ImageKind::Png;
+  if (h.size() >= 2 && h[0] == 0xFF && h[1] == 0xD8) return ImageKind::Jpeg;
+  return ImageKind::Unknown;
+}
+
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) throw ImageFileError("the file is empty");
+  DecodedImage out;
+  switch (DetectImageKind(bytes)) {
+    case ImageKind::Bmp:
+      out.raster = detail::DecodeBmp(bytes);
+      break;
+    case ImageKind::Gif:
+      out.raster = detail::DecodeGif(bytes);
+      break;
+    case ImageKind::Png:
+      out.raster = detail::DecodePng(bytes);
+      break;
+    case ImageKind::Jpeg:
+      out.raster = detail::DecodeJpeg(bytes);
+      out.dpi = JfifDpi(bytes);
+      break;
+    case ImageKind::Unknown:
+      throw ImageFileError("Unrecognized file format!");
+  }
+  return out;
+}
+
+DecodedImage ReadImageFile(const std::string& path) {
+  try {
+    return DecodeImage(ReadWholeFile(path));
+  } catch (const ImageFileError& e) {
+    throw ImageFileError(path + ": " + e.what());
+  } catch (const std::bad_alloc&) {
+    throw ImageFileError(path + ": not enough memory to open the picture");
+  }
+}
+
+int FindJfifDensity(std::span<const std::uint8_t> head) {
+  static constexpr std::uint8_t kMarker[5] = {'J', 'F', 'I', 'F', 0};
+  const std::size_t searched = std::min<std::size_t>(head.size(), 50);
+  for (std::size_t p = 0; p + 5 <= searched; ++p) {
+    if (std::memcmp(head.data() + p, kMarker, 5) == 0)
+      return p + 12 <= head.size() ? static_cast<int>(p) : -1;
+  }
+  return -1;
+}
+
+int JfifDpi(std::span<const std::uint8_t> head) {
+  const int p = FindJfifDensity(head);
+  if (p < 0) return 72;
+  const int density = head[p + 8] << 8 | head[p + 9];
+  return std::clamp(density, 72, 2400);
+}
+
+int ReadJpegDpi(const std::string& path) {
+  std::uint8_t head[64];
+  std::size_t n = 0;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+  }
+  return JfifDpi({head, n});
+}
+
+bool PatchJfifDensity(std::span<std::uint8_t> bytes, int dpi) {
+  const int p = FindJfifDensity(bytes);
+  if (p < 0) return false;
+  const auto hi = static_cast<std::uint8_t>((dpi >> 8) & 0xFF);
+  const auto lo = static_cast<std::uint8_t>(dpi & 0xFF);
+  bytes[p + 7] = 1;
+  bytes[p + 8] = hi;
+  bytes[p + 9] = lo;
+  bytes[p + 10] = hi;
+  bytes[p + 11] = lo;
+  return true;
+}
+
+void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const auto fail = [&](const std::string& reason) {
+    throw ImageFileError(path + ": cannot be written (" + reason + ")");
+  };
+  // Permission bits: those of the file replaced, else what a newly created file would get.
+  mode_t mode;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) fail("it is a folder");
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) fail(ErrnoText(errno));
+  const auto failRemoving = [&](int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    fail(ErrnoText(err));
+  };
+  const std::uint8_t* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failRemoving(errno);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) failRemoving(errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    fail(ErrnoText(err));
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    fail(ErrnoText(err));
+  }
+}
+
+namespace {
+
+template <typename Encode>
+void WriteEncoded(const std::string& path, Encode encode) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = encode();
+  } catch (const ImageFileError& e) {
+    throw ImageFileError(path + ": " + e.what());
+  } catch (const std::bad_alloc&) {
+    throw ImageFileError(path + ": not enough memory to encode the picture");
+  }
+  ReplaceFileContents(path, bytes);
+}
+
+}  // namespace
+
+void WriteJpegFile(const std::string& path, const Raster& raster, int quality, int dpi) {
+  WriteEncoded(path, [&] { return EncodeJpeg(raster, quality, dpi); });
+}
+
+void WritePngFile(const std::string& path, const Raster& raster, PngAlpha alpha) {
+  WriteEncoded(path, [&] { return EncodePng(raster, alpha); });
+}
+
+void WriteBmpFile(const std::string& path, const Raster& raster) {
+  WriteEncoded(path, [&] { return EncodeBmp(raster); });
+}
+
+}  // namespace qy

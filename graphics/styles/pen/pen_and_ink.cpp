@@ -1,0 +1,269 @@
+#include "graphics/styles/pen/pen_and_ink.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "graphics/core/random.h"
+#include "graphics/filters/filters.h"
+#include "graphics/filters/smoothing.h"
+#include "graphics/filters/tone.h"
+#include "graphics/finish/paper_texture.h"
+#include "graphics/io/builtin.h"
+
+namespace qy {
+namespace {
+
+// The hatching tiles: nine cells of 100 x 200 in three columns and three rows, densest first.
+constexpr int kHatchWidth = 100, kHatchHeight = 200, kHatchTiles = 9;
+
+// Texture strengths of this style for "Light", "Normal" and "Strong".
+constexpr int PenTextureStrength(TextureStrength s) {
+  return s == TextureStrength::Light ? 128 : (s == TextureStrength::Normal ? 256 : 512);
+}
+
+}  // namespace
+
+void PenAndInkSketch1(Raster& src, Raster& dst, Host& host) {
+  RandSeed = 1969;
+  const int w = src.Width(), h = src.Height();
+  dst.SetSize(w, h);
+  dst.Fill(kWhite);
+  const Raster& sheet = BuiltinPicture(builtin::kPenHatchingTiles);
+  std::array<Raster, kHatchTiles> tiles;
+  for (int t = 0; t < kHatchTiles; ++t) {
+    tiles[t].SetSize(kHatchWidth, kHatchHeight);
+    CopyImageCell(sheet, tiles[t], kHatchWidth, kHatchHeight, t % 3, t / 3);
+  }
+
+  BoxBlur(src);
+  ChangeBrightness(src, 10);
+  ChangeSaturation(src, 25, host);
+
+  for (int y = 1; y <= h - 1; ++y) {
+    host.ShowProgress(y - 1, h - 2, 1, 1);
+    host.PumpUnlessPreview();
+    if (host.Stopped()) return;
+    const int p1 = host.Param(1), p2 = host.Param(2), p4 = host.Param(4);
+    const Bgr* up = src.Row(y - 1);
+    const Bgr* row = src.Row(y);
+    Bgr* out = dst.Row(y);
+    std::array<const Bgr*, kHatchTiles> tileRow;
+    for (int t = 0; t < kHatchTiles; ++t) tileRow[t] = tiles[t].Row(y % kHatchHeight);
+    for (int x = 1; x <= w - 1; ++x) {
+      const Bgr& c = row[x];
+      // Brightness picks the tile: 0..8 hatching, 9 and 10 white paper.
+      const int t = std::clamp((c.r + c.g + c.b) / 3 + p4 - 127, 0, 255) / 25;
+      const Bgr& a = up[x];
+      const Bgr& l = row[x - 1];
+      const int v = std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b);
+      const int hd = std::abs(l.r - c.r) + std::abs(l.g - c.g) + std::abs(l.b - c.b);
+      if (v <= p1 && hd <= p1) {
+        if (t <= 8) out[x] = tileRow[t][x % kHatchWidth];
+      } else {
+        const auto g = static_cast<std::uint8_t>(ClampByte(t - (v + hd) + 255 - p2));
+        out[x] = Bgr{g, g, g};
+      }
+    }
+  }
+
+  const FinishingOptions options = host.Options();
+  if (options.softenEdges) SoftBlur(dst);
+  if (options.texture)
+    AddPaperTexture(dst, host.shared.paperTexture, PenTextureStrength(options.textureStrength));
+}
+
+void InkThreshold(Raster& raster, Host& host) {
+  const int w = raster.Width(), h = raster.Height();
+  host.SetBusyCursor(true);
+  if (!host.InPreview()) host.ShowProgress(0, h - 1, 1, 2);
+  Raster copy = raster;
+  SoftBlur(copy);
+  Raster padded = PadImage(raster, 9);
+  SoftBlur(padded);
+
+  // Threshold pass. The window of pixel (x, y) is padded columns x + 5..x + 13 and rows
+  // y + 5..y + 13, centred on padded (x + 9, y + 9). Column sums over the window's nine rows
+  // slide down row by row; the window sums slide along the row.
+  const int p2 = host.Param(2);
+  const std::array<std::int64_t, 3> mean = host.shared.sourceMean;  // red, green, blue
+  const int pw = padded.Width();
+  std::vector<int> colSum(static_cast<std::size_t>(pw) * 3, 0);  // per padded column: b, g, r
+  auto addRow = [&](int py, int sign) {
+    const std::uint8_t* p = padded.ScanLine(py);
+    for (int i = 0; i < pw * 3; ++i) colSum[static_cast<std::size_t>(i)] += sign * p[i];
+  };
+  if (w > 0)
+    for (int py = 5; py <= 13; ++py) addRow(py, 1);
+  for (int y = 0; y < h; ++y) {
+    if (y > 0) {
+      addRow(y + 13, 1);
+      addRow(y + 4, -1);
+    }
+    const Bgr* centreRow = padded.Row(y + 9);
+    Bgr* out = raster.Row(y);
+    int sb = 0, sg = 0, sr = 0;
+    for (int px = 5; px <= 13; ++px)
+      sb += colSum[px * 3], sg += colSum[px * 3 + 1], sr += colSum[px * 3 + 2];
+    for (int x = 0; x < w; ++x) {
+      if (x > 0) {
+        const int in = (x + 13) * 3, outc = (x + 4) * 3;
+        sb += colSum[in] - colSum[outc];
+        sg += colSum[in + 1] - colSum[outc + 1];
+        sr += colSum[in + 2] - colSum[outc + 2];
+      }
+      const Bgr& c = centreRow[x + 9];
+      // Four times the mean of the other 80 pixels, plus the source mean, against 6 times the
+      // pixel: bright pixels of their neighbourhood become paper, the rest ink.
+      const std::int64_t br = ((sr - c.r) / 20 + mean[0] + 192 - p2) / 6;
+      const std::int64_t bg = ((sg - c.g) / 20 + mean[1] + 192 - p2) / 6;
+      const std::int64_t bb = ((sb - c.b) / 20 + mean[2] + 192 - p2) / 6;
+      const std::uint8_t v = (c.r + c.g + c.b > br + bg + bb) ? 255 : 0;
+      out[x] = Bgr{v, v, v};
+    }
+    const int r = y + 5;  // the padded row number
+    if (r % 50 == 0 && host.flags.busy) host.ProcessMessages();
+    if (r % 25 == 0 && !host.InPreview()) host.ShowProgress(r, h - 1, 1, 2);
+    if (host.Stopped()) {
+      host.SetBusyCursor(false);
+      return;
+    }
+  }
+
+  // Dark detail: a 5 x 5 kernel of -1 with 30 at the centre and -5 two rows below it, summed
+  // over the three channels of the softened copy. The kernel is linear, so it runs on the
+  // channel sums: total = -(5 x 5 box) + 31 * centre - 4 * (two rows below).
+  const int limit = (host.Param(1) - 15) * 5;
+  if (w >= 5 && h >= 5) {
+    std::vector<int> sum3(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      const Bgr* row = copy.Row(y);
+      int* s = sum3.data() + static_cast<std::size_t>(y) * w;
+      for (int x = 0; x < w; ++x) s[x] = row[x].r + row[x].g + row[x].b;
+    }
+    std::vector<int> col(static_cast<std::size_t>(w), 0);
+    for (int yy = 0; yy < 5; ++yy)
+      for (int x = 0; x < w; ++x) col[x] += sum3[static_cast<std::size_t>(yy) * w + x];
+    for (int y = 2; y <= h - 3; ++y) {
+      if (y > 2)
+        for (int x = 0; x < w; ++x)
+          col[x] += sum3[static_cast<std::size_t>(y + 2) * w + x] -
+                    sum3[static_cast<std::size_t>(y - 3) * w + x];
+      const int* centre = sum3.data() + static_cast<std::size_t>(y) * w;
+      const int* below = centre + 2 * w;
+      Bgr* out = raster.Row(y);
+      int box = col[0] + col[1] + col[2] + col[3] + col[4];
+      for (int x = 2; x <= w - 3; ++x) {
+        if (x > 2) box += col[x + 2] - col[x - 3];
+        const int total = -box + 31 * centre[x] - 4 * below[x];
+        if (limit > total) out[x] = Bgr{0, 0, 0};
+      }
+    }
+  }
+  host.SetBusyCursor(false);
+}
+
+void InkSimplify(Raster& raster, Host& host) {
+  const int p3 = host.Param(3);
+  if (p3 == 0 || host.Stopped()) {
+    host.ShowProgress(101, 100, 2, 2);
+    return;
+  }
+  const int w = raster.Width(), h = raster.Height();
+  if (!host.InPreview()) host.ShowProgress(0, 10 * h, 2, 2);
+  const int hi = p3 * 175, lo = (255 - p3) * 175;
+
+  // Q: the red channel framed by 3 white pixels, the state before each round.
+  const int qw = w + 6, qh = h + 6;
+  std::vector<std::uint8_t> q(static_cast<std::size_t>(qw) * qh, 255);
+  // The diamond weight 7 - |dx| - |dy| is half of g(dx) + g(dy) with g(d) = 7 - 2|d|
+  // (1, 3, 5, 7, 5, 3, 1). So 2S = sum over the window's rows of T + g(dy) * B, where per row
+  // B is the 7-pixel sum and T the g-weighted 7-pixel sum. Both are kept for the 7 rows of the
+  // window in a ring.
+  constexpr std::array<int, 7> g{1, 3, 5, 7, 5, 3, 1};
+  std::vector<int> ringB(static_cast<std::size_t>(7) * w), ringT(static_cast<std::size_t>(7) * w);
+  auto rowSums = [&](int qy) {
+    const std::uint8_t* r = q.data() + static_cast<std::size_t>(qy) * qw;
+    int* b = ringB.data() + static_cast<std::size_t>(qy % 7) * w;
+    int* t = ringT.data() + static_cast<std::size_t>(qy % 7) * w;
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = r + x;  // window columns x..x + 6 of Q
+      b[x] = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6];
+      t[x] = p[0] + 3 * p[1] + 5 * p[2] + 7 * p[3] + 5 * p[4] + 3 * p[5] + p[6];
+    }
+  };
+
+  std::vector<int> twice(static_cast<std::size_t>(w));
+  for (int i = 0; i < 11; ++i) {
+    int changes = 0;
+    for (int y = 0; y < h; ++y) {
+      const Bgr* row = raster.Row(y);
+      std::uint8_t* dst = q.data() + static_cast<std::size_t>(y + 3) * qw + 3;
+      for (int x = 0; x < w; ++x) dst[x] = row[x].r;
+    }
+    for (int qy = 0; qy < 6 && qy < qh; ++qy) rowSums(qy);
+    for (int y = 0; y < h; ++y) {
+      rowSums(y + 6);
+      Bgr* out = raster.Row(y);
+      // Twice the weighted sum of each pixel's window, row of the window by row.
+      std::fill(twice.begin(), twice.end(), 0);
+      for (int dy = 0; dy < 7; ++dy) {
+        const std::size_t ring = static_cast<std::size_t>((y + dy) % 7) * w;
+        const int* t = ringT.data() + ring;
+        const int* b = ringB.data() + ring;
+        const int gy = g[static_cast<std::size_t>(dy)];
+        for (int x = 0; x < w; ++x) twice[static_cast<std::size_t>(x)] += t[x] + gy * b[x];
+      }
+      for (int x = 0; x < w; ++x) {
+        const int s = twice[static_cast<std::size_t>(x)] / 2;
+        if (s <= hi && out[x].r == 255) {
+          out[x].r = 0;
+          ++changes;
+        } else if (s >= lo && out[x].r == 0) {
+          out[x].r = 255;
+          ++changes;
+        }
+      }
+      if (y % 50 == 0 && host.flags.busy) {
+        host.ShowProgress(i * h + y, 10 * h, 2, 2);
+        host.ProcessMessages();
+      }
+      if (host.Stopped()) {
+        host.ShowProgress(101, 100, 2, 2);
+        return;
+      }
+    }
+    if (changes < 20) break;
+  }
+  for (int y = 0; y < h; ++y) {
+    Bgr* row = raster.Row(y);
+    for (int x = 0; x < w; ++x) row[x].g = row[x].b = row[x].r;
+  }
+  host.ShowProgress(101, 100, 2, 2);
+}
+
+Raster PenAndInkSketch1Drawing(const Raster& source, Host& host) {
+  Raster copy = source;
+  Raster drawing;
+  PenAndInkSketch1(copy, drawing, host);
+  return drawing;
+}
+
+Raster PenAndInkSketch2Drawing(const Raster& source, Host& host) {
+  Raster copy = source;
+  InkThreshold(copy, host);
+  InkSimplify(copy, host);
+  Raster drawing;
+  ApplySoftenAndTexture(copy, drawing, host);
+  return drawing;
+}
+
+Raster PenAndInkSketch2Preview(const Raster& crop, Host& host) {
+  Raster result = PenAndInkSketch2Drawing(crop, host);
+  host.flags.busy = false;
+  host.flags.previewBusyStyle = 0;
+  return result;
+}
+
+}  // namespace qy

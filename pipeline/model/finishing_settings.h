@@ -1,0 +1,51 @@
+#pragma once
+// The settings of the finishing stage that the frame window and the add-text window edit: a
+// Qt-free model the windows, the settings file and the command line share.
+
+#include <functional>
+
+#include "graphics/core/raster.h"
+#include "pipeline/model/text_overlay.h"
+
+namespace qy {
+
+// Entries of the frame window's style list.
+enum FrameStyle {
+  kSimpleFrame = 0,
+  kLinedFrame = 1,
+  kRealisticFrame = 2,
+  kColoredFrame = 3,
+  kTriptychFrame = 4,
+};
+
+struct FrameSettings {
+  int style = kLinedFrame;
+  int margin = 150;         // pixels, 0..1000; the triptych's outer margin too
+  int panelDistance = 75;   // pixels between the triptych's panels, 0..500
+  int realisticNumber = 1;  // frame picture of the realistic frame, 1..12
+  int coloredNumber = 1;    // frame picture of the coloured frame, 1..5
+  int tintRed = 0;          // tint of the coloured frame, -255..255 each
+  int tintGreen = 0;
+  int tintBlue = 0;
+  TColor fillColour = kBlack;  // the margin (FrameFillColour)
+  TColor lineColour = kWhite;  // the lined frame's line (FrameLineColour)
+
+  // Every value brought into the range its control allows.
+  void Clamp();
+};
+
+struct FinishingSettings {
+  FrameSettings frame;
+  TextSettings text;
+  // Draws the text; without one, "Add text" stamps nothing (a run without a font engine).
+  TextPainter* textPainter = nullptr;
+  // The frame picture of a frame style (realistic or coloured) and number; empty: the built-in
+  // pictures.
+  std::function<const Raster&(int style, int number)> framePicture;
+};
+
+// The built-in frame picture that a realistic (1..12) or coloured (1..5) frame number names;
+// numbers outside the range give picture 1.
+const Raster& BuiltinFramePicture(int style, int number);
+
+}  // namespace qy

@@ -1,0 +1,127 @@
+#include "pipeline/model/history.h"
+
+#include <algorithm>
+
+#include "graphics/io/imagefile.h"
+
+namespace qy {
+
+namespace {
+
+constexpr int kHistoryJpegQuality = 92;
+
+}  // namespace
+
+std::array<std::int64_t, 3> SourceMeanColour(const Raster& picture) {
+  if (picture.Empty()) return {116, 149, 69};
+  std::int64_t r = 0, g = 0, b = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const Bgr* row = picture.Row(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      r += row[x].r;
+      g += row[x].g;
+      b += row[x].b;
+    }
+  }
+  const std::int64_t n = static_cast<std::int64_t>(picture.Width()) * picture.Height();
+  return {r / n, g / n, b / n};
+}
+
+HistoryKind History::KindOf(int entry) const {
+  if (entry < 1 || entry >= static_cast<int>(kinds_.size())) return HistoryKind::None;
+  return kinds_[static_cast<std::size_t>(entry)];
+}
+
+void History::Clear() {
+  *this = History();
+}
+
+void History::Record(HistoryKind kind, const Raster& picture, const std::string& fileName) {
+  if (kind == HistoryKind::None) return;
+  // A record after an undo drops the undone entries; the pictures of each kind up to the
+  // current one belong exactly to the entries up to the current one.
+  kinds_.resize(static_cast<std::size_t>(currentEntry_) + 1);
+  sources_.resize(static_cast<std::size_t>(currentSource_ + 1));
+  sourceNames_.resize(static_cast<std::size_t>(currentSource_ + 1));
+  drawings_.resize(static_cast<std::size_t>(currentDrawing_ + 1));
+  redoEnabled_ = false;
+
+  if (currentEntry_ >= kMaxEntries) CleanHistory();
+  ++currentEntry_;
+  kinds_.push_back(kind);
+  auto jpeg = EncodeJpeg(picture, kHistoryJpegQuality);
+  if (kind == HistoryKind::Source) {
+    ++currentSource_;
+    sources_.push_back(std::move(jpeg));
+    sourceNames_.push_back(fileName);
+  } else {
+    ++currentDrawing_;
+    drawings_.push_back(std::move(jpeg));
+  }
+  // The two entries recorded at start-up are never undone.
+  if (currentEntry_ >= 3) undoEnabled_ = true;
+}
+
+void History::CleanHistory() {
+  if (kinds_.size() < 2) return;
+  const HistoryKind oldest = kinds_[1];
+  kinds_.erase(kinds_.begin() + 1);
+  --currentEntry_;
+  if (oldest == HistoryKind::Source && !sources_.empty()) {
+    sources_.erase(sources_.begin());
+    sourceNames_.erase(sourceNames_.begin());
+    --currentSource_;
+  } else if (oldest == HistoryKind::Drawing && !drawings_.empty()) {
+    drawings_.erase(drawings_.begin());
+    --currentDrawing_;
+  }
+}
+
+HistoryKind History::Undo(const Pictures& p) {
+  HistoryKind changed = HistoryKind::None;
+  const HistoryKind kind = KindOf(currentEntry_);
+  if (kind == HistoryKind::Source && currentSource_ >= 0) {
+    // At the first source the entry stays and the first source is simply reloaded.
+    if (currentSource_ > 0) {
+      --currentEntry_;
+      --currentSource_;
+    }
+    const auto& bytes = sources_[static_cast<std::size_t>(currentSource_)];
+    *p.source = DecodeImage(bytes).raster;
+    *p.fileName = sourceNames_[static_cast<std::size_t>(currentSource_)];
+    changed = HistoryKind::Source;
+  } else if (kind == HistoryKind::Drawing && currentDrawing_ >= 0) {
+    if (currentDrawing_ > 0) {
+      --currentEntry_;
+      --currentDrawing_;
+    }
+    *p.drawing = DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_)]).raster;
+    changed = HistoryKind::Drawing;
+  }
+  if (currentEntry_ <= 2) undoEnabled_ = false;
+  if (KindOf(currentEntry_) != HistoryKind::None) redoEnabled_ = true;
+  return changed;
+}
+
+HistoryKind History::Redo(const Pictures& p) {
+  const HistoryKind kind = KindOf(currentEntry_ + 1);
+  HistoryKind changed = HistoryKind::None;
+  if (kind == HistoryKind::Source && currentSource_ + 1 < static_cast<int>(sources_.size())) {
+    ++currentEntry_;
+    ++currentSource_;
+    *p.source = DecodeImage(sources_[static_cast<std::size_t>(currentSource_)]).raster;
+    *p.fileName = sourceNames_[static_cast<std::size_t>(currentSource_)];
+    changed = HistoryKind::Source;
+  } else if (kind == HistoryKind::Drawing &&
+             currentDrawing_ + 1 < static_cast<int>(drawings_.size())) {
+    ++currentEntry_;
+    ++currentDrawing_;
+    *p.drawing = DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_)]).raster;
+    changed = HistoryKind::Drawing;
+  }
+  if (currentEntry_ > 1) undoEnabled_ = true;
+  if (KindOf(currentEntry_ + 1) == HistoryKind::None) redoEnabled_ = false;
+  return changed;
+}
+
+}  // namespace qy

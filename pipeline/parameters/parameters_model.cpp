@@ -1,0 +1,155 @@
+#include "pipeline/parameters/parameters_model.h"
+
+#include <algorithm>
+
+namespace qy {
+
+ParametersModel::ParametersModel() {
+  for (int n = 1; n <= kParamsPerStyle; ++n) {
+    const SliderRange r = SliderRangeFor(0, n);
+    sliders_[static_cast<std::size_t>(n - 1)] = Slider{r.min, r.max, r.tick, r.min};
+  }
+  for (const StyleEntry& s : StyleCatalogue())
+    for (int k = 0; k < kParamsPerStyle; ++k)
+      defaultParams[static_cast<std::size_t>(s.style)][static_cast<std::size_t>(k)] =
+          s.defaults[static_cast<std::size_t>(k)];
+  FillCaptions([](int line) { return std::string(EnglishUiText(line)); });
+  SelectRow(1);
+  ResetParameters();
+}
+
+void ParametersModel::FillCaptions(const std::function<std::string(int line)>& uiText) {
+  for (const StyleEntry& s : StyleCatalogue()) {
+    auto& row = paramCaptions[static_cast<std::size_t>(s.style)];
+    for (int k = 0; k < kParamsPerStyle; ++k) {
+      const CaptionText& c = s.captions[static_cast<std::size_t>(k)];
+      row[static_cast<std::size_t>(k)] = c.line > 0 ? uiText(c.line) : std::string(c.english);
+    }
+  }
+}
+
+void ParametersModel::OnPositionChanged(int n, bool notify) {
+  // Styles 10 and 11: the minimum size (parameter 4) never stays above the maximum size
+  // (parameter 5). Not while a style's own values are being loaded: comparing them with the
+  // previous style's maximum would overwrite the stored minimum.
+  if ((n == 4 || n == 5) && (styleNumber == 10 || styleNumber == 11) && !loadingStyle_ &&
+      sliders_[4].position < sliders_[3].position)
+    SetPosition(4, sliders_[4].position, notify);
+  currentParams[static_cast<std::size_t>(styleNumber)][static_cast<std::size_t>(n - 1)] =
+      sliders_[static_cast<std::size_t>(n - 1)].position;
+  if (notify && onSliderChanged) onSliderChanged(n);
+}
+
+void ParametersModel::SetPosition(int n, int value, bool notify) {
+  Slider& s = sliders_.at(static_cast<std::size_t>(n - 1));
+  const int clamped = std::clamp(value, s.min, s.max);
+  if (clamped == s.position) return;
+  s.position = clamped;
+  OnPositionChanged(n, notify);
+}
+
+void ParametersModel::SetRange(int n, int min, int max, int tick) {
+  Slider& s = sliders_.at(static_cast<std::size_t>(n - 1));
+  s.tick = tick;
+  // The minimum first, then the maximum; each clamps the position.
+  s.min = min;
+  s.max = std::max(s.max, min);
+  SetPosition(n, s.position, true);
+  s.max = std::max(max, s.min);
+  SetPosition(n, s.position, true);
+}
+
+void ParametersModel::MoveSlider(int n, int value) {
+  SetPosition(n, value, true);
+}
+
+void ParametersModel::MoveSliderFromRender(int n, int value) {
+  SetPosition(n, value, false);
+}
+
+bool ParametersModel::ChooseRow(int row, bool picturesSameSize) {
+  if (row < 0 || row >= kListRows || IsHeaderRow(row)) return false;
+  if (row == kMergeRow && !picturesSameSize) row = kFrameOnlyRow;
+  selectedRow = row;
+  ApplySelectedStyle();
+  return true;
+}
+
+void ParametersModel::CorrectMergeRow(bool picturesSameSize) {
+  if (selectedRow == kMergeRow && !picturesSameSize) selectedRow = kFrameOnlyRow;
+}
+
+void ParametersModel::ApplySelectedStyle() {
+  if (selectedRow < 0 || selectedRow >= kListRows) return;
+  styleNumber = StyleOfRow(selectedRow);
+  // Slider ranges. Styles 6 and 7 move their narrow slider to 5 before narrowing its range,
+  // which stores 5 unless the slider already stood there.
+  if (styleNumber == 6) {
+    SetRange(1, 0, 255, 5);
+    sliders_[1].tick = 1;
+    SetPosition(2, 5, true);
+    SetRange(2, 1, 10, 1);
+  } else if (styleNumber == 7) {
+    sliders_[0].tick = 1;
+    SetPosition(1, 5, true);
+    SetRange(1, 0, 10, 1);
+    SetRange(2, 0, 255, 5);
+  } else {
+    SetRange(1, 0, 255, 5);
+    SetRange(2, 0, 255, 5);
+  }
+  // The five positions in row order; the stored value becomes the clamped one.
+  loadingStyle_ = true;
+  auto& params = currentParams[static_cast<std::size_t>(styleNumber)];
+  for (int n = 1; n <= kParamsPerStyle; ++n) {
+    SetPosition(n, params[static_cast<std::size_t>(n - 1)], true);
+    params[static_cast<std::size_t>(n - 1)] = Param(n);
+  }
+  loadingStyle_ = false;
+}
+
+void ParametersModel::ResetParameters() {
+  for (int s = 0; s < kUsedStyles; ++s)
+    for (int k = 0; k < kParamsPerStyle; ++k)
+      currentParams[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)] =
+          defaultParams[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
+  ApplySelectedStyle();
+}
+
+void ParametersModel::ResetParameter(int n) {
+  if (n < 1 || n > kParamsPerStyle) return;
+  const auto s = static_cast<std::size_t>(styleNumber), k = static_cast<std::size_t>(n - 1);
+  currentParams[s][k] = defaultParams[s][k];
+  SetPosition(n, defaultParams[s][k], true);
+  ApplySelectedStyle();
+}
+
+bool ParametersModel::SetParameterToMax(int n) {
+  if (n == 2 && (styleNumber == 22 || styleNumber == 25)) {
+    SetPosition(2, 255, true);
+    return true;
+  }
+  if (n == 3 && styleNumber == 15) {
+    SetPosition(3, 100, true);
+    return true;
+  }
+  return false;
+}
+
+void ParametersModel::CentrePreviewOrigin(int w, int h, bool centreY) {
+  previewOrigin.x = w > 200 ? w / 2 - 100 : 0;
+  previewOrigin.y = centreY && h > 200 ? h / 2 - 100 : 0;
+}
+
+void ParametersModel::DragPreviewOrigin(int dx, int dy, int w, int h) {
+  auto clampAxis = [](int v, int extent) {
+    if (v < 0) v = 0;
+    if (v > extent - 200) v = extent - 200;
+    if (extent < 200) v = 0;
+    return v;
+  };
+  previewOrigin.x = clampAxis(previewOrigin.x - dx, w);
+  previewOrigin.y = clampAxis(previewOrigin.y - dy, h);
+}
+
+}  // namespace qy

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphics/core/canvas.h"
+#include "graphics/core/edge_angle.h"
+#include "graphics/core/random.h"
+#include "graphics/core/raster.h"
+#include "graphics/filters/filters.h"
+
+namespace qy {
+namespace {
+
+TEST(Arithmetic, TruncatingDivisionAndHalfEvenRounding) {
+  EXPECT_EQ(-7 / 2, -3);
+  EXPECT_EQ(-7 % 2, -1);
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  EXPECT_EQ(RoundHalfEven(3.5), 4);
+  EXPECT_EQ(RoundHalfEven(-2.5), -2);
+  EXPECT_EQ(ClampByte(300), 255);
+  EXPECT_EQ(ClampByte(-4), 0);
+}
+
+TEST(RasterModel, ResizeKeepsTopLeftAndFillsWithBrush) {
+  Raster r(2, 2);
+  r.SetPixel(1, 1, RGB(10, 20, 30));
+  r.brushColor = RGB(1, 2, 3);
+  r.SetSize(3, 3);
+  EXPECT_EQ(r.Pixel(1, 1), RGB(10, 20, 30));
+  EXPECT_EQ(r.Pixel(0, 0), kWhite);
+  EXPECT_EQ(r.Pixel(2, 0), RGB(1, 2, 3));
+  EXPECT_EQ(r.Pixel(0, 2), RGB(1, 2, 3));
+  r.SetSize(1, 1);
+  EXPECT_EQ(r.Width(), 1);
+}
+
+TEST(RasterModel, RowLimitIsThirtyTwoThousandSevenHundredSixtyEight) {
+  Raster wide(kMaxRowPixels, 1);
+  wide.SetPixel(kMaxRowPixels - 1, 0, kBlack);
+  EXPECT_EQ(wide.Pixel(kMaxRowPixels - 1, 0), kBlack);
+  EXPECT_THROW(Raster(kMaxRowPixels + 1, 1), RasterSizeError);
+  EXPECT_THROW(Raster(-1, 1), RasterSizeError);
+}
+
+TEST(RandomGenerator, ExactSequenceAndZeroRangeStillAdvances) {
+  RandSeed = 1969;
+  const int a1 = Random(100), a2 = Random(100);
+  RandSeed = 1969;
+  EXPECT_EQ(Random(1), 0);
+  EXPECT_EQ(Random(100), a2);
+  RandSeed = 1969;
+  EXPECT_EQ(Random(0), 0);
+  EXPECT_EQ(Random(100), a2);
+  // State 1969 * 134775813 + 1 mod 2^32; the value is the top 32 bits of state * n.
+  RandSeed = 1969;
+  Random(100);
+  EXPECT_EQ(RandSeed, static_cast<std::uint32_t>(1969u * 134775813u + 1u));
+  EXPECT_EQ(a1, static_cast<int>((static_cast<std::uint64_t>(RandSeed) * 100) >> 32));
+}
+
+TEST(Canvas, CopyRectRightAndBottomAreExclusive) {
+  Raster src(4, 3), dst(4, 3);
+  src.Fill(kBlack);
+  CopyRect(dst, Rect{0, 0, 3, 2}, src, Rect{0, 0, 3, 2});
+  EXPECT_EQ(dst.Pixel(2, 1), kBlack);
+  EXPECT_EQ(dst.Pixel(3, 0), kWhite);  // last column untouched
+  EXPECT_EQ(dst.Pixel(0, 2), kWhite);  // last row untouched
+}
+
+TEST(Canvas, StretchedCopyTakesTheCentredSourcePixel) {
+  Raster src(2, 1);
+  src.SetPixel(0, 0, RGB(10, 0, 0));
+  src.SetPixel(1, 0, RGB(20, 0, 0));
+  Raster dst(4, 1);
+  StretchDraw(dst, Rect{0, 0, 4, 1}, src);
+  // i -> ((2i + 1) * 2) / 8: 0, 0, 1, 1.
+  EXPECT_EQ(dst.Pixel(1, 0), RGB(10, 0, 0));
+  EXPECT_EQ(dst.Pixel(2, 0), RGB(20, 0, 0));
+}
+
+TEST(Canvas, CopyReachingOutsideTheSourceKeepsDestination) {
+  Raster src(2, 2), dst(4, 4);
+  src.Fill(kBlack);
+  dst.Fill(RGB(5, 5, 5));
+  CopyRect(dst, Rect{0, 0, 4, 4}, src, Rect{-1, -1, 3, 3});
+  EXPECT_EQ(dst.Pixel(0, 0), RGB(5, 5, 5));
+  EXPECT_EQ(dst.Pixel(1, 1), kBlack);
+  EXPECT_EQ(dst.Pixel(3, 3), RGB(5, 5, 5));
+}
+
+TEST(Canvas, LineExcludesItsEndPointAndStepsTowardTheEnd) {
+  Raster r(6, 4);
+  r.penColor = kBlack;
+  MoveTo(r, 0, 0);
+  LineTo(r, 4, 2);
+  // dx = 4, dy = 2: y = (4 i + 4) / 8 -> 0, 1, 1, 2 (the half-way case at i = 1 steps on).
+  EXPECT_EQ(r.Pixel(0, 0), kBlack);
+  EXPECT_EQ(r.Pixel(1, 1), kBlack);
+  EXPECT_EQ(r.Pixel(2, 1), kBlack);
+  EXPECT_EQ(r.Pixel(3, 2), kBlack);
+  EXPECT_EQ(r.Pixel(1, 0), kWhite);
+  EXPECT_EQ(r.Pixel(4, 2), kWhite);  // end point excluded
+  EXPECT_EQ(r.penPos.x, 4);
+  MoveTo(r, 5, 3);
+  LineTo(r, 5, 3);  // length 0 draws nothing
+  EXPECT_EQ(r.Pixel(5, 3), kWhite);
+}
+
+TEST(Canvas, EllipseFillsTheInscribedCentresAndOutlinesThem) {
+  Raster r(10, 10);
+  r.brushColor = RGB(0, 0, 255);
+  r.penColor = RGB(255, 0, 0);
+  Ellipse(r, Rect{0, 0, 10, 10});
+  EXPECT_EQ(r.Pixel(0, 0), kWhite);          // corner outside
+  EXPECT_EQ(r.Pixel(5, 5), RGB(0, 0, 255));  // inside
+  EXPECT_EQ(r.Pixel(0, 5), RGB(255, 0, 0));  // boundary
+  EXPECT_EQ(r.Pixel(5, 9), RGB(255, 0, 0));
+  r.Fill(kWhite);
+  r.brushStyle = BrushStyle::Clear;
+  Ellipse(r, Rect{0, 0, 10, 10});
+  EXPECT_EQ(r.Pixel(5, 5), kWhite);
+}
+
+TEST(Canvas, PolygonFillsByTheEvenOddRule) {
+  Raster r(10, 10);
+  r.brushColor = kBlack;
+  r.penStyle = PenStyle::Clear;
+  const Point square[] = {{2, 2}, {8, 2}, {8, 8}, {2, 8}};
+  Polygon(r, square);
+  EXPECT_EQ(r.Pixel(2, 2), kBlack);
+  EXPECT_EQ(r.Pixel(7, 7), kBlack);
+  EXPECT_EQ(r.Pixel(8, 5), kWhite);  // right edge exclusive
+  r.Fill(kWhite);
+  const Point bowTie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+  Polygon(r, bowTie);
+  // The crossing quadrilateral covers its left and right triangles only.
+  EXPECT_EQ(r.Pixel(1, 5), kBlack);
+  EXPECT_EQ(r.Pixel(8, 5), kBlack);
+  EXPECT_EQ(r.Pixel(5, 1), kWhite);
+  EXPECT_EQ(r.Pixel(5, 8), kWhite);
+}
+
+TEST(Canvas, SurfaceFloodFillStaysInTheFourConnectedArea) {
+  Raster r(5, 5);
+  r.penColor = kBlack;
+  MoveTo(r, 2, 0);
+  LineTo(r, 2, 5);
+  r.brushColor = RGB(255, 127, 0);
+  FloodFillSurface(r, 0, 0, kWhite);
+  EXPECT_EQ(r.Pixel(1, 4), RGB(255, 127, 0));
+  EXPECT_EQ(r.Pixel(3, 0), kWhite);
+  EXPECT_EQ(r.Pixel(2, 2), kBlack);
+}
+
+TEST(Padding, PadImageRepeatsFirstRowsAndColumnsAndLeavesRightAndBottomWhite) {
+  Raster src(3, 2);
+  int v = 0;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) src.SetPixel(x, y, RGB(v, v, v)), v += 10;
+  const Raster p = PadImage(src, 2);
+  ASSERT_EQ(p.Width(), 7);
+  ASSERT_EQ(p.Height(), 6);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(p.Pixel(x, y), src.Pixel(x, y));
+  for (int y = 0; y < 6; ++y) {
+    EXPECT_EQ(p.Pixel(5, y), kWhite);
+    EXPECT_EQ(p.Pixel(6, y), kWhite);
+  }
+  for (int x = 0; x < 7; ++x) {
+    EXPECT_EQ(p.Pixel(x, 4), kWhite);
+    EXPECT_EQ(p.Pixel(x, 5), kWhite);
+  }
+  EXPECT_EQ(p.Pixel(2, 2), src.Pixel(0, 0));
+  EXPECT_EQ(p.Pixel(4, 3), src.Pixel(2, 1));
+  EXPECT_EQ(p.Pixel(4, 0), src.Pixel(2, 0));  // top band, shifted right by k
+}
+
+}  // namespace
+}  // namespace qy
+
+namespace qy {
+namespace {
+
+TEST(SharedTables, EdgeAngleTableUsesItsDecimalConstants) {
+  EXPECT_EQ(EdgeAngleTable(0, 17), 3.14159);
+  EXPECT_EQ(EdgeAngleTable(0, -255), 3.14159);
+  EXPECT_EQ(EdgeAngleTable(1, 1), static_cast<double>(std::atan(1.0L) + 1.5707L));
+  EXPECT_NEAR(EdgeAngleTable(-255, 255), -0.785398 + 1.5707, 1e-6);
+}
+
+TEST(Padding, CopyImageCellTakesTheCellOfTheGrid) {
+  Raster grid(6, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) grid.SetPixel(x, y, RGB(x, y, 0));
+  Raster cell(3, 2);
+  CopyImageCell(grid, cell, 3, 2, 1, 1);
+  EXPECT_EQ(cell.Pixel(0, 0), RGB(3, 2, 0));
+  EXPECT_EQ(cell.Pixel(2, 1), RGB(5, 3, 0));
+}
+
+}  // namespace
+}  // namespace qy

@@ -1,0 +1,95 @@
+// The pencil and pen styles through the render command: every recipe on tiny pictures, and the
+// drawing's size after the recipe.
+#include <gtest/gtest.h>
+
+#include "graphics/core/canvas.h"
+#include "graphics/core/random.h"
+#include "graphics/styles/pen/pen_and_ink.h"
+#include "graphics/styles/pencil/pencil_sketch2.h"
+#include "graphics/styles/pencil/pencil_sketch4.h"
+#include "pipeline/render/preview.h"
+#include "pipeline/render/render_command.h"
+#include "pipeline/styles/catalogue.h"
+#include "support/fixtures.h"
+
+namespace qy {
+namespace {
+
+struct PenStyle {
+  int style;
+  Raster (*drawing)(const Raster&, Host&);
+};
+const PenStyle kPenStyleTable[] = {
+    {1, PencilSketch2Drawing},     {2, PencilSketch3Drawing},  {3, PenAndInkSketch1Drawing},
+    {21, PenAndInkSketch2Drawing}, {23, PencilSketch4Drawing}, {24, PencilSketch5Drawing},
+};
+
+PlainHost HostWithDefaults(int style) {
+  PlainHost host;
+  for (int n = 0; n < 5; ++n)
+    host.params[static_cast<std::size_t>(n)] =
+        StyleCatalogue()[static_cast<std::size_t>(style)].defaults[static_cast<std::size_t>(n)];
+  return host;
+}
+
+TEST(PenStyleRecipes, TinyPicturesRenderInEveryStyle) {
+  for (const PenStyle& s : kPenStyleTable) {
+    const int style = s.style;
+    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 5}, {5, 1}, {2, 7}}) {
+      for (bool options : {false, true}) {
+        PlainHost host = HostWithDefaults(style);
+        host.options.softenEdges = options;
+        host.options.texture = options;
+        Workspace ws;
+        ws.source = test::PhotoFixture(w, h);
+        ws.drawing = ws.source;
+        UpdateNaturalSizes(ws, host);
+        RandSeed = 3;
+        RenderStyle(style, ws, host);
+        EXPECT_EQ(ws.drawing.Width(), w) << "style " << style;
+        EXPECT_EQ(ws.drawing.Height(), h) << "style " << style;
+        EXPECT_FALSE(host.flags.busy);
+      }
+    }
+  }
+}
+
+TEST(PenStyleRecipes, RecipesPutTheStyleIntoTheDrawing) {
+  // Without frame the finishing leaves a drawing of the source's size as it is.
+  for (const PenStyle& s : kPenStyleTable) {
+    PlainHost host = HostWithDefaults(s.style);
+    Workspace ws;
+    ws.source = test::PhotoFixture(51, 40);
+    ws.drawing = test::Uniform(7, 7, kBlack);
+    UpdateNaturalSizes(ws, host);
+    RandSeed = 5;
+    RenderStyle(s.style, ws, host);
+    RandSeed = 5;
+    PlainHost direct = HostWithDefaults(s.style);
+    EXPECT_EQ(ws.drawing, s.drawing(ws.source, direct)) << "style " << s.style;
+    EXPECT_NE(ws.drawing, ws.source) << "style " << s.style;
+  }
+}
+
+TEST(PenStylePreviews, TheCropGetsTheStyleInsideTheFrame) {
+  const Raster source = test::PhotoFixture(260, 230);
+  for (const PenStyle& s : kPenStyleTable) {
+    ASSERT_NE(PreviewFor(s.style), nullptr) << "style " << s.style;
+    PlainHost host = HostWithDefaults(s.style);
+    host.flags.parametersShown = true;
+    PreviewInput input;
+    input.crop = PreviewCrop(source, Point{30, 20});
+    RandSeed = 8;
+    const Raster preview = RenderPreview(s.style, input, host);
+    RandSeed = 8;
+    const Raster expected = s.drawing(input.crop, host);
+    Raster inner(196, 196), expectedInner(196, 196);
+    CopyRect(inner, Rect{0, 0, 196, 196}, preview, Rect{2, 2, 198, 198});
+    CopyRect(expectedInner, Rect{0, 0, 196, 196}, expected, Rect{2, 2, 198, 198});
+    EXPECT_EQ(inner, expectedInner) << "style " << s.style;
+    EXPECT_FALSE(host.flags.busy);
+  }
+}
+
+}  // namespace
+}  // namespace qy
