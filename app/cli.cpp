@@ -56,20 +56,26 @@ std::optional<int> ParseInt(const std::string& s) {
   return v;
 }
 
-// The five sliders of a style at their defaults.
-std::array<int, 5> DefaultParamsOf(int style) {
-  std::array<int, 5> params{};
-  if (style >= 0 && style < kUsedStyles) {
-    const auto& defaults = StyleCatalogue()[static_cast<std::size_t>(style)].defaults;
-    for (int n = 0; n < 5; ++n) params[n] = defaults[n];
-  }
-  return params;
+// A value as the slider of parameter n (1..5) would take it.
+int ClampToSlider(const StyleEntry& style, int n, int value) {
+  const ParamSpec& p = style.Param(n);
+  return value < p.min ? p.min : (value > p.max ? p.max : value);
 }
 
-// A value as the slider of parameter n (1..5) would take it.
-int ClampToSlider(int style, int n, int value) {
-  const SliderRange range = SliderRangeFor(style, n);
-  return value < range.min ? range.min : (value > range.max ? range.max : value);
+// The registered style of a number, or a message why it cannot be rendered.
+const StyleEntry* RenderableStyle(int style, std::string& why) {
+  const StyleEntry* entry = FindStyle(style);
+  if (!entry) {
+    why = "style " + std::to_string(style) + " does not exist (styles are 0.." +
+          std::to_string(kUsedStyles - 1) + ")";
+    return nullptr;
+  }
+  if (!entry->Built()) {
+    why = "style " + std::to_string(style) + " (\"" + EnglishRowText(entry->row) +
+          "\") is not available yet";
+    return nullptr;
+  }
+  return entry;
 }
 
 // Chooses texture n (0..9) of the texture set as the paper relief.
@@ -196,7 +202,7 @@ int RunRender(const std::vector<std::string>& args) {
     } else if (a == "--style") {
       auto v = value("style");
       auto n = v ? ParseInt(*v) : std::nullopt;
-      if (!n || *n < 0 || *n >= kStyleCount) return UsageError("--style needs a number 0..31");
+      if (!n || *n < 0 || *n >= kUsedStyles) return UsageError("--style needs a number 0..25");
       o.style = *n;
     } else if (a == "--params") {
       auto v = value("params");
@@ -291,9 +297,12 @@ int RunRender(const std::vector<std::string>& args) {
       return Fail(e.what());
     }
   }
-  host.params = DefaultParamsOf(o.style);
+  std::string why;
+  const StyleEntry* style = RenderableStyle(o.style, why);
+  if (!style) return Fail(why);
+  host.params = style->Defaults();
   if (o.params)
-    for (int n = 1; n <= 5; ++n) host.params[n - 1] = ClampToSlider(o.style, n, (*o.params)[n - 1]);
+    for (int n = 1; n <= 5; ++n) host.params[n - 1] = ClampToSlider(*style, n, (*o.params)[n - 1]);
   host.options.softenEdges = o.soften;
   host.options.texture = o.texture.has_value();
   host.options.textureStrength = o.strength;
@@ -340,10 +349,13 @@ int RunSilent(const std::vector<std::string>& args) {
     OpenSource(ws, host, BuiltinPicture(builtin::kSampleSource));
   }
   int style = 0;
-  if (auto n = ParseInt(arg(4)); n && *n >= 1 && *n <= kStyleCount) style = *n - 1;
-  host.params = DefaultParamsOf(style);
+  if (auto n = ParseInt(arg(4)); n && *n >= 1 && *n <= kUsedStyles) style = *n - 1;
+  std::string why;
+  const StyleEntry* entry = RenderableStyle(style, why);
+  if (!entry) return Fail(why);
+  host.params = entry->Defaults();
   for (int n = 1; n <= 5; ++n)
-    if (auto v = ParseInt(arg(4 + n))) host.params[n - 1] = ClampToSlider(style, n, *v);
+    if (auto v = ParseInt(arg(4 + n))) host.params[n - 1] = ClampToSlider(*entry, n, *v);
   host.options.softenEdges = arg(10) == "y";
   host.options.addFrame = arg(11) == "y";
   host.options.texture = arg(12) == "y";
@@ -365,6 +377,13 @@ int RunSilent(const std::vector<std::string>& args) {
 }  // namespace
 
 std::string UsageText() {
+  std::string styles = "\nstyles (--style N; -silent takes N + 1):\n";
+  for (const StyleEntry& s : StyleCatalogue()) {
+    char line[96];
+    std::snprintf(line, sizeof line, "  %2d  %s%s\n", s.style, EnglishRowText(s.row).c_str(),
+                  s.Built() ? "" : "  (not available yet)");
+    styles += line;
+  }
   return R"(Usage:
   quillory render INPUT -o OUTPUT [options]   turn a picture into a drawing
   quillory render --sample -o OUTPUT [options]   the same with the built-in sample picture
@@ -388,7 +407,7 @@ render options:
 -silent: STYLE is the style number + 1, TEXNUM the texture number + 1; "y" ticks SOFTEN, FRAME
 and TEXTURE; an empty argument keeps the setting. The result is written as JPEG (quality 90);
 ".jpg" is added to OUTPUT unless it ends in ".jpg".
-)";
+)" + styles;
 }
 
 int RunHeadlessCommand(const std::vector<std::string>& args) {

@@ -6,6 +6,7 @@
 #include "graphics/filters/rotate_angle.h"
 #include "graphics/styles/pencil/pencil_sketch1.h"
 #include "pipeline/render/render_command.h"
+#include "pipeline/styles/catalogue.h"
 
 namespace qy {
 namespace {
@@ -39,7 +40,7 @@ BENCHMARK(BM_RotateByAngle)->Unit(benchmark::kMillisecond);
 
 void BM_Style0Render(benchmark::State& state) {
   const Raster& photo = bench::Photo();
-  PlainHost host({25, 100, 80, 160, 25});
+  PlainHost host(StyleCatalogue()[0].Defaults());
   for (auto _ : state) {
     Workspace ws{photo, photo};
     UpdateNaturalSizes(ws, host);

@@ -16,10 +16,7 @@ namespace qy {
 namespace {
 
 PlainHost DefaultsOf(int style) {
-  PlainHost host;
-  for (std::size_t n = 0; n < 5; ++n)
-    host.params[n] = StyleCatalogue()[static_cast<std::size_t>(style)].defaults[n];
-  return host;
+  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
 }
 
 // Runs a style's drawing function on the photograph in every iteration.

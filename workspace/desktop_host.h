@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "graphics/core/host.h"
+#include "pipeline/styles/catalogue.h"
 
 namespace qy {
 
@@ -42,7 +43,7 @@ class DesktopHost : public Host {
 
  private:
   MainWindow& window_;
-  std::array<int, 5> fallback_{25, 100, 80, 160, 25};
+  std::array<int, 5> fallback_ = StyleCatalogue()[0].Defaults();
   int pumpDepth_ = 0;
   bool busyCursor_ = false;
 };

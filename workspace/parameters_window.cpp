@@ -77,7 +77,7 @@ class StyleRowDelegate : public QStyledItemDelegate {
     const bool header = IsHeaderRow(row);
     const bool selected = option.state & QStyle::State_Selected;
     const bool light = *skin_ == Skin::Slate;
-    const bool greyed = row == kMergeRow && !sameSize_();
+    const bool greyed = (row == kMergeRow && !sameSize_()) || (!header && !RowAvailable(row));
     QColor bg, fg;
     if (light) {
       bg = selected ? QColor(0x66, 0xbb, 0xff) : Qt::white;  // TColor 0xFFBB66
@@ -346,7 +346,7 @@ void ParametersWindow::BuildControls() {
   list_->installEventFilter(this);
   connect(list_, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) {
     const int row = list_->row(item);
-    if (IsHeaderRow(row) || (row == kMergeRow && !PicturesSameSize())) return;
+    if (!RowAvailable(row) || (row == kMergeRow && !PicturesSameSize())) return;
     list_->setCurrentRow(row);
   });
   connect(list_, &QListWidget::itemClicked, this,
@@ -420,7 +420,7 @@ void ParametersWindow::Edit1Change() {
   const auto& entry = StyleCatalogue()[static_cast<std::size_t>(std::min(style, kUsedStyles - 1))];
   for (int n = 1; n <= 5; ++n) {
     const auto i = static_cast<std::size_t>(n - 1);
-    const bool shown = entry.rowsShown[i];
+    const bool shown = entry.Param(n).shown;
     captions_[i]->setText(
         QString::fromStdString(model_.paramCaptions[static_cast<std::size_t>(style)][i]));
     captions_[i]->setVisible(shown);
@@ -442,7 +442,8 @@ void ParametersWindow::Edit1Change() {
 }
 
 void ParametersWindow::ChooseRow(int row) {
-  if (IsHeaderRow(row)) return;
+  // Header rows and the rows of styles without their algorithm yet cannot be chosen.
+  if (!RowAvailable(row)) return;
   if (!model_.ChooseRow(row, PicturesSameSize())) return;
   list_->hide();
   Edit1Change();

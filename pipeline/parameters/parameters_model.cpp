@@ -6,13 +6,13 @@ namespace qy {
 
 ParametersModel::ParametersModel() {
   for (int n = 1; n <= kParamsPerStyle; ++n) {
-    const SliderRange r = SliderRangeFor(0, n);
-    sliders_[static_cast<std::size_t>(n - 1)] = Slider{r.min, r.max, r.tick, r.min};
+    const ParamSpec& p = StyleCatalogue()[0].Param(n);
+    sliders_[static_cast<std::size_t>(n - 1)] = Slider{p.min, p.max, p.tick, p.min};
   }
   for (const StyleEntry& s : StyleCatalogue())
-    for (int k = 0; k < kParamsPerStyle; ++k)
-      defaultParams[static_cast<std::size_t>(s.style)][static_cast<std::size_t>(k)] =
-          s.defaults[static_cast<std::size_t>(k)];
+    for (int n = 1; n <= kParamsPerStyle; ++n)
+      defaultParams[static_cast<std::size_t>(s.style)][static_cast<std::size_t>(n - 1)] =
+          s.Param(n).defaultValue;
   FillCaptions([](int line) { return std::string(EnglishUiText(line)); });
   SelectRow(1);
   ResetParameters();
@@ -22,7 +22,7 @@ void ParametersModel::FillCaptions(const std::function<std::string(int line)>& u
   for (const StyleEntry& s : StyleCatalogue()) {
     auto& row = paramCaptions[static_cast<std::size_t>(s.style)];
     for (int k = 0; k < kParamsPerStyle; ++k) {
-      const CaptionText& c = s.captions[static_cast<std::size_t>(k)];
+      const CaptionText& c = s.params[static_cast<std::size_t>(k)].caption;
       row[static_cast<std::size_t>(k)] = c.line > 0 ? uiText(c.line) : std::string(c.english);
     }
   }
@@ -82,21 +82,17 @@ void ParametersModel::CorrectMergeRow(bool picturesSameSize) {
 void ParametersModel::ApplySelectedStyle() {
   if (selectedRow < 0 || selectedRow >= kListRows) return;
   styleNumber = StyleOfRow(selectedRow);
-  // Slider ranges. Styles 6 and 7 move their narrow slider to 5 before narrowing its range,
-  // which stores 5 unless the slider already stood there.
-  if (styleNumber == 6) {
-    SetRange(1, 0, 255, 5);
-    sliders_[1].tick = 1;
-    SetPosition(2, 5, true);
-    SetRange(2, 1, 10, 1);
-  } else if (styleNumber == 7) {
-    sliders_[0].tick = 1;
-    SetPosition(1, 5, true);
-    SetRange(1, 0, 10, 1);
-    SetRange(2, 0, 255, 5);
-  } else {
-    SetRange(1, 0, 255, 5);
-    SetRange(2, 0, 255, 5);
+  // Slider ranges from the registry. A slider of single steps (style 6's parameter 2, style 7's
+  // parameter 1) first moves to the middle of its narrow range and then narrows, which stores
+  // that middle value unless the slider already stood there.
+  const StyleEntry* entry = FindStyle(styleNumber);
+  for (int n = 1; n <= kParamsPerStyle; ++n) {
+    const ParamSpec& p = entry ? entry->Param(n) : StyleCatalogue()[0].Param(n);
+    if (p.tick == 1) {
+      sliders_[static_cast<std::size_t>(n - 1)].tick = 1;
+      SetPosition(n, (p.min + p.max) / 2, true);
+    }
+    SetRange(n, p.min, p.max, p.tick);
   }
   // The five positions in row order; the stored value becomes the clamped one.
   loadingStyle_ = true;
@@ -125,15 +121,10 @@ void ParametersModel::ResetParameter(int n) {
 }
 
 bool ParametersModel::SetParameterToMax(int n) {
-  if (n == 2 && (styleNumber == 22 || styleNumber == 25)) {
-    SetPosition(2, 255, true);
-    return true;
-  }
-  if (n == 3 && styleNumber == 15) {
-    SetPosition(3, 100, true);
-    return true;
-  }
-  return false;
+  const StyleEntry* entry = FindStyle(styleNumber);
+  if (!entry || n < 1 || n > kParamsPerStyle || !entry->Param(n).maxOnDoubleClick) return false;
+  SetPosition(n, entry->Param(n).max, true);
+  return true;
 }
 
 void ParametersModel::CentrePreviewOrigin(int w, int h, bool centreY) {

@@ -1,23 +1,13 @@
 #pragma once
 // The parameters window's preview: each style's computation on the 200 x 200 crop of the
-// source. Styles register their preview renderer in the table of preview.cpp; a style without
-// one shows the crop unchanged.
+// source, through the preview function of the style registry; a style without one shows the
+// crop unchanged.
 
 #include "graphics/core/host.h"
 #include "graphics/core/raster.h"
+#include "pipeline/styles/catalogue.h"
 
 namespace qy {
-
-struct PreviewInput {
-  Raster crop;         // 200 x 200: the source square, white around a smaller source
-  Raster drawingCrop;  // the drawing's same square (style 13 blends the two)
-};
-
-// Returns the preview result (200 x 200).
-using PreviewRenderer = Raster (*)(const PreviewInput& input, Host& host);
-
-// The preview renderer of a style, or nullptr when it has none yet.
-PreviewRenderer PreviewFor(int style);
 
 // Runs the preview of `style` and frames it: the result's square (1, 1)-(198, 198) on the crop,
 // and the two black outlines (1, 1)-(198, 198) and (0, 0)-(199, 199).

@@ -6,21 +6,12 @@
 #include "graphics/core/host.h"
 #include "pipeline/finish/finalize.h"
 #include "pipeline/model/workspace.h"
+#include "pipeline/styles/catalogue.h"
 
 namespace qy {
 
-// A recipe: sets Busy, runs the style from ws.source into ws.drawing, calls Finalize, clears
-// Busy.
-using Recipe = void (*)(Workspace& ws, Host& host);
-
-// Style numbers run by the render command (0..31; 26..31 have no recipe).
-constexpr int kStyleCount = 32;
-
-// The recipe of a style number, or nullptr when it has none.
-Recipe RecipeFor(int style);
-
-// Runs the recipe of `style`. A style without recipe pumps messages once, clears Busy and
-// leaves the drawing unchanged. Afterwards Busy is clear; a stopped render leaves a valid,
+// Runs the registered recipe of `style`. A style without recipe pumps messages once, clears Busy
+// and leaves the drawing unchanged. Afterwards Busy is clear; a stopped render leaves a valid,
 // possibly unfinished drawing.
 void RenderStyle(int style, Workspace& ws, Host& host);
 

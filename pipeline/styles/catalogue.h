@@ -1,11 +1,18 @@
 #pragma once
-// The style catalogue: one declarative table of the 26 drawing styles and the 32 rows of the
-// style list. Everything else (the parameters model, the parameters window, the language code,
-// parameter files, batch and scripts) reads style facts from here.
+// The style registry: every drawing style declared once (number, list row, recipe, preview,
+// its five parameters with caption, slider range, tick and default, and its flags), and the 32
+// rows of the style list. The render command, the preview, the parameters model and window,
+// parameter files, the command line, batch, scripts, the benchmarks and the golden tests all
+// read style facts from here. Adding a style is one file in its family folder (graphics/styles
+// and pipeline/styles) and its entry in catalogue.cpp.
 
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "graphics/core/host.h"
+#include "graphics/core/raster.h"
+#include "pipeline/model/workspace.h"
 
 namespace qy {
 
@@ -31,18 +38,57 @@ struct CaptionText {
   std::string_view english;
 };
 
+// A recipe: sets Busy, runs the style from ws.source into ws.drawing, calls Finalize, clears
+// Busy.
+using Recipe = void (*)(Workspace& ws, Host& host);
+
+// What a style's preview works on: the 200 x 200 crop of the source (white around a smaller
+// source) and the drawing's same square (style 13 blends the two).
+struct PreviewInput {
+  Raster crop;
+  Raster drawingCrop;
+};
+// A style's preview: its computation on the crop; returns a 200 x 200 result.
+using PreviewRenderer = Raster (*)(const PreviewInput& input, Host& host);
+
+// One slider of a style.
+struct ParamSpec {
+  CaptionText caption;
+  int defaultValue = 0;
+  int min = 0;
+  int max = 255;
+  int tick = 5;
+  bool shown = true;
+  // A double-click on the read-out puts the slider to its maximum and shows "MAX".
+  bool maxOnDoubleClick = false;
+};
+
 struct StyleEntry {
   int style;
-  int row;                  // list row that chooses it (style 14: row 31)
-  std::string_view recipe;  // name of its render recipe
-  std::array<CaptionText, kParamsPerStyle> captions;
-  std::array<int, kParamsPerStyle> defaults;
-  std::array<bool, kParamsPerStyle> rowsShown;
-  bool customBrush;  // the custom-brush buttons are shown
+  int row;                      // list row that chooses it (style 14: row 31)
+  std::string_view recipeName;  // name of its render recipe
+  Recipe recipe;                // nullptr while the style has no algorithm
+  PreviewRenderer preview;      // nullptr: the preview shows the crop unchanged
+  std::array<ParamSpec, kParamsPerStyle> params;
+  bool customBrush = false;  // the custom-brush buttons are shown
+  // The result depends on the random generator's state at the start (the style draws from it
+  // without reseeding first), so repeatable runs set the seed.
+  bool drawsRandom = false;
+
+  const ParamSpec& Param(int n) const { return params.at(static_cast<std::size_t>(n - 1)); }
+  bool Built() const { return recipe != nullptr; }
+  // The five sliders at their defaults.
+  std::array<int, kParamsPerStyle> Defaults() const {
+    std::array<int, kParamsPerStyle> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = params[i].defaultValue;
+    return values;
+  }
 };
 
 // The 26 styles, indexed by style number.
 const std::array<StyleEntry, kUsedStyles>& StyleCatalogue();
+// The entry of a style number, or nullptr outside 0..25.
+const StyleEntry* FindStyle(int style);
 
 // A row of the style list. Composed rows take their UI text line, drop its last character when
 // `dropLast` is set, and append `suffix`.
@@ -66,14 +112,11 @@ std::string EnglishRowText(int row);
 // The style a list row chooses; out-of-range rows and header rows give style 14.
 int StyleOfRow(int row);
 bool IsHeaderRow(int row);
+// A row that can be chosen: not a header, and its style has its algorithm. (The merge row is
+// also unavailable while the pictures differ in size; the parameters model handles that.)
+bool RowAvailable(int row);
 // The list row of a style number (14 and unused numbers give row 31).
 int RowOfStyle(int style);
-
-// The range of the slider of parameter n (1..5) while `style` is current, with its tick step.
-struct SliderRange {
-  int min, max, tick;
-};
-SliderRange SliderRangeFor(int style, int n);
 
 // The English text of a UI text line that the catalogue uses, or an empty string.
 std::string_view EnglishUiText(int line);

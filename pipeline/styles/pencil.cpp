@@ -1,15 +1,59 @@
+// Recipes and previews of the pencil styles (0, 1, 2, 23, 24).
+#include "pipeline/styles/pencil.h"
+
 #include "graphics/styles/pencil/pencil_sketch1.h"
-#include "pipeline/finish/finalize.h"
-#include "pipeline/styles/recipes.h"
+#include "graphics/styles/pencil/pencil_sketch2.h"
+#include "graphics/styles/pencil/pencil_sketch4.h"
+#include "pipeline/styles/recipe_contract.h"
 
 namespace qy {
 
 void ProcessPencilSketch(Workspace& ws, Host& host) {
+  RunRecipe<PencilSketch1Drawing>(ws, host);
+}
+
+void ProcessSobelFilter(Workspace& ws, Host& host) {
+  RunRecipe<PencilSketch2Drawing>(ws, host);
+}
+
+void ProcessColourSobel(Workspace& ws, Host& host) {
+  RunRecipe<PencilSketch3Drawing>(ws, host);
+}
+
+void ProcessNewPencilSketch(Workspace& ws, Host& host) {
+  RunRecipe<PencilSketch4Drawing>(ws, host);
+}
+
+void ProcessPencilSketch5(Workspace& ws, Host& host) {
   host.flags.busy = true;
   host.NaturalSizeDisplay();
-  ws.drawing = PencilSketch1Drawing(ws.source, host);
+  // The drawing starts as the source; the partial drawings shown during the render replace it.
+  ws.drawing = ws.source;
+  ws.drawing = PencilSketch5Drawing(ws.source, host);
   Finalize(ws, host);
   host.flags.busy = false;
+}
+
+// The pencil styles run their algorithm on the crop as their recipes do on the source; their
+// soften and texture options are part of the algorithms.
+Raster PreviewPencilSketch(const PreviewInput& in, Host& host) {
+  return PencilSketch1Preview(in.crop, host);
+}
+
+Raster PreviewSobelFilter(const PreviewInput& in, Host& host) {
+  return PencilSketch2Drawing(in.crop, host);
+}
+
+Raster PreviewColourSobel(const PreviewInput& in, Host& host) {
+  return PencilSketch3Drawing(in.crop, host);
+}
+
+Raster PreviewNewPencilSketch(const PreviewInput& in, Host& host) {
+  return PencilSketch4Drawing(in.crop, host);
+}
+
+Raster PreviewPencilSketch5(const PreviewInput& in, Host& host) {
+  return PencilSketch5Drawing(in.crop, host);
 }
 
 }  // namespace qy

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/io/imagefile.h"
+#include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
 
 namespace qy {
@@ -88,9 +89,21 @@ TEST_F(CommandLine, RenderWritesAnIdenticalDrawingOfTheSourceSizeEveryTime) {
   EXPECT_EQ(Slurp(Path("c.bmp")), Slurp(Path("d.bmp")));
 }
 
-TEST_F(CommandLine, StyleWithoutRecipeLeavesTheSourceAsDrawing) {
-  ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("none.png"), "--style", "30"}).status, 0);
-  EXPECT_EQ(ReadImageFile(Path("none.png")).raster, test::PhotoFixture(120, 90));
+TEST_F(CommandLine, StylesWithoutTheirAlgorithmAndUnknownStylesAreRefused) {
+  // Style numbers past the registry are usage errors.
+  EXPECT_EQ(RunProgram({"render", photo_, "-o", Path("none.png"), "--style", "26"}).status, 2);
+  // A registered style without its algorithm yet is refused by name, and nothing is written
+  // (it used to write the unchanged photo as if it were a drawing).
+  for (const StyleEntry& s : StyleCatalogue()) {
+    if (s.Built()) continue;
+    const std::string number = std::to_string(s.style);
+    const Result r = RunProgram({"render", photo_, "-o", Path("none.png"), "--style", number});
+    EXPECT_EQ(r.status, 1) << "style " << number;
+    EXPECT_NE(r.err.find(EnglishRowText(s.row)), std::string::npos) << r.err;
+    EXPECT_EQ(RunProgram({"-silent", photo_, Path("none"), std::to_string(s.style + 1)}).status, 1);
+  }
+  EXPECT_FALSE(fs::exists(Path("none.png")));
+  EXPECT_FALSE(fs::exists(Path("none.jpg")));
 }
 
 TEST_F(CommandLine, SilentConversionWritesJpegAndAppendsTheExtension) {

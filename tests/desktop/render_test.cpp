@@ -12,6 +12,7 @@
 
 #include "desktop/desktop_support.h"
 #include "pipeline/render/render_command.h"
+#include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
 
 namespace qy::test {
@@ -19,7 +20,7 @@ namespace {
 
 Raster ReferenceDrawing(const Raster& source) {
   Workspace ws{source, source};
-  PlainHost host({25, 100, 80, 160, 25});
+  PlainHost host(StyleCatalogue()[0].Defaults());
   UpdateNaturalSizes(ws, host);
   host.shared.sourceMean = SourceMeanColour(source);
   RenderStyle(0, ws, host);

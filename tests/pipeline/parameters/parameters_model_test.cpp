@@ -43,16 +43,6 @@ TEST(Catalogue, ComposedRowTexts) {
   EXPECT_EQ(ComposeRowText(StyleListRows()[5], "Bleistiftskizze 1"), "Bleistiftskizze 4");
 }
 
-TEST(Catalogue, SliderRanges) {
-  EXPECT_EQ(SliderRangeFor(7, 1).max, 10);
-  EXPECT_EQ(SliderRangeFor(7, 1).tick, 1);
-  EXPECT_EQ(SliderRangeFor(6, 2).min, 1);
-  EXPECT_EQ(SliderRangeFor(6, 2).max, 10);
-  EXPECT_EQ(SliderRangeFor(6, 1).max, 255);
-  EXPECT_EQ(SliderRangeFor(0, 3).max, 100);
-  EXPECT_EQ(SliderRangeFor(0, 5).max, 255);
-}
-
 TEST(ParametersModel, FreshStartShowsPencilSketchDefaults) {
   ParametersModel m;
   EXPECT_EQ(m.styleNumber, 0);

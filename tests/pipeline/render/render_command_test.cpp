@@ -10,7 +10,7 @@ using test::PhotoFixture;
 
 // A host that requests a stop on its first message pump, as Escape answered with OK does.
 struct StoppingHost : PlainHost {
-  StoppingHost() : PlainHost({25, 100, 80, 160, 25}) {}
+  StoppingHost() : PlainHost(StyleCatalogue()[0].Defaults()) {}
   void ProcessMessages() override { flags.stopRequested = true; }
 };
 
@@ -30,12 +30,10 @@ TEST(RenderCommand, StylesWithoutRecipeLeaveTheDrawingAndClearBusy) {
     EXPECT_EQ(ws.drawing, PhotoFixture(10, 10)) << style;
     EXPECT_FALSE(host.flags.busy);
   }
-  EXPECT_EQ(RecipeFor(26), nullptr);
-  EXPECT_NE(RecipeFor(0), nullptr);
 }
 
 TEST(RenderCommand, FinishedRenderHasTheSourceSizeAndAsksForTheParametersWindow) {
-  PlainHost host({25, 100, 80, 160, 25});
+  PlainHost host(StyleCatalogue()[0].Defaults());
   Workspace ws = WorkspaceOf(PhotoFixture(41, 27), host);
   RenderStyle(0, ws, host);
   EXPECT_EQ(ws.drawing.Width(), 41);

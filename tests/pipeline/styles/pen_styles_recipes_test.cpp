@@ -25,11 +25,7 @@ const PenStyle kPenStyleTable[] = {
 };
 
 PlainHost HostWithDefaults(int style) {
-  PlainHost host;
-  for (int n = 0; n < 5; ++n)
-    host.params[static_cast<std::size_t>(n)] =
-        StyleCatalogue()[static_cast<std::size_t>(style)].defaults[static_cast<std::size_t>(n)];
-  return host;
+  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
 }
 
 TEST(PenStyleRecipes, TinyPicturesRenderInEveryStyle) {
@@ -74,7 +70,7 @@ TEST(PenStyleRecipes, RecipesPutTheStyleIntoTheDrawing) {
 TEST(PenStylePreviews, TheCropGetsTheStyleInsideTheFrame) {
   const Raster source = test::PhotoFixture(260, 230);
   for (const PenStyle& s : kPenStyleTable) {
-    ASSERT_NE(PreviewFor(s.style), nullptr) << "style " << s.style;
+    ASSERT_NE(FindStyle(s.style)->preview, nullptr) << "style " << s.style;
     PlainHost host = HostWithDefaults(s.style);
     host.flags.parametersShown = true;
     PreviewInput input;
