@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps bench format asan clean pictures contact-sheet
+.PHONY: run test build deps bench format format-check asan clean pictures contact-sheet screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,8 +24,12 @@ run: build
 	  echo out/sample-drawing.png; \
 	fi
 
-test: build
+test: build format-check
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Every tracked source formatted as .clang-format says (make format rewrites them).
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 bench: build
 	@$(BUILD)/quillory-bench

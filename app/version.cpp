@@ -2,6 +2,8 @@
 
 namespace qy {
 
-const char* ProgramVersion() { return "0.1.0"; }
+const char* ProgramVersion() {
+  return "0.1.0";
+}
 
 }  // namespace qy
