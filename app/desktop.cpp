@@ -146,7 +146,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   create("Form8", "50 %", [&] { ShellWindow(main, "TForm8", "How about a coffee?"); });
   create("Form2", "60 %", [&] { ShellWindow(main, "TForm2", "Batch processing"); });
   create("Form3", "70 %", [&] { ShellWindow(main, "TForm3", "About Quillory"); });
-  create("Form4", "80 %", [&] { new ParametersWindow(*main); });
+  create("Form4", "80 %", [&] { main->CreateParametersWindow(); });
   create("Form5", "90 %", [&] { ShellWindow(main, "TForm5", "Frame parameters"); });
   create("Form6", "100 %", [&] { ShellWindow(main, "TForm6", "Print preview"); });
   create("Form7", nullptr, [&] { new FullScreenPreview(main); });

@@ -35,6 +35,7 @@
 #include "workspace/download.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_view.h"
+#include "workspace/render_controller.h"
 #include "workspace/save_names.h"
 #include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
@@ -46,33 +47,6 @@ namespace {
 
 QString Tr(int line) {
   return QString::fromStdString(UiText(line));
-}
-
-// The sample pictures shown at start. The drawing is the sample source softened, until the
-// built-in sample drawing exists.
-Raster SamplePicture(std::string_view name) {
-  try {
-    return BuiltinPicture(name);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
-Raster FallbackSample() {
-  // A quiet landscape-like gradient, so that the window never starts empty.
-  Raster r(640, 427);
-  for (int y = 0; y < r.Height(); ++y) {
-    Bgr* row = r.Row(y);
-    for (int x = 0; x < r.Width(); ++x) {
-      const bool sky = y < 250 + (x % 97) / 8;
-      row[x] =
-          sky ? Bgr{static_cast<std::uint8_t>(230 - y / 4), static_cast<std::uint8_t>(190 - y / 6),
-                    static_cast<std::uint8_t>(140 - y / 8)}
-              : Bgr{static_cast<std::uint8_t>(60 + x / 16), static_cast<std::uint8_t>(140 - y / 8),
-                    static_cast<std::uint8_t>(90 + x / 12)};
-    }
-  }
-  return r;
 }
 
 std::string LowerExtension(const QString& path) {
@@ -88,28 +62,35 @@ MainWindow::MainWindow(QWidget* parent)
   setMinimumSize(770, 110);
   resize(1100, 680);
 
+  render_ = new RenderController(ws_, host_, history_, this);
+  render_->SetDialogs(dialogs_.get());
+  render_->styleNumber = [this] { return params_ ? params_->StyleNumber() : 0; };
+  render_->holdsBusy = [this] { return views_->CropMode(); };
+  render_->idleAllowed = [this] { return isVisible(); };
+  render_->mayShowParameters = [this] { return isActiveWindow(); };
+  connect(render_, &RenderController::renderStarting, this, [this] {
+    savedZoom_ = Zoom();
+    contextMenusEnabled_ = false;
+  });
+  connect(render_, &RenderController::renderEnded, this, [this] {
+    // The views show the finished pictures at the zoom the user had.
+    ShowPictures();
+    SetZoom(savedZoom_);
+    views_->StretchedDisplay();
+    CenterImages();
+  });
+  connect(render_, &RenderController::historyChanged, this, &MainWindow::UpdateUndoRedo);
+  connect(render_, &RenderController::renderFinished, this,
+          [this] { contextMenusEnabled_ = true; });
+  connect(render_, &RenderController::parametersRequested, this, &MainWindow::ShowParametersWindow);
+
   BuildMenus();
   BuildCentre();
-
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName("Timer1");
-  connect(timer1_, &QTimer::timeout, this, &MainWindow::Timer1Timer);
-
-  // The idle handler: whenever the event loop is about to wait for more events.
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::OnIdle,
-            Qt::DirectConnection);
-  }
   qApp->installEventFilter(this);
 
   // The sample pictures and their history entries (never undone).
-  ws_.source = SamplePicture(builtin::kSampleSource);
-  if (ws_.source.Empty()) ws_.source = FallbackSample();
-  ws_.drawing = SamplePicture("sample-drawing.png");
-  if (ws_.drawing.Empty() || ws_.drawing.Width() != ws_.source.Width() ||
-      ws_.drawing.Height() != ws_.source.Height()) {
-    ws_.drawing = ws_.source;
-  }
+  ws_.source = BuiltinPicture(builtin::kSampleSource);
+  ws_.drawing = BuiltinPicture(builtin::kSampleDrawing);
   UpdateNaturalSizes(ws_, host_);
   history_.Clear();
   SaveToHistory(1);
@@ -129,12 +110,18 @@ MainWindow::~MainWindow() {
   host_.options = nullptr;
 }
 
-void MainWindow::SetParametersWindow(ParametersWindow* window) {
-  params_ = window;
+ParametersWindow* MainWindow::CreateParametersWindow() {
+  if (!params_) {
+    params_ = new ParametersWindow(*render_, settings_, this);
+    connect(params_, &ParametersWindow::skinToggleRequested, this,
+            [this] { SetSkin(skin_ == Skin::Charcoal ? Skin::Slate : Skin::Charcoal); });
+  }
+  return params_;
 }
 
 void MainWindow::SetDialogs(std::unique_ptr<UserDialogs> dialogs) {
   dialogs_ = std::move(dialogs);
+  render_->SetDialogs(dialogs_.get());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -212,7 +199,7 @@ void MainWindow::BuildMenus() {
   mainMenu2_->setNativeMenuBar(false);
   cancelAction_ = mainMenu2_->addAction(Tr(18));
   cancelAction_->setObjectName("Canceloperation1");
-  connect(cancelAction_, &QAction::triggered, this, [this] { RequestStop(true); });
+  connect(cancelAction_, &QAction::triggered, this, [this] { render_->RequestStop(true); });
   QAction* saveNow = mainMenu2_->addAction(Tr(2));
   saveNow->setObjectName("Saveinprogress1");
   connect(saveNow, &QAction::triggered, this, &MainWindow::Saveinprogress1Click);
@@ -262,7 +249,11 @@ void MainWindow::BuildCentre() {
   line->addWidget(progressBar_, 1);
   line->addWidget(percentLabel_);
   // The views, toolbar, divider and zoom controls; the status panel is laid out with them.
-  views_ = new ViewController(*this, status);
+  views_ = new ViewController(*render_, this, status);
+  views_->confirmCrop = [this] { return AskCrop(); };
+  connect(views_, &ViewController::cropRequested, this, &MainWindow::CropPicture);
+  connect(views_, &ViewController::toolbarCommand, this, &MainWindow::ToolbarCommand);
+  connect(views_, &ViewController::manualBrushCloseRequested, this, &MainWindow::CloseManualBrush);
   setCentralWidget(views_->Centre());
   PictureView* sourceView = views_->SourceView();
   connect(sourceView, &PictureView::fileDropped, this, &MainWindow::DropFile);
@@ -350,64 +341,13 @@ void MainWindow::PaintPartialDrawing(const Raster& drawing) {
 // ---------------------------------------------------------------------------------------------
 // Render command
 
-void MainWindow::ArmRender(int ms) {
-  timer1_->start(ms);
-}
-
-void MainWindow::Timer1Timer() {
-  // Held back while a stop is pending or a slow preview runs: the timer stays armed and
-  // retries at its next tick.
-  if (host_.flags.stopRequested || host_.flags.previewBusyStyle != 0) return;
-  timer1_->stop();
-  savedZoom_ = Zoom();
-  contextMenusEnabled_ = false;
-  const int style = params_ ? params_->StyleNumber() : 0;
-  UpdateNaturalSizes(ws_, host_);
-  RenderStyle(style, ws_, host_);
-  host_.SetBusyCursor(false);
-  host_.flags.busy = false;
-  // The views show the finished pictures at the zoom the user had.
-  ShowPictures();
-  SetZoom(savedZoom_);
-  views_->StretchedDisplay();
-  CenterImages();
-  SaveToHistory(2);
-  contextMenusEnabled_ = true;
-  emit renderFinished();
-}
-
-void MainWindow::OnIdle() {
-  // Never inside a pump or a modal loop, never re-entered.
-  if (idleRunning_ || host_.PumpDepth() > 0 || QApplication::activeModalWidget()) return;
-  if (!isVisible()) return;
-  idleRunning_ = true;
-  host_.flags.stopRequested = false;
-  host_.flags.previewBusyStyle = 0;
-  // A crop selection holds Busy until its question has been answered.
-  host_.flags.busy = views_->CropMode();
-  if (isActiveWindow() && !host_.flags.batchShown && host_.flags.showParametersWhenIdle) {
-    host_.flags.showParametersWhenIdle = false;
-    ShowParametersWindow();
-  }
-  idleRunning_ = false;
-}
-
-void MainWindow::RequestStop(bool alsoBatch) {
-  if (!Busy() || host_.flags.batchShown) return;
-  // The render waits inside the pump that delivered the key while the question is open.
-  if (!dialogs_->Confirm(nullptr, QMessageBox::Question, cancelAction_->text(), Tr(168))) return;
-  if (alsoBatch) host_.flags.batchStopRequested = true;
-  host_.flags.stopRequested = true;
-  ShowParametersWindow();
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {
       if (key->key() == Qt::Key_Escape && Busy()) {
-        RequestStop(false);
+        render_->RequestStop(false);
         return true;
       }
       if (key->key() == Qt::Key_Insert && !Busy()) {

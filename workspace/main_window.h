@@ -32,6 +32,7 @@ namespace qy {
 
 class ParametersWindow;
 class PictureView;
+class RenderController;
 class ViewController;
 
 class MainWindow : public QMainWindow {
@@ -47,8 +48,11 @@ class MainWindow : public QMainWindow {
   const std::string& CurrentFileName() const { return currentFileName_; }
   int ImageDpi() const { return imageDpi_; }
   bool Busy() const { return host_.flags.busy; }
-  void SetParametersWindow(ParametersWindow* window);
+  // The parameters window, created once as the main window's tool window.
+  ParametersWindow* CreateParametersWindow();
   ParametersWindow* Parameters() const { return params_; }
+  // The render lifecycle: render requests, the stop question, the idle handler.
+  RenderController& Render() { return *render_; }
   // Replaces the file dialogs and questions (tests answer them).
   void SetDialogs(std::unique_ptr<UserDialogs> dialogs);
   UserDialogs& Dialogs() { return *dialogs_; }
@@ -56,15 +60,7 @@ class MainWindow : public QMainWindow {
   // The pictures changed outside the window's own commands: refresh both views.
   void ShowPictures();
 
-  // --- Render command -------------------------------------------------------------------
-  // Arms Timer1 with `ms` milliseconds; it ticks until the render can start.
-  void ArmRender(int ms);
-  // Timer1's tick: the render command.
-  void Timer1Timer();
-  // The application went idle (the event queue is empty, no pump is running).
-  void OnIdle();
-  // Escape / "Interrupt process (ESC)": asks, and on OK requests the stop.
-  void RequestStop(bool alsoBatch);
+  // --- Render display -------------------------------------------------------------------
   // The display side of ShowProgress.
   void ShowProgressDisplay(ProgressEvent event, int percent);
   void PaintPartialDrawing(const Raster& drawing);
@@ -136,9 +132,6 @@ class MainWindow : public QMainWindow {
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
   QString StatusLine() const;
 
- signals:
-  void renderFinished();
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -160,6 +153,7 @@ class MainWindow : public QMainWindow {
   History history_;
   std::unique_ptr<UserDialogs> dialogs_;
   ParametersWindow* params_ = nullptr;
+  RenderController* render_ = nullptr;
 
   std::string currentFileName_ = "Quillory image";
   int imageDpi_ = 72;
@@ -169,8 +163,6 @@ class MainWindow : public QMainWindow {
   SettingsValues settings_;
   Skin skin_ = Skin::Charcoal;
   bool contextMenusEnabled_ = true;
-  bool idleRunning_ = false;
-  bool firstIdle_ = true;
 
   ViewController* views_ = nullptr;
   QLabel* statusLabel_ = nullptr;        // Label1
@@ -181,7 +173,6 @@ class MainWindow : public QMainWindow {
   QMenuBar* mainMenu2_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   QMenu* popupMenu2_ = nullptr;
-  QTimer* timer1_ = nullptr;
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
   QAction* cancelAction_ = nullptr;

@@ -32,7 +32,7 @@
 #include "pipeline/parameters/parameter_file.h"
 #include "pipeline/render/preview.h"
 #include "qt/qt_raster.h"
-#include "workspace/main_window.h"
+#include "workspace/render_controller.h"
 
 namespace qy {
 
@@ -109,7 +109,9 @@ class StyleRowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ParametersWindow::ParametersWindow(MainWindow& main) : QWidget(&main, Qt::Tool), main_(main) {
+ParametersWindow::ParametersWindow(RenderController& render, SettingsValues& settings,
+                                   QWidget* owner)
+    : QWidget(owner, Qt::Tool), render_(render), settings_(settings), owner_(owner) {
   setObjectName("TForm4");
   setWindowTitle(Tr(42));
   BuildControls();
@@ -118,11 +120,11 @@ ParametersWindow::ParametersWindow(MainWindow& main) : QWidget(&main, Qt::Tool),
     showMax_[static_cast<std::size_t>(n - 1)] = false;
     UpdateReadout(n);
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-      main_.HostRef().flags.stopRequested = true;
+      render_.Host().flags.stopRequested = true;
       SchedulePreview(500);
     }
   };
-  DesktopHost& host = main_.HostRef();
+  DesktopHost& host = render_.Host();
   host.param = [this](int n) { return model_.Param(n); };
   host.moveSlider = [this](int n, int value) {
     // A slider moved by the running style: stored and shown, no stop and no preview.
@@ -130,7 +132,6 @@ ParametersWindow::ParametersWindow(MainWindow& main) : QWidget(&main, Qt::Tool),
     SyncSliders();
   };
   host.options = [this] { return Options(); };
-  main_.SetParametersWindow(this);
 
   model_.SelectRow(1);
   model_.ResetParameters();
@@ -160,7 +161,7 @@ void ParametersWindow::BuildControls() {
     try {
       SaveParameterFile(QFile::encodeName(path).toStdString(), model_);
     } catch (const std::exception& e) {
-      main_.Dialogs().Error(this, QString::fromStdString(e.what()));
+      render_.Dialogs().Error(this, QString::fromStdString(e.what()));
     }
   });
   QAction* reset = file->addAction(Tr(113));
@@ -216,7 +217,7 @@ void ParametersWindow::BuildControls() {
     const int n = i + 1;
     connect(slider, &QSlider::valueChanged, this, [this, n](int v) { OnSliderMoved(n, v); });
     connect(slider, &QSlider::sliderReleased, this, [this] {
-      main_.HostRef().flags.stopRequested = true;
+      render_.Host().flags.stopRequested = true;
       SchedulePreview(500);
     });
     captions_[static_cast<std::size_t>(i)] = caption;
@@ -374,7 +375,7 @@ void ParametersWindow::BuildControls() {
 // Style and sliders
 
 bool ParametersWindow::PicturesSameSize() const {
-  Workspace& ws = main_.Pictures();
+  Workspace& ws = render_.Pictures();
   return ws.source.Width() == ws.drawing.Width() && ws.source.Height() == ws.drawing.Height();
 }
 
@@ -412,7 +413,7 @@ void ParametersWindow::OnSliderMoved(int n, int value) {
 
 void ParametersWindow::Edit1Change() {
   if (model_.selectedRow < 0) return;
-  DesktopHost& host = main_.HostRef();
+  DesktopHost& host = render_.Host();
   host.flags.stopRequested = true;
   showMax_ = {};
   model_.ApplySelectedStyle();
@@ -433,7 +434,7 @@ void ParametersWindow::Edit1Change() {
   list_->setCurrentRow(model_.selectedRow);
   SyncSliders();
   if (!isVisible()) return;
-  if (main_.Busy()) {
+  if (render_.Busy()) {
     host.flags.stopRequested = true;
     SchedulePreview(500);
   } else {
@@ -489,13 +490,13 @@ void ParametersWindow::PostponePreview(int cap) {
 }
 
 void ParametersWindow::ShowCrop() {
-  const Workspace& ws = main_.Pictures();
+  const Workspace& ws = render_.Pictures();
   preview_ = PreviewCrop(ws.source, model_.previewOrigin);
   previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
 }
 
 void ParametersWindow::ResetPreviewCrop() {
-  const Workspace& ws = main_.Pictures();
+  const Workspace& ws = render_.Pictures();
   model_.CentrePreviewOrigin(ws.source.Width(), ws.source.Height());
   lastMouse_ = QPoint();
   ShowCrop();
@@ -505,10 +506,10 @@ void ParametersWindow::ResetPreviewCrop() {
 void ParametersWindow::Timer1Timer() {
   previewInterval_ = 0;
   timer1_->stop();
-  DesktopHost& host = main_.HostRef();
-  if (main_.Busy() || !isVisible()) return;
+  DesktopHost& host = render_.Host();
+  if (render_.Busy() || !isVisible()) return;
   if (host.flags.stopRequested || host.flags.previewBusyStyle != 0) return;
-  const Workspace& ws = main_.Pictures();
+  const Workspace& ws = render_.Pictures();
   PreviewInput input;
   input.crop = PreviewCrop(ws.source, model_.previewOrigin);
   preview_ = input.crop;
@@ -529,7 +530,7 @@ void ParametersWindow::Timer1Timer() {
 void ParametersWindow::SetTextureTile(int n, bool tick) {
   if (tick) texture_->setChecked(true);
   try {
-    CopyImageCell(BuiltinPicture(builtin::kTextureSet), main_.HostRef().shared.paperTexture, 256,
+    CopyImageCell(BuiltinPicture(builtin::kTextureSet), render_.Host().shared.paperTexture, 256,
                   256, n % 5, n / 5);
   } catch (const std::exception&) {
     // Without the texture set the paper stays plain.
@@ -545,10 +546,10 @@ void ParametersWindow::UpdateTextureCaption() {
 }
 
 void ParametersWindow::LoadCustomBrush() {
-  main_.HostRef().flags.stopRequested = true;
-  main_.HostRef().ProcessMessages();
+  render_.Host().flags.stopRequested = true;
+  render_.Host().ProcessMessages();
   const QString path =
-      main_.Dialogs().OpenPicture(this, QString::fromStdString(main_.Settings().customBrushFolder));
+      render_.Dialogs().OpenPicture(this, QString::fromStdString(settings_.customBrushFolder));
   if (path.isEmpty()) return;
   try {
     const Raster picture = ReadImageFile(QFile::encodeName(path).toStdString()).raster;
@@ -557,18 +558,18 @@ void ParametersWindow::LoadCustomBrush() {
     Draw(brush, (side - picture.Width()) / 2, (side - picture.Height()) / 2, picture);
     customBrush_ = std::move(brush);
   } catch (const std::exception& e) {
-    main_.Dialogs().Error(this,
-                          QString("The brush picture could not be read.\n\n%1").arg(e.what()));
+    render_.Dialogs().Error(this,
+                            QString("The brush picture could not be read.\n\n%1").arg(e.what()));
     return;
   }
   brushFlag_->setChecked(true);
   SchedulePreview(500);
-  main_.Settings().customBrushFolder = (QFileInfo(path).absolutePath() + "/").toStdString();
+  settings_.customBrushFolder = (QFileInfo(path).absolutePath() + "/").toStdString();
 }
 
 void ParametersWindow::ResetBrush() {
-  main_.HostRef().flags.stopRequested = true;
-  main_.HostRef().ProcessMessages();
+  render_.Host().flags.stopRequested = true;
+  render_.Host().ProcessMessages();
   if (brushFlag_->isChecked()) {
     brushFlag_->setChecked(false);
     SchedulePreview(500);
@@ -579,14 +580,14 @@ void ParametersWindow::ResetBrush() {
 // Draw!, showing and closing
 
 void ParametersWindow::SpeedButton1Click() {
-  if (main_.HostRef().flags.batchShown) {
+  if (render_.Host().flags.batchShown) {
     close();
     return;
   }
-  main_.HostRef().flags.stopRequested = true;
-  main_.ArmRender(400);
+  render_.Host().flags.stopRequested = true;
+  render_.RequestRender(400);
   hide();
-  main_.activateWindow();
+  owner_->activateWindow();
 }
 
 void ParametersWindow::ShowWindow() {
@@ -597,7 +598,7 @@ void ParametersWindow::ShowWindow() {
 
 void ParametersWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  DesktopHost& host = main_.HostRef();
+  DesktopHost& host = render_.Host();
   host.flags.parametersShown = true;
   if (firstActivation_) {
     firstActivation_ = false;
@@ -607,11 +608,11 @@ void ParametersWindow::showEvent(QShowEvent* event) {
       SetTextureTile(model_.textureNumber, false);
       texture_->setChecked(ticked);
     }
-    const Workspace& ws = main_.Pictures();
+    const Workspace& ws = render_.Pictures();
     model_.previewOrigin.x = ws.source.Width() <= 200 ? 0 : ws.source.Width() / 2 - 100;
     // Placed beside the main window rather than over its pictures.
-    const QRect m = main_.frameGeometry();
-    if (QScreen* s = main_.screen()) {
+    const QRect m = owner_->frameGeometry();
+    if (QScreen* s = owner_->screen()) {
       const QRect avail = s->availableGeometry();
       int x = m.right() - width() - 40;
       x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - width()));
@@ -639,13 +640,13 @@ void ParametersWindow::showEvent(QShowEvent* event) {
 
 void ParametersWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  main_.HostRef().flags.parametersShown = false;
+  render_.Host().flags.parametersShown = false;
   list_->hide();
 }
 
 void ParametersWindow::closeEvent(QCloseEvent* event) {
-  DesktopHost& host = main_.HostRef();
-  if (main_.Busy() && main_.isVisible()) {
+  DesktopHost& host = render_.Host();
+  if (render_.Busy() && owner_->isVisible()) {
     // The render stops first; the window closes half a second later.
     event->ignore();
     host.flags.stopRequested = true;
@@ -658,12 +659,12 @@ void ParametersWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ParametersWindow::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !main_.Busy()) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !render_.Busy()) {
     SpeedButton1Click();
     return;
   }
-  if (event->key() == Qt::Key_Insert && !main_.Busy()) {
-    main_.SetSkin(main_.CurrentSkin() == Skin::Charcoal ? Skin::Slate : Skin::Charcoal);
+  if (event->key() == Qt::Key_Insert && !render_.Busy()) {
+    emit skinToggleRequested();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -684,7 +685,7 @@ bool ParametersWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == previewLabel_ && mouseEvent) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-      main_.HostRef().flags.stopRequested = true;
+      render_.Host().flags.stopRequested = true;
       lastMouse_ = mouse->position().toPoint();
       dragging_ = true;
       previewLabel_->setCursor(Qt::ClosedHandCursor);
@@ -692,7 +693,7 @@ bool ParametersWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::MouseMove && dragging_) {
       const QPoint p = mouse->position().toPoint();
-      const Workspace& ws = main_.Pictures();
+      const Workspace& ws = render_.Pictures();
       model_.DragPreviewOrigin(p.x() - lastMouse_.x(), p.y() - lastMouse_.y(), ws.source.Width(),
                                ws.source.Height());
       ShowCrop();
@@ -716,7 +717,7 @@ bool ParametersWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (watched == readouts_[static_cast<std::size_t>(i)] && model_.SetParameterToMax(n)) {
-        main_.HostRef().flags.stopRequested = true;
+        render_.Host().flags.stopRequested = true;
         SyncSliders();
         showMax_[static_cast<std::size_t>(i)] = true;
         UpdateReadout(n);
@@ -760,7 +761,7 @@ void ParametersWindow::LoadParameterFile(const QString& path) {
   try {
     qy::LoadParameterFile(QFile::encodeName(path).toStdString(), model_);
   } catch (const std::exception& e) {
-    main_.Dialogs().Error(this, QString::fromStdString(e.what()));
+    render_.Dialogs().Error(this, QString::fromStdString(e.what()));
     return;
   }
   Edit1Change();

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing parameters window: the style list, five sliders with captions and read-outs,
-// the finishing options, the live 200 x 200 preview and Draw!. It shows a ParametersModel and
-// forwards everything else to the main window.
+// the finishing options, the live 200 x 200 preview and Draw!. It shows a ParametersModel; renders
+// and stops are requests to the render controller. `owner` is the window it belongs to and is
+// placed beside.
 
 #include <QWidget>
 #include <array>
@@ -24,13 +25,13 @@ class QToolButton;
 
 namespace qy {
 
-class MainWindow;
+class RenderController;
 
 class ParametersWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ParametersWindow(MainWindow& main);
+  ParametersWindow(RenderController& render, SettingsValues& settings, QWidget* owner);
 
   ParametersModel& Model() { return model_; }
   int StyleNumber() const { return model_.styleNumber; }
@@ -63,6 +64,10 @@ class ParametersWindow : public QWidget {
   void LoadParameterFile(const QString& path);
   const Raster& CustomBrush() const { return customBrush_; }
 
+ signals:
+  // Insert: the user switches between the two window styles.
+  void skinToggleRequested();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -83,7 +88,9 @@ class ParametersWindow : public QWidget {
   void ResetBrush();
   void UpdateTextureCaption();
 
-  MainWindow& main_;
+  RenderController& render_;
+  SettingsValues& settings_;
+  QWidget* owner_;
   ParametersModel model_;
   Raster preview_{200, 200};
   Raster customBrush_;

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "graphics/io/builtin.h"
-#include "graphics/io/embedded_data.h"
 #include "pipeline/model/view_model.h"
 
 namespace qy {
@@ -17,8 +16,8 @@ namespace qy {
 namespace {
 
 // The button pictures are carried as PNG files with transparency.
-QImage EmbeddedPicture(std::string_view name) {
-  const auto bytes = EmbeddedFileBytes(name);
+QImage EmbeddedPicture(builtin::Picture picture) {
+  const auto bytes = BuiltinFileBytes(picture);
   if (bytes.empty()) return {};
   return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
 }

@@ -14,8 +14,8 @@
 
 #include "i18n/ui_text.h"
 #include "workspace/full_screen_preview.h"
-#include "workspace/main_window.h"
 #include "workspace/picture_view.h"
+#include "workspace/render_controller.h"
 #include "workspace/toolbar.h"
 
 namespace qy {
@@ -112,8 +112,8 @@ class ZoomCaptionLabel : public QLabel {
 
 }  // namespace
 
-ViewController::ViewController(MainWindow& window, QWidget* statusPanel)
-    : QObject(&window), window_(window), status_(statusPanel) {
+ViewController::ViewController(RenderController& render, QWidget* window, QWidget* statusPanel)
+    : QObject(window), render_(render), window_(window), status_(statusPanel) {
   auto* centre = new CentreArea(*this);
   centre_ = centre;
   toolbar_ = new Toolbar(centre_);
@@ -176,7 +176,7 @@ void ViewController::ConnectView(PictureView* view, bool isSource) {
               return;
             }
             if (isSource && fullScreenShown_) return;
-            if (!isSource && window_.HostRef().flags.manualBrushMode) return;
+            if (!isSource && render_.Host().flags.manualBrushMode) return;
             PanPress(global);
           });
   connect(view, &PictureView::moved, this,
@@ -260,12 +260,12 @@ void ViewController::SetSlate(bool slate) {
 // --- Pictures -----------------------------------------------------------------------------
 
 QSize ViewController::NaturalSourceSize() const {
-  const auto& s = window_.HostRef().shared;
+  const auto& s = render_.Host().shared;
   return {s.sourceWidth, s.sourceHeight};
 }
 
 QSize ViewController::NaturalDrawingSize() const {
-  const auto& s = window_.HostRef().shared;
+  const auto& s = render_.Host().shared;
   return {s.drawingWidth, s.drawingHeight};
 }
 
@@ -323,7 +323,7 @@ void ViewController::ApplyDisplaySizes(bool keepCentres) {
 
 void ViewController::ZoomChange(int zoom) {
   HideZoomField();
-  if (!window_.Busy()) {
+  if (!render_.Busy()) {
     ApplyDisplaySizes(true);
     BoundImages();
   }
@@ -388,13 +388,13 @@ void ViewController::StopZoomAnimation() {
 }
 
 void ViewController::ZoomAnimationTimer() {
-  if (window_.Busy() || direction_ == ZoomDirection::None) return;
+  if (render_.Busy() || direction_ == ZoomDirection::None) return;
   SetZoom(ZoomAnimationTick(Zoom(), direction_, step_));
   ++step_;
 }
 
 void ViewController::Wheel(int notches) {
-  if (window_.HostRef().flags.manualBrushMode) return;
+  if (render_.Host().flags.manualBrushMode) return;
   SetZoom(WheelZoom(Zoom(), notches));
 }
 
@@ -424,7 +424,7 @@ bool ViewController::ZoomFieldShown() const {
 // --- Toolbar ------------------------------------------------------------------------------
 
 void ViewController::ToolbarPressed(int button, Qt::MouseButton mouseButton) {
-  if (window_.Busy() || mouseButton != Qt::LeftButton) return;
+  if (render_.Busy() || mouseButton != Qt::LeftButton) return;
   if (button == 15) StartZoomAnimation(ZoomDirection::Out, 10);
   if (button == 17) StartZoomAnimation(ZoomDirection::In, 10);
 }
@@ -435,11 +435,11 @@ void ViewController::ToolbarReleased(int button, Qt::MouseButton mouseButton) {
       StopZoomAnimation();
       return;
     }
-    if (mouseButton == Qt::RightButton && !window_.Busy())
+    if (mouseButton == Qt::RightButton && !render_.Busy())
       SetZoom(button == 15 ? ZoomOutStep(Zoom()) : ZoomInStep(Zoom()));
     return;
   }
-  if (window_.Busy()) return;
+  if (render_.Busy()) return;
   if (button == 16) {
     if (mouseButton == Qt::LeftButton) {
       SetZoom(100);
@@ -456,7 +456,7 @@ void ViewController::ToolbarReleased(int button, Qt::MouseButton mouseButton) {
   }
   // Undo and redo only while their active picture shows.
   if ((button == 5 || button == 6) && !toolbar_->ButtonEnabled(button)) return;
-  window_.ToolbarCommand(button);
+  emit toolbarCommand(button);
 }
 
 // --- Panning ------------------------------------------------------------------------------
@@ -508,12 +508,12 @@ void ViewController::GlideTimer() {
 // --- Crop ---------------------------------------------------------------------------------
 
 void ViewController::StartCrop() {
-  window_.CloseManualBrush();
+  emit manualBrushCloseRequested();
   source_->SetCropCursor(true);
   drawing_->SetCropCursor(true);
   cropMode_ = true;
   cropDragging_ = false;
-  window_.HostRef().flags.busy = true;
+  render_.Host().flags.busy = true;
 }
 
 void ViewController::CropPress(PictureView* view, QPoint local) {
@@ -558,10 +558,10 @@ void ViewController::CropRelease(PictureView* view, QPoint local) {
   cropView_ = nullptr;
   source_->SetCropCursor(false);
   drawing_->SetCropCursor(false);
-  const bool ok = window_.AskCrop();
+  const bool ok = confirmCrop && confirmCrop();
   view->SetSelection(std::nullopt);
-  if (ok) window_.CropPicture(view == source_, r);
-  window_.HostRef().flags.busy = false;
+  if (ok) emit cropRequested(view == source_, r);
+  render_.Host().flags.busy = false;
   // The zoom may have moved while the crop held the pictures.
   ApplyDisplaySizes(false);
   BoundImages();
@@ -570,16 +570,16 @@ void ViewController::CropRelease(PictureView* view, QPoint local) {
 // --- Full-screen preview ------------------------------------------------------------------
 
 FullScreenPreview* ViewController::FullScreen() {
-  if (!fullScreen_) fullScreen_ = window_.findChild<FullScreenPreview*>("TForm7");
-  if (!fullScreen_) fullScreen_ = new FullScreenPreview(&window_);
+  if (!fullScreen_) fullScreen_ = window_->findChild<FullScreenPreview*>("TForm7");
+  if (!fullScreen_) fullScreen_ = new FullScreenPreview(window_);
   return fullScreen_;
 }
 
 void ViewController::ShowFullScreen(bool ofSource) {
-  if (window_.Busy()) return;
-  if (!ofSource && window_.HostRef().flags.manualBrushMode) return;
+  if (render_.Busy()) return;
+  if (!ofSource && render_.Host().flags.manualBrushMode) return;
   panActive_ = false;
-  const Raster& picture = ofSource ? window_.Pictures().source : window_.Pictures().drawing;
+  const Raster& picture = ofSource ? render_.Pictures().source : render_.Pictures().drawing;
   if (picture.Empty()) return;
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
@@ -617,9 +617,9 @@ bool ViewController::eventFilter(QObject* watched, QEvent* event) {
   if (!(key->modifiers() & Qt::KeypadModifier)) return false;
   if (key->key() != Qt::Key_Plus && key->key() != Qt::Key_Minus) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || widget->window() != &window_ || watched == edit_) return false;
+  if (!widget || widget->window() != window_ || watched == edit_) return false;
   if (event->type() == QEvent::KeyPress) {
-    if (!key->isAutoRepeat() && !window_.Busy() && !keyHeld_) {
+    if (!key->isAutoRepeat() && !render_.Busy() && !keyHeld_) {
       keyHeld_ = true;
       StartZoomAnimation(key->key() == Qt::Key_Plus ? ZoomDirection::In : ZoomDirection::Out, 25);
       StopGlide();

@@ -3,10 +3,12 @@
 // common zoom (the hidden slider TrackBar3, its caption and typed-zoom field, wheel, keypad
 // plus and minus, the zoom buttons); where each picture sits; panning both pictures together
 // and the inertial glide; the crop selection; the full-screen preview. The main window owns the
-// pictures and runs the commands; this class owns the controls and timers of the view.
+// pictures and runs the commands (it follows this class's signals); this class owns the controls
+// and timers of the view.
 
 #include <QObject>
 #include <QPoint>
+#include <functional>
 #include <optional>
 
 #include "graphics/core/raster.h"
@@ -21,7 +23,7 @@ class QWidget;
 namespace qy {
 
 class FullScreenPreview;
-class MainWindow;
+class RenderController;
 class PictureView;
 class Toolbar;
 
@@ -29,8 +31,8 @@ class ViewController : public QObject {
   Q_OBJECT
 
  public:
-  // Builds the central area around `statusPanel` (the window's status line).
-  ViewController(MainWindow& window, QWidget* statusPanel);
+  // Builds the central area of `window` around `statusPanel` (the window's status line).
+  ViewController(RenderController& render, QWidget* window, QWidget* statusPanel);
 
   QWidget* Centre() const { return centre_; }
   PictureView* SourceView() const { return source_; }
@@ -115,6 +117,16 @@ class ViewController : public QObject {
   FullScreenPreview* FullScreen();
 
   int toolbarHeight = 52;
+  // Asks whether to crop to the selection just made.
+  std::function<bool()> confirmCrop;
+
+ signals:
+  // A toolbar button other than the zoom and crop buttons was clicked.
+  void toolbarCommand(int button);
+  // The selection is confirmed: crop the source (or the drawing) to `rect`.
+  void cropRequested(bool source, Rect rect);
+  // Cropping starts: the manual brush must end first.
+  void manualBrushCloseRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,7 +138,8 @@ class ViewController : public QObject {
   QSize NaturalDrawingSize() const;
   void PlaceZoomControls();
 
-  MainWindow& window_;
+  RenderController& render_;
+  QWidget* window_;
   QWidget* centre_ = nullptr;
   QWidget* status_ = nullptr;
   QWidget* divider_ = nullptr;

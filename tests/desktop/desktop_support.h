@@ -12,6 +12,7 @@
 #include "pipeline/render/render_command.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/render_controller.h"
 #include "workspace/user_dialogs.h"
 
 namespace qy::test {
@@ -88,7 +89,7 @@ struct Desktop {
   Desktop() {
     EnsureApp();
     main = std::make_unique<MainWindow>();
-    params = new ParametersWindow(*main);
+    params = main->CreateParametersWindow();
     auto d = std::make_unique<ScriptedDialogs>();
     dialogs = d.get();
     main->SetDialogs(std::move(d));

@@ -36,7 +36,7 @@ TEST(RenderWindow, DrawButtonRendersAndRecordsTheDrawing) {
   EXPECT_FALSE(d.main->findChild<QAction*>("Annuler1")->isEnabled());
 
   bool finished = false;
-  QObject::connect(d.main.get(), &MainWindow::renderFinished, [&] { finished = true; });
+  QObject::connect(&d.main->Render(), &RenderController::renderFinished, [&] { finished = true; });
   d.params->findChild<QPushButton*>("SpeedButton1")->click();
   EXPECT_FALSE(d.params->isVisible());  // Draw! hides the window until the render is done
   ASSERT_TRUE(RunLoopUntil([&] { return finished; }));
@@ -62,7 +62,7 @@ TEST(RenderWindow, EscapeAskedDuringRender) {
     const int entriesBefore = d.main->HistoryRef().CurrentEntry();
     // The key arrives through the first message pump inside the render.
     QCoreApplication::postEvent(d.main.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
-    d.main->Timer1Timer();
+    d.main->Render().Timer1Timer();
     EXPECT_EQ(d.dialogs->confirmations, 1);
     EXPECT_EQ(d.dialogs->lastConfirmText, "Do you really wish to stop the process?");
     EXPECT_EQ(d.main->HostRef().flags.stopRequested, answerOk);
@@ -130,7 +130,7 @@ TEST(RenderWindow, ZoomIsRestoredAfterARender) {
   Desktop d;
   d.UseSource(PhotoFixture(120, 90));
   d.main->SetZoom(250);
-  d.main->Timer1Timer();
+  d.main->Render().Timer1Timer();
   EXPECT_EQ(d.main->Zoom(), 250);
 }
 
@@ -139,17 +139,17 @@ TEST(RenderWindow, RenderWaitsWhileAStopOrSlowPreviewIsPending) {
   d.UseSource(PhotoFixture(64, 48));
   const int entries = d.main->HistoryRef().CurrentEntry();
   d.main->HostRef().flags.previewBusyStyle = 22;
-  d.main->Timer1Timer();
+  d.main->Render().Timer1Timer();
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);  // held back, nothing rendered
   d.main->HostRef().flags.previewBusyStyle = 0;
   d.main->HostRef().flags.stopRequested = true;
-  d.main->Timer1Timer();
+  d.main->Render().Timer1Timer();
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
   // A style without a recipe still records the (unchanged) drawing.
   d.main->HostRef().flags.stopRequested = false;
   d.params->Model().styleNumber = 30;
   const Raster before = d.main->Pictures().drawing;
-  d.main->Timer1Timer();
+  d.main->Render().Timer1Timer();
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
   EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(before));
 }

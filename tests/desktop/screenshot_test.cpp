@@ -19,8 +19,8 @@ TEST(Screenshots, MainWindowAfterARenderAndParametersWindow) {
   d.main->resize(1180, 640);
   d.main->HostRef().flags.stopRequested = false;
   bool finished = false;
-  QObject::connect(d.main.get(), &MainWindow::renderFinished, [&] { finished = true; });
-  d.main->ArmRender(10);
+  QObject::connect(&d.main->Render(), &RenderController::renderFinished, [&] { finished = true; });
+  d.main->Render().RequestRender(10);
   ASSERT_TRUE(RunLoopUntil([&] { return finished; }, 60000));
   d.main->FitZoom();
   RunLoopFor(300);

@@ -15,6 +15,7 @@
 #include "graphics/io/builtin.h"
 #include "graphics/io/imagefile.h"
 #include "workspace/picture_view.h"
+#include "workspace/render_controller.h"
 #include "workspace/view_controller.h"
 
 namespace qy::test {
@@ -36,8 +37,8 @@ TEST(Screenshots, MainWindowZoomedInOnALargePhoto) {
   d.params->hide();
   d.main->HostRef().flags.stopRequested = false;
   bool finished = false;
-  QObject::connect(d.main.get(), &MainWindow::renderFinished, [&] { finished = true; });
-  d.main->ArmRender(10);
+  QObject::connect(&d.main->Render(), &RenderController::renderFinished, [&] { finished = true; });
+  d.main->Render().RequestRender(10);
   ASSERT_TRUE(RunLoopUntil([&] { return finished; }, 600000));
   d.main->SetZoom(25);
   d.main->CenterImages();

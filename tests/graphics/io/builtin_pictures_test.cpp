@@ -38,7 +38,7 @@ bool AllGrey(const Raster& r) {
 }
 
 struct SizeCase {
-  std::string_view name;
+  builtin::Picture name;
   int width, height;
   bool grey;
 };
@@ -73,7 +73,7 @@ TEST(BuiltinPictures, EveryPictureHasItsSizeAndKind) {
       {builtin::kPanelBackgroundSlate, 1920, 1200, false},
   };
   for (const SizeCase& c : cases) {
-    SCOPED_TRACE(std::string(c.name));
+    SCOPED_TRACE(std::string(BuiltinFileName(c.name)));
     const Raster& r = BuiltinPicture(c.name);
     EXPECT_EQ(r.Width(), c.width);
     EXPECT_EQ(r.Height(), c.height);
@@ -92,45 +92,18 @@ TEST(BuiltinPictures, ToolbarHasSeventeenDistinctButtons) {
   }
 }
 
-TEST(BuiltinPictures, EveryEmbeddedFileIsNamedAndDecodes) {
-  // The files of data/ and the names of builtin.h stay in step.
-  std::vector<std::string_view> known = {builtin::kPencilToneStrip,
-                                         builtin::kTextureSet,
-                                         builtin::kSampleSource,
-                                         builtin::kPencilShadingTiles,
-                                         builtin::kPenHatchingTiles,
-                                         builtin::kPencilStamp,
-                                         builtin::kWatercolourPaper,
-                                         builtin::kImpastoPaper,
-                                         builtin::kBrushSheet,
-                                         builtin::kCustomBrush,
-                                         builtin::kOldPaper,
-                                         builtin::kBrushShape,
-                                         builtin::kSampleDrawing,
-                                         builtin::kToolbarUndoGreyed,
-                                         builtin::kToolbarRedoGreyed,
-                                         builtin::kToolbarHighlight,
-                                         builtin::kDrawIcon,
-                                         builtin::kDropDownArrowCharcoal,
-                                         builtin::kDropDownArrowSlate,
-                                         builtin::kPaymentDollar,
-                                         builtin::kPaymentEuro,
-                                         builtin::kProgramIcon,
-                                         builtin::kLogo,
-                                         builtin::kSplash,
-                                         builtin::kPanelBackgroundCharcoal,
-                                         builtin::kPanelBackgroundSlate};
-  for (int n = 1; n <= 17; ++n) known.push_back(builtin::kToolbarPicture[n]);
-  for (int n = 1; n <= 14; ++n) known.push_back(builtin::kFramePicture[n]);
-  for (const EmbeddedFile& f : EmbeddedFiles()) {
-    EXPECT_NE(std::find(known.begin(), known.end(), f.name), known.end()) << f.name;
-    EXPECT_NO_THROW(BuiltinPicture(f.name)) << f.name;
+TEST(BuiltinPictures, EveryEmbeddedFileIsNamedAndEveryNameIsLinkedInAndDecodes) {
+  // The files of data/ and the enumeration of builtin.h stay in step.
+  std::vector<std::string_view> known;
+  for (int p = 0; p < builtin::kPictureCount; ++p) {
+    const auto picture = static_cast<builtin::Picture>(p);
+    known.push_back(BuiltinFileName(picture));
+    EXPECT_FALSE(BuiltinFileBytes(picture).empty()) << BuiltinFileName(picture);
+    EXPECT_FALSE(BuiltinPicture(picture).Empty()) << BuiltinFileName(picture);
   }
-  for (std::string_view name : known) EXPECT_FALSE(EmbeddedFileBytes(name).empty()) << name;
-}
-
-TEST(BuiltinPictures, UnknownNameThrows) {
-  EXPECT_THROW(BuiltinPicture("no-such-picture.png"), std::out_of_range);
+  for (const EmbeddedFile& f : EmbeddedFiles())
+    EXPECT_NE(std::find(known.begin(), known.end(), f.name), known.end()) << f.name;
+  EXPECT_THROW(BuiltinPicture(builtin::kNoPicture), std::out_of_range);
 }
 
 TEST(BuiltinPictures, ToneStripRunsFromNearBlackToWhiteAndColumnTwoLHoldsToneL) {
@@ -176,7 +149,7 @@ std::vector<double> CellMeans(const Raster& r, int cellW, int cellH, int count, 
 
 TEST(BuiltinPictures, ShadingAndHatchingTilesRunFromDarkestToAlmostWhite) {
   struct GridCase {
-    std::string_view name;
+    builtin::Picture name;
     int cellW, cellH, count, columns;
     double firstBelow, lastAbove;
   };
@@ -185,7 +158,7 @@ TEST(BuiltinPictures, ShadingAndHatchingTilesRunFromDarkestToAlmostWhite) {
       {builtin::kPenHatchingTiles, 100, 200, 9, 3, 40, 215},
   };
   for (const GridCase& c : cases) {
-    SCOPED_TRACE(std::string(c.name));
+    SCOPED_TRACE(std::string(BuiltinFileName(c.name)));
     const Raster& r = BuiltinPicture(c.name);
     const std::vector<double> m = CellMeans(r, c.cellW, c.cellH, c.count, c.columns);
     EXPECT_LT(m.front(), c.firstBelow);
@@ -215,8 +188,8 @@ TEST(BuiltinPictures, PencilStampIsADarkPatchOnPureWhite) {
 }
 
 TEST(BuiltinPictures, PaintingPapersAreReliefsAroundMidGreyThatRepeat) {
-  for (std::string_view name : {builtin::kWatercolourPaper, builtin::kImpastoPaper}) {
-    SCOPED_TRACE(std::string(name));
+  for (builtin::Picture name : {builtin::kWatercolourPaper, builtin::kImpastoPaper}) {
+    SCOPED_TRACE(std::string(BuiltinFileName(name)));
     const Raster& p = BuiltinPicture(name);
     EXPECT_NEAR(MeanRed(p, {0, 0, 1023, 767}), 128, 1.5);
     EXPECT_GT(DeviationRed(p, {0, 0, 1023, 767}), 8);
