@@ -190,6 +190,11 @@ void ApplySoftenAndTexture(const Raster& src, Raster& dst, Host& host) {
   if (&dst != &src) dst = src;
   const FinishingOptions options = host.Options();
   if (options.softenEdges) SoftBlur(dst);
+  ApplyTexture(dst, host);
+}
+
+void ApplyTexture(Raster& dst, Host& host) {
+  const FinishingOptions options = host.Options();
   const Raster& texture = host.shared.paperTexture;
   if (!options.texture || texture.Empty()) return;
   const int a = TextureStrengthValue(options.textureStrength);

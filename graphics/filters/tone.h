@@ -40,4 +40,8 @@ void LocalContrast(Raster& raster, int amount, Host& host);
 // texture leaves a pixel unchanged. src and dst may be the same raster.
 void ApplySoftenAndTexture(const Raster& src, Raster& dst, Host& host);
 
+// The texture step of ApplySoftenAndTexture alone, in place: nothing unless "Texture" is
+// ticked (the "Soften edges" option is not consulted).
+void ApplyTexture(Raster& raster, Host& host);
+
 }  // namespace qy

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pipeline/styles/painting.h"
 #include "pipeline/styles/pen.h"
 #include "pipeline/styles/pencil.h"
 
@@ -100,29 +101,29 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 4,
      .row = 11,
      .recipeName = "ProcessPainting",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessPainting,
+     .preview = PreviewPainting,
      .params = {P(kColorBlending, 40), P(kEdgeIntensity, 230), Pct(kStrength, 20),
                 P(kDarkenLighten, 150), Hidden(P(kNone, 0))}},
     {.style = 5,
      .row = 12,
      .recipeName = "ProcessPainting2",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessPainting2,
+     .preview = PreviewPainting2,
      .params = {P(kColorBlending, 35), P(kBrushPrecision, 255), Pct(kStrength, 30),
                 P(kDarkenLighten, 140), Hidden(P(kNone, 0))}},
     {.style = 6,
      .row = 13,
      .recipeName = "ProcessPainting3",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessPainting3,
+     .preview = PreviewPainting3,
      .params = {P(kColorBlending, 35), Fine(kBrushSize, 5, 1, 10), Pct(kStrength, 30),
                 P(kDarkenLighten, 140), Hidden(P(kNone, 0))}},
     {.style = 7,
      .row = 14,
      .recipeName = "ProcessPainting4",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessPainting4,
+     .preview = PreviewPainting4,
      .params = {Fine(kStrength, 5, 0, 10), P(kContrastEnhancement, 30), Pct(kColorIntensity, 60),
                 P(kDarkenLighten, 140), Hidden(P(kNone, 0))}},
     {.style = 8,

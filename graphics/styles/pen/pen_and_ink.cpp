@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "graphics/core/random.h"
@@ -74,6 +75,45 @@ void PenAndInkSketch1(Raster& src, Raster& dst, Host& host) {
     AddPaperTexture(dst, host.shared.paperTexture, PenTextureStrength(options.textureStrength));
 }
 
+void ForEachDarkDetailRow(const Raster& raster,
+                          const std::function<void(int y, const int* totals)>& row) {
+  const int w = raster.Width(), h = raster.Height();
+  if (w < 5 || h < 5) return;
+  // The kernel is linear, so it runs on the channel sums: total = -(5 x 5 box) + 31 * centre
+  // - 4 * (two rows below). Channel sums of the five rows of the window are kept in a ring,
+  // the column sums of the box slide down and the box slides along the row.
+  std::vector<int> ring(static_cast<std::size_t>(5) * w);
+  auto sums = [&](int y) { return ring.data() + static_cast<std::size_t>(y % 5) * w; };
+  auto load = [&](int y) {
+    const Bgr* p = raster.Row(y);
+    int* s = sums(y);
+    for (int x = 0; x < w; ++x) s[x] = p[x].r + p[x].g + p[x].b;
+  };
+  std::vector<int> col(static_cast<std::size_t>(w), 0), totals(static_cast<std::size_t>(w), 0);
+  for (int yy = 0; yy < 5; ++yy) {
+    load(yy);
+    const int* s = sums(yy);
+    for (int x = 0; x < w; ++x) col[x] += s[x];
+  }
+  for (int y = 2; y <= h - 3; ++y) {
+    if (y > 2) {
+      const int* leaving = sums(y - 3);
+      for (int x = 0; x < w; ++x) col[x] -= leaving[x];
+      load(y + 2);
+      const int* entering = sums(y + 2);
+      for (int x = 0; x < w; ++x) col[x] += entering[x];
+    }
+    const int* centre = sums(y);
+    const int* below = sums(y + 2);
+    int box = col[0] + col[1] + col[2] + col[3] + col[4];
+    for (int x = 2; x <= w - 3; ++x) {
+      if (x > 2) box += col[x + 2] - col[x - 3];
+      totals[x] = -box + 31 * centre[x] - 4 * below[x];
+    }
+    row(y, totals.data());
+  }
+}
+
 void InkThreshold(Raster& raster, Host& host) {
   const int w = raster.Width(), h = raster.Height();
   host.SetBusyCursor(true);
@@ -131,36 +171,13 @@ void InkThreshold(Raster& raster, Host& host) {
     }
   }
 
-  // Dark detail: a 5 x 5 kernel of -1 with 30 at the centre and -5 two rows below it, summed
-  // over the three channels of the softened copy. The kernel is linear, so it runs on the
-  // channel sums: total = -(5 x 5 box) + 31 * centre - 4 * (two rows below).
+  // Dark detail: pixels whose kernel response is below the limit turn black.
   const int limit = (host.Param(1) - 15) * 5;
-  if (w >= 5 && h >= 5) {
-    std::vector<int> sum3(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-      const Bgr* row = copy.Row(y);
-      int* s = sum3.data() + static_cast<std::size_t>(y) * w;
-      for (int x = 0; x < w; ++x) s[x] = row[x].r + row[x].g + row[x].b;
-    }
-    std::vector<int> col(static_cast<std::size_t>(w), 0);
-    for (int yy = 0; yy < 5; ++yy)
-      for (int x = 0; x < w; ++x) col[x] += sum3[static_cast<std::size_t>(yy) * w + x];
-    for (int y = 2; y <= h - 3; ++y) {
-      if (y > 2)
-        for (int x = 0; x < w; ++x)
-          col[x] += sum3[static_cast<std::size_t>(y + 2) * w + x] -
-                    sum3[static_cast<std::size_t>(y - 3) * w + x];
-      const int* centre = sum3.data() + static_cast<std::size_t>(y) * w;
-      const int* below = centre + 2 * w;
-      Bgr* out = raster.Row(y);
-      int box = col[0] + col[1] + col[2] + col[3] + col[4];
-      for (int x = 2; x <= w - 3; ++x) {
-        if (x > 2) box += col[x + 2] - col[x - 3];
-        const int total = -box + 31 * centre[x] - 4 * below[x];
-        if (limit > total) out[x] = Bgr{0, 0, 0};
-      }
-    }
-  }
+  ForEachDarkDetailRow(copy, [&](int y, const int* totals) {
+    Bgr* out = raster.Row(y);
+    for (int x = 2; x <= w - 3; ++x)
+      if (limit > totals[x]) out[x] = Bgr{0, 0, 0};
+  });
   host.SetBusyCursor(false);
 }
 

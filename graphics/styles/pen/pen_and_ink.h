@@ -15,6 +15,8 @@
 // simplification (0..100, 40): strength of the smoothing, 0 switches it off. The recipe
 // finishes it with the usual soften and texture options.
 
+#include <functional>
+
 #include "graphics/core/host.h"
 #include "graphics/core/raster.h"
 
@@ -30,6 +32,13 @@ void PenAndInkSketch1(Raster& src, Raster& dst, Host& host);
 // 5 x 5 dark-detail response is below (P1 - 15) * 5 turn black. A stop request during the
 // threshold pass leaves the rows done so far thresholded.
 void InkThreshold(Raster& raster, Host& host);
+
+// The dark-detail kernel of style 21 (also used by the colour ink style): 5 x 5 weights, all -1
+// but 30 at the centre and -5 two rows below it, summed over the three channels of raster. For
+// each row y = 2 .. H - 3 in turn, `row` receives y and the totals, valid at x = 2 .. W - 3.
+// Pictures under 5 x 5 have no such row.
+void ForEachDarkDetailRow(const Raster& raster,
+                          const std::function<void(int y, const int* totals)>& row);
 
 // Style 21, second stage, in place: up to 11 rounds of majority smoothing over a 7 x 7 diamond
 // of weights 7 - |dx| - |dy| (sum 175) on the red channel; a white pixel turns black where the

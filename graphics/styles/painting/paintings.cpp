@@ -1,0 +1,348 @@
+#include "graphics/styles/painting/paintings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "graphics/core/random.h"
+#include "graphics/filters/filters.h"
+#include "graphics/filters/smoothing.h"
+#include "graphics/filters/tone.h"
+
+namespace qy {
+namespace {
+
+// Copies the pixels that a smoothing pass does not write (rows 0, 1 and H - 1, columns 0, 1,
+// W - 2 and W - 1) from `from` to `to`.
+void CopyUnsmoothedBorder(const Raster& from, Raster& to) {
+  const int w = from.Width(), h = from.Height();
+  for (int y = 0; y < h; ++y) {
+    const Bgr* s = from.Row(y);
+    Bgr* d = to.Row(y);
+    if (y < 2 || y > h - 2 || w < 5) {
+      std::copy(s, s + w, d);
+    } else {
+      d[0] = s[0];
+      d[1] = s[1];
+      d[w - 2] = s[w - 2];
+      d[w - 1] = s[w - 1];
+    }
+  }
+}
+
+// The mean of a block's members per channel: sum / n, one higher when the remainder exceeds
+// n / 2, at most 255.
+int BlockMean(int sum, int n) {
+  int q = sum / n;
+  if (sum % n > n / 2) ++q;
+  return std::min(q, 255);
+}
+
+// 2 |dR|, |dG|, |dB|: the largest, red counting double.
+int BlockDistance(const Bgr& x, const Bgr& a) {
+  return std::max({2 * std::abs(x.r - a.r), std::abs(x.g - a.g), std::abs(x.b - a.b)});
+}
+
+}  // namespace
+
+void RecursiveSmoothingPass(const Raster& src, const Raster& reference, Raster& dest, int limit) {
+  const int w = src.Width(), h = src.Height();
+  if (w < 5 || h < 4) return;
+  // Per column the sum of rows y - 1 .. y + 1 (blue, green, red), then the 5-column window
+  // slides along the row; the window minus its centre is the 14-pixel sum.
+  std::vector<int> column(static_cast<std::size_t>(w) * 3);
+  for (int y = 2; y <= h - 2; ++y) {
+    const std::uint8_t* up = src.ScanLine(y - 1);
+    const std::uint8_t* mid = src.ScanLine(y);
+    const std::uint8_t* down = src.ScanLine(y + 1);
+    for (int i = 0; i < w * 3; ++i) column[i] = up[i] + mid[i] + down[i];
+    const Bgr* centre = src.Row(y);
+    const Bgr* ref = reference.Row(y);
+    Bgr* out = dest.Row(y);
+    int sb = 0, sg = 0, sr = 0;
+    for (int x = 0; x < 5; ++x)
+      sb += column[x * 3], sg += column[x * 3 + 1], sr += column[x * 3 + 2];
+    for (int x = 2; x <= w - 3; ++x) {
+      if (x > 2) {
+        const int in = (x + 2) * 3, gone = (x - 3) * 3;
+        sb += column[in] - column[gone];
+        sg += column[in + 1] - column[gone + 1];
+        sr += column[in + 2] - column[gone + 2];
+      }
+      const Bgr c = centre[x];
+      const int mb = (sb - c.b) / 14, mg = (sg - c.g) / 14, mr = (sr - c.r) / 14;
+      const int d = std::max({std::abs(mr - c.r), std::abs(mg - c.g), std::abs(mb - c.b)});
+      if (d > limit) {
+        out[x] = ref[x];
+      } else {
+        out[x] = Bgr{static_cast<std::uint8_t>(mb), static_cast<std::uint8_t>(mg),
+                     static_cast<std::uint8_t>(mr)};
+      }
+    }
+  }
+}
+
+void RecursiveFilterPainting(Raster& source, Raster& dest, Host& host) {
+  RandSeed = 1969;
+  SoftBlur(source);
+  Raster reference = source;
+  dest = source;
+
+  SoftBlur(source);
+  ChangeSaturation(source, 15, host);
+  ChangeSaturation(source, 15, host);
+  UnsharpMask(source, 100, host);
+  ChangeBrightness(source, 25);
+
+  // Each pass reads `source` and writes `dest`; then source := dest. Swapping the two instead
+  // of copying leaves the older raster in dest, whose unwritten border must be the reference's
+  // (it is the prepared source's after the first pass).
+  const int passes = host.Param(3);
+  for (int i = 0; i <= passes; ++i) {
+    if (!host.InPreview()) {
+      host.ShowProgress(i, passes, 1, 1);
+      host.ProcessMessages();
+    }
+    if (host.Stopped()) {
+      if (i > 0) dest = source;  // the result of the last pass
+      return;
+    }
+    RecursiveSmoothingPass(source, reference, dest, host.Param(1) / 2);
+    std::swap(source, dest);
+    if (i == 0) CopyUnsmoothedBorder(reference, dest);
+  }
+  std::swap(source, dest);
+
+  // Edges of the softened original, 2 % darker; everything else lightened or darkened.
+  source = std::move(reference);
+  SoftBlur(source);
+  const int threshold = 255 - host.Param(2);
+  const int tone = host.Param(4) - 127;
+  const int w = source.Width(), h = source.Height();
+  for (int y = 1; y < h; ++y) {
+    const Bgr* s = source.Row(y);
+    const Bgr* above = source.Row(y - 1);
+    Bgr* d = dest.Row(y);
+    for (int x = 1; x < w; ++x) {
+      const Bgr c = s[x];
+      bool edge =
+          std::abs(s[x - 1].r - c.r) + std::abs(s[x - 1].g - c.g) + std::abs(s[x - 1].b - c.b) >=
+          threshold;
+      if (!edge)
+        edge =
+            std::abs(c.r - above[x].r) + std::abs(c.g - above[x].g) + std::abs(c.b - above[x].b) >=
+            threshold;
+      if (edge) {
+        d[x] = Bgr{static_cast<std::uint8_t>(c.b * 98 / 100),
+                   static_cast<std::uint8_t>(c.g * 98 / 100),
+                   static_cast<std::uint8_t>(c.r * 98 / 100)};
+      } else {
+        d[x] = Bgr{static_cast<std::uint8_t>(ClampByte(d[x].b + tone)),
+                   static_cast<std::uint8_t>(ClampByte(d[x].g + tone)),
+                   static_cast<std::uint8_t>(ClampByte(d[x].r + tone))};
+      }
+    }
+  }
+  SoftBlur(dest);
+  ApplyTexture(dest, host);
+}
+
+void BilateralBlockPass(Raster& raster, int offset, int blending, Host* pumpEachRow) {
+  const int blockRows = raster.Height() / 2 - 1, blockColumns = raster.Width() / 2 - 1;
+  for (int j = 0; j < blockRows; ++j) {
+    Bgr* top = raster.Row(2 * j + offset);
+    Bgr* bottom = raster.Row(2 * j + offset + 1);
+    for (int i = 0; i < blockColumns; ++i) {
+      const int x = 2 * i + offset;
+      Bgr* block[4] = {&top[x], &top[x + 1], &bottom[x], &bottom[x + 1]};  // A, B, C, E
+      const Bgr a = *block[0];
+      const int t = blending + (a.r + a.g + a.b) / 30 - 25;
+      bool member[4] = {true, false, false, false};
+      int n = 1, sb = a.b, sg = a.g, sr = a.r;
+      for (int k = 1; k < 4; ++k) {
+        const Bgr p = *block[k];
+        if (BlockDistance(p, a) < t) {
+          member[k] = true;
+          ++n;
+          sb += p.b, sg += p.g, sr += p.r;
+        }
+      }
+      if (n == 1) continue;  // A alone keeps its colour
+      const Bgr mean{static_cast<std::uint8_t>(BlockMean(sb, n)),
+                     static_cast<std::uint8_t>(BlockMean(sg, n)),
+                     static_cast<std::uint8_t>(BlockMean(sr, n))};
+      for (int k = 0; k < 4; ++k)
+        if (member[k]) *block[k] = mean;
+    }
+    if (pumpEachRow) pumpEachRow->ProcessMessages();
+  }
+}
+
+void PaintDabs(Raster& dest, int count, int limit) {
+  // The canvas ellipse of w x h at (x, y), filled and outlined in one colour, is the set of
+  // pixels whose centres lie in the inscribed ellipse: (2u + 1 - w)^2 h^2 + (2v + 1 - h)^2 w^2
+  // <= w^2 h^2 for u = 0 .. w - 1, v = 0 .. h - 1. Each of the few sizes is a row-span table.
+  constexpr int kMaxSize = 10;
+  struct Span {
+    std::uint8_t from = 0, to = 0;  // columns from .. to - 1 of a row
+  };
+  std::array<std::array<std::array<Span, kMaxSize>, kMaxSize + 1>, kMaxSize + 1> spans{};
+  for (int w = 1; w <= kMaxSize; ++w)
+    for (int h = 1; h <= kMaxSize; ++h)
+      for (int v = 0; v < h; ++v) {
+        Span& s = spans[w][h][v];
+        s.from = static_cast<std::uint8_t>(w);
+        for (int u = 0; u < w; ++u) {
+          const long long du = 2 * u + 1 - w, dv = 2 * v + 1 - h;
+          if (du * du * h * h + dv * dv * w * w <= 1LL * w * w * h * h) {
+            if (s.from == w) s.from = static_cast<std::uint8_t>(u);
+            s.to = static_cast<std::uint8_t>(u + 1);
+          }
+        }
+      }
+
+  const int width = dest.Width(), height = dest.Height();
+  for (int k = 0; k < count; ++k) {
+    const int w = Random(limit) + 1;
+    const int h = Random(limit) + 2;
+    const int x = Random(width - w - 1);
+    const int y = Random(height - h - 1);
+    const Bgr centre = dest.Row(y + h / 2)[x + w / 2];
+    const int shift = 2 * (h - w);
+    const Bgr colour{static_cast<std::uint8_t>(ClampByte(centre.b + shift)),
+                     static_cast<std::uint8_t>(ClampByte(centre.g + shift)),
+                     static_cast<std::uint8_t>(ClampByte(centre.r + shift))};
+    if (w > kMaxSize || h > kMaxSize) continue;  // never: limit is at most 8
+    for (int v = 0; v < h; ++v) {
+      const Span s = spans[w][h][v];
+      Bgr* row = dest.Row(y + v) + x;
+      for (int u = s.from; u < s.to; ++u) row[u] = colour;
+    }
+  }
+}
+
+void BilateralFilterPainting(Raster& source, Raster& dest, int pass, int passes, bool dabs,
+                             Host& host) {
+  RandSeed = 1969;
+  host.SetBusyCursor(true);
+  const int w = source.Width(), h = source.Height();
+  dest = Raster(w, h);
+  SoftBlur(source);
+  ChangeSaturation(source, 15, host);
+  host.PumpUnlessPreview();
+  if (host.Stopped()) {
+    host.SetBusyCursor(false);
+    return;
+  }
+  UnsharpMask(source, 25, host);
+  host.PumpUnlessPreview();
+  if (host.Stopped()) {
+    host.SetBusyCursor(false);
+    return;
+  }
+  dest = source;
+
+  if (dabs) {
+    const int precision = 255 - host.Param(2);
+    const int limit =
+        std::min(precision / 75 + (host.shared.drawingWidth + host.shared.drawingHeight) / 750, 8);
+    const int count = (w / 30) * (h / 30) * precision;
+    if (count > 0) PaintDabs(dest, count, limit);
+  }
+  host.SetBusyCursor(false);
+
+  const int blockPasses = host.Param(3);
+  for (int k = 0; k <= blockPasses; ++k) {
+    if (!host.InPreview()) {
+      host.ShowProgress(k, blockPasses, pass, passes);
+      host.ProcessMessages();
+      if (host.Stopped()) return;
+    }
+    BilateralBlockPass(dest, k % 2, host.Param(1));
+  }
+
+  const int tone = host.Param(4) - 127;
+  for (int y = 1; y < h; ++y) {
+    Bgr* d = dest.Row(y);
+    for (int x = 1; x < w; ++x)
+      d[x] = Bgr{static_cast<std::uint8_t>(ClampByte(d[x].b + tone)),
+                 static_cast<std::uint8_t>(ClampByte(d[x].g + tone)),
+                 static_cast<std::uint8_t>(ClampByte(d[x].r + tone))};
+  }
+  if (host.Options().softenEdges) SoftBlur(dest);
+  for (int i = 0; i < 3; ++i) Sharpen(dest);
+  ApplyTexture(dest, host);
+}
+
+Raster Painting1Drawing(const Raster& source, Host& host) {
+  Raster work = source;
+  Raster painting(source.Width(), source.Height());
+  RecursiveFilterPainting(work, painting, host);
+  return painting;
+}
+
+Raster Painting2Drawing(const Raster& source, Host& host) {
+  Raster work = source;
+  Raster painting(source.Width(), source.Height());
+  BilateralFilterPainting(work, painting, 1, 1, true, host);
+  return painting;
+}
+
+Raster Painting3Drawing(const Raster& source, Host& host) {
+  Raster a = source;
+  Raster b(source.Width(), source.Height());
+  MedianFilter(a, b, host.Param(2) + 1, 1, 2, host);
+  Sharpen(b);
+  BilateralFilterPainting(b, a, 2, 2, false, host);
+  return a;
+}
+
+Raster Painting3Preview(const Raster& crop, Host& host) {
+  // The preview box-blurs its result first: a median stopped early leaves that in place.
+  Raster result = crop;
+  BoxBlur(result);
+  MedianFilter(crop, result, host.Param(2) + 1, 1, 1, host);
+  Sharpen(result);
+  Raster median = result;
+  BilateralFilterPainting(median, result, 1, 1, false, host);
+  return result;
+}
+
+namespace {
+
+// Steps 2, 4, 5 and 6 of style 7 on a working copy; the result goes to dst.
+void Painting4Steps(Raster& a, Raster& dst, Host& host) {
+  ChangeSaturation(a, 2 * host.Param(3) - 100, host);
+  ChangeBrightness(a, host.Param(4) - 127);
+  const int rounds = host.Param(1);
+  for (int i = 0; i < rounds; ++i) {
+    Raster b = ClippedMedianFilter(a, i == 5 ? 5 : 3);
+    Sharpen(b);
+    Sharpen(b);
+    a = std::move(b);
+  }
+  if (host.Param(2) > 0) SelectiveSmoothSharpen(a, host.Param(2), host);
+  ApplySoftenAndTexture(a, dst, host);
+}
+
+}  // namespace
+
+Raster Painting4Drawing(const Raster& source, Host& host) {
+  Raster a = source;
+  Raster b;
+  host.ShowProgress(0, 100, 1, 1);
+  Painting4Steps(a, b, host);
+  host.ShowProgress(101, 100, 1, 1);
+  return b;
+}
+
+Raster Painting4Preview(const Raster& crop, Host& host) {
+  Raster a = crop;
+  Raster result(crop.Width(), crop.Height());
+  Painting4Steps(a, result, host);
+  return result;
+}
+
+}  // namespace qy
