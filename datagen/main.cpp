@@ -6,6 +6,8 @@
 //
 // The output depends on nothing but this program: the same build writes byte-identical files.
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@ namespace {
 struct Entry {
   const char* file;
   std::function<QImage()> draw;
+  std::function<std::string()> text = nullptr;  // for vector pictures (SVG) in place of draw
 };
 
 const std::vector<Entry>& Entries() {
@@ -84,8 +88,26 @@ const std::vector<Entry>& Entries() {
       {"frame-12.jpg", [] { return datagen::Frame(12); }},
       {"frame-13.jpg", [] { return datagen::Frame(13); }},
       {"frame-14.jpg", [] { return datagen::Frame(14); }},
+      // The program icon in the sizes of the desktop's icon theme; installed, not embedded.
+      {"icons/program-icon-16.png", [] { return datagen::ProgramIconAt(16); }},
+      {"icons/program-icon-22.png", [] { return datagen::ProgramIconAt(22); }},
+      {"icons/program-icon-24.png", [] { return datagen::ProgramIconAt(24); }},
+      {"icons/program-icon-32.png", [] { return datagen::ProgramIconAt(32); }},
+      {"icons/program-icon-48.png", [] { return datagen::ProgramIconAt(48); }},
+      {"icons/program-icon-64.png", [] { return datagen::ProgramIconAt(64); }},
+      {"icons/program-icon-128.png", [] { return datagen::ProgramIconAt(128); }},
+      {"icons/program-icon-256.png", [] { return datagen::ProgramIconAt(256); }},
+      {"icons/program-icon-512.png", [] { return datagen::ProgramIconAt(512); }},
+      {"icons/program-icon.svg", nullptr, datagen::ProgramIconSvg},
   };
   return entries;
+}
+
+void WriteText(const std::string& text, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("cannot write " + path);
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !ok) throw std::runtime_error("cannot write " + path);
 }
 
 QImage ContactSheet() {
@@ -101,6 +123,7 @@ QImage ContactSheet() {
   font.setPixelSize(12);
   p.setFont(font);
   for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].draw) continue;  // vector pictures have a raster twin in the sheet
     QImage img = entries[i].draw();
     int cx = 16 + static_cast<int>(i % cols) * (boxW + 16),
         cy = 16 + static_cast<int>(i / cols) * (boxH + labelH + 16);
@@ -142,7 +165,10 @@ int main(int argc, char** argv) {
       if (!only.empty() && std::find(only.begin(), only.end(), e.file) == only.end()) continue;
       std::string path = first + "/" + e.file;
       const std::string file = e.file;
-      if (file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0)
+      QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+      if (e.text)
+        WriteText(e.text(), path);
+      else if (file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0)
         datagen::WriteJpeg(e.draw(), path, 92);
       else
         datagen::WritePng(e.draw(), path);

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <string>
+
 namespace datagen {
 
 // Pencil and pen.
@@ -36,7 +38,11 @@ QImage ToolbarHighlight();
 QImage DrawIcon();
 QImage DropDownArrow(bool dark);
 QImage PaymentButton(bool euro);
+// The program icon (icon.cpp): 256 x 256 as the program carries it, at any square size for the
+// desktop's icon theme, and as a scalable SVG document of the same drawing.
 QImage ProgramIcon();
+QImage ProgramIconAt(int size);
+std::string ProgramIconSvg();
 QImage Logo();
 QImage Splash();
 QImage PanelBackground(int w, int h, bool dark);

@@ -1,5 +1,5 @@
 // Pictures of the user interface: toolbar buttons and their highlight, the parameters
-// window's Draw! icon and drop-down arrows, the payment buttons, the program icon, the splash
+// window's Draw! icon and drop-down arrows, the payment buttons, the splash
 // picture and logo, the two panel backgrounds and the sample drawing.
 //
 // Small pictures are vector drawings (QPainter, antialiased) with an alpha channel so that they
@@ -366,69 +366,6 @@ QImage PaymentButton(bool euro) {
   p.setFont(Font(15));
   p.drawText(QRectF(0, 0, 120, 36), Qt::AlignCenter,
              euro ? QString::fromUtf8("Donate \u20AC") : "Donate $");
-  return img;
-}
-
-QImage ProgramIcon() {
-  // 256 x 256: a framed landscape canvas with a pencil drawing over its corner.
-  QImage img = Transparent(256, 256);
-  QPainter p(&img);
-  Setup(p);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 50));
-  p.drawRoundedRect(QRectF(22, 30, 214, 200), 18, 18);
-  QLinearGradient frame(0, 16, 0, 226);
-  frame.setColorAt(0, QColor(224, 170, 80));
-  frame.setColorAt(1, QColor(150, 96, 36));
-  p.setBrush(frame);
-  p.setPen(QPen(QColor(90, 56, 20), 3));
-  p.drawRoundedRect(QRectF(14, 20, 214, 200), 16, 16);
-  QLinearGradient sky(0, 40, 0, 200);
-  sky.setColorAt(0, QColor(70, 130, 210));
-  sky.setColorAt(1, QColor(200, 226, 246));
-  p.setBrush(sky);
-  p.setPen(QPen(QColor(90, 56, 20), 2));
-  p.drawRect(QRectF(34, 40, 174, 160));
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 246, 200));
-  p.drawEllipse(QPointF(165, 78), 16, 16);
-  p.setBrush(QColor(70, 140, 60));
-  QPainterPath hills;
-  hills.moveTo(34, 200);
-  hills.lineTo(34, 150);
-  hills.cubicTo(70, 120, 100, 130, 130, 150);
-  hills.cubicTo(160, 130, 190, 128, 208, 140);
-  hills.lineTo(208, 200);
-  p.drawPath(hills);
-  // The left half of the canvas turned into a pencil drawing: grey hatching over paper.
-  p.setBrush(QColor(246, 244, 238));
-  p.drawRect(QRectF(34, 40, 70, 160));
-  p.setPen(QPen(QColor(90, 90, 96), 2.2, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(34, 150), QPointF(70, 125));
-  p.drawLine(QPointF(70, 125), QPointF(104, 135));
-  p.setPen(QPen(QColor(120, 120, 126), 1.5));
-  for (int i = 0; i < 12; ++i)
-    p.drawLine(QPointF(38 + i * 6, 198), QPointF(52 + i * 6, 150 - (i < 6 ? i * 3 : 18)));
-  // The pencil.
-  p.save();
-  p.translate(196, 196);
-  p.rotate(-135);
-  p.setPen(QPen(QColor(60, 40, 20), 2));
-  p.setBrush(QColor(250, 196, 40));
-  p.drawRect(QRectF(0, -13, 120, 26));
-  p.setBrush(QColor(232, 170, 30));
-  p.drawRect(QRectF(0, -4, 120, 8));
-  p.setBrush(QColor(236, 204, 160));
-  QPolygonF wood;
-  wood << QPointF(0, -13) << QPointF(0, 13) << QPointF(-30, 0);
-  p.drawPolygon(wood);
-  p.setBrush(QColor(40, 40, 44));
-  QPolygonF lead;
-  lead << QPointF(-20, -4.5) << QPointF(-20, 4.5) << QPointF(-30, 0);
-  p.drawPolygon(lead);
-  p.setBrush(QColor(230, 110, 130));
-  p.drawRoundedRect(QRectF(120, -13, 22, 26), 5, 5);
-  p.restore();
   return img;
 }
 
