@@ -5,8 +5,11 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Where `make install` puts the program; DESTDIR, if set, is prepended (staged installs).
+PREFIX ?= /usr/local
 
-.PHONY: run test build deps bench format format-check asan clean pictures contact-sheet screenshots
+.PHONY: run test build deps bench format format-check asan clean pictures contact-sheet screenshots \
+        install uninstall package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -54,6 +57,36 @@ asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && QT_QPA_PLATFORM=offscreen \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
+
+# After a direct (not staged) install or uninstall, the desktop learns of the file types and
+# the menu entry (the Debian package leaves this to the triggers of the system's packages).
+define refresh-desktop
+@if [ -z "$(DESTDIR)" ]; then \
+  if command -v update-mime-database >/dev/null; then update-mime-database $(PREFIX)/share/mime; fi; \
+  if command -v update-desktop-database >/dev/null; then \
+    update-desktop-database -q $(PREFIX)/share/applications; fi; \
+fi
+endef
+
+# The program, its desktop entry, icons, file types and manual page under $(PREFIX).
+# The list of installed files is kept apart from CMake's manifest, which the install test of
+# `make test` rewrites.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+	@cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+	$(refresh-desktop)
+
+# Removes what the last `make install` from this build folder installed.
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@xargs -d '\n' rm -fv < $(BUILD)/installed-files.txt
+	@rm -f $(BUILD)/installed-files.txt
+	$(refresh-desktop)
+
+# A Debian package in $(BUILD)/: quillory_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/quillory_*.deb
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

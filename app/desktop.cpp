@@ -116,6 +116,10 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quillory");
   QApplication::setApplicationDisplayName("Quillory");
+#ifdef QUILLORY_APP_ID
+  // The installed desktop entry's name: the desktop shows its name and icon for our windows.
+  QGuiApplication::setDesktopFileName(QUILLORY_APP_ID);
+#endif
   ApplySkin(app, Skin::Charcoal);
 
   auto splash = std::make_unique<SplashWindow>();

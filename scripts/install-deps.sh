@@ -9,6 +9,8 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev clang-format
   fonts-dejavu-core
+  desktop-file-utils appstream shared-mime-info groff-base
+  dpkg-dev file
 )
 
 missing=()
