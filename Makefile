@@ -60,11 +60,16 @@ asan: deps
 
 # After a direct (not staged) install or uninstall, the desktop learns of the file types and
 # the menu entry (the Debian package leaves this to the triggers of the system's packages).
+# The databases are built from the files beside them; with none left, they go too.
 define refresh-desktop
 @if [ -z "$(DESTDIR)" ]; then \
-  if command -v update-mime-database >/dev/null; then update-mime-database $(PREFIX)/share/mime; fi; \
-  if command -v update-desktop-database >/dev/null; then \
-    update-desktop-database -q $(PREFIX)/share/applications; fi; \
+  mime=$(PREFIX)/share/mime; apps=$(PREFIX)/share/applications; \
+  if ls $$mime/packages/*.xml >/dev/null 2>&1; then \
+    if command -v update-mime-database >/dev/null; then update-mime-database $$mime >/dev/null; fi; \
+  elif [ -d $$mime ]; then rm -rf $$mime; fi; \
+  if ls $$apps/*.desktop >/dev/null 2>&1; then \
+    if command -v update-desktop-database >/dev/null; then update-desktop-database -q $$apps; fi; \
+  else rm -f $$apps/mimeinfo.cache; fi; \
 fi
 endef
 

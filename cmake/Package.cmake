@@ -26,9 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, hicolor-icon-theme")
 # The long description; CPack puts the summary above it as the first line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Quillory turns photographs into drawings and paintings: pencil sketches, pen and ink, \
-paintings, cartoon, geometric abstractions and photo effects, with a live preview, finishing \
-(soft edges, paper texture, frames, text), undo and redo, batch conversion and scripts. A \
-command line converts pictures without any window.")
+    "Quillory turns photographs into drawings and paintings: pencil sketches,
+pen and ink, paintings, cartoon, geometric abstractions and photo effects, with
+a live preview, finishing (soft edges, paper texture, frames, text), undo and
+redo, batch conversion and scripts. A command line converts pictures without
+any window.")
 
 include(CPack)
