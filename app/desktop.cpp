@@ -96,6 +96,36 @@ QWidget* ShellWindow(QWidget* owner, const char* name, const QString& title) {
   return w;
 }
 
+// The application object: an error or a lack of memory that escapes a command of any window
+// ends in a message box, never in the end of the program.
+class GuardedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+      Report("There is not enough memory for this command.");
+    } catch (const std::exception& e) {
+      Report(QString("The command failed: %1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+      Report("The command failed.");
+    }
+    return false;
+  }
+
+ private:
+  void Report(const QString& text) {
+    std::cerr << "quillory: " << text.toStdString() << "\n";
+    if (reporting_) return;  // a failure inside the message box itself: stderr only
+    reporting_ = true;
+    QMessageBox::critical(activeWindow(), "Quillory", text);
+    reporting_ = false;
+  }
+  bool reporting_ = false;
+};
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -113,7 +143,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
                  "without windows (see `quillory --help`).\n";
     return 1;
   }
-  QApplication app(argc, argv);
+  GuardedApplication app(argc, argv);
   QApplication::setApplicationName("Quillory");
   QApplication::setApplicationDisplayName("Quillory");
 #ifdef QUILLORY_APP_ID

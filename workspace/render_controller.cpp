@@ -40,10 +40,17 @@ void RenderController::Timer1Timer() {
   emit renderStarting();
   const int style = styleNumber ? styleNumber() : 0;
   UpdateNaturalSizes(pictures_, host_);
-  RenderStyle(style, pictures_, host_);
+  const std::string failure = RenderStyleOrExplain(style, pictures_, host_);
   host_.SetBusyCursor(false);
   host_.flags.busy = false;
   emit renderEnded();
+  if (!failure.empty()) {
+    // The drawing and the history stay as they were.
+    if (dialogs_) dialogs_->Error(nullptr, QString::fromStdString(failure));
+    emit renderFinished();
+    emit parametersRequested();
+    return;
+  }
   history_.Record(HistoryKind::Drawing, pictures_.drawing);
   emit historyChanged();
   emit renderFinished();

@@ -62,7 +62,8 @@ class RenderController : public QObject {
   void renderStarting();
   // The render ended (finished or stopped) and Busy is clear: the windows show the pictures.
   void renderEnded();
-  // The drawing has been recorded in the history.
+  // The render command is over: the drawing has been recorded in the history, or the render
+  // failed (a message was shown, the drawing and the history are unchanged).
   void renderFinished();
   // The parameters window should be shown (after a render, or a confirmed stop).
   void parametersRequested();

@@ -1,21 +1,44 @@
 #include "graphics/filters/rotate_angle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 
 namespace qy {
 
-void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host) {
+namespace {
+
+struct Turn {
+  double s, c;           // sine and cosine of the angle
+  long long wBig, hBig;  // the rotated extent before the two-pixel trim
+};
+
+Turn TurnOf(int w, int h, double degrees) {
   // The angle and its sine and cosine in extended precision, stored as doubles: for 30 or 60
   // degrees this gives exactly +-0.5, which decides the size of odd-sized results.
   const long double theta =
       -static_cast<long double>(degrees) * std::numbers::pi_v<long double> / 180.0L;
-  const double s = static_cast<double>(std::sin(theta));
-  const double c = static_cast<double>(std::cos(theta));
+  Turn t;
+  t.s = static_cast<double>(std::sin(theta));
+  t.c = static_cast<double>(std::cos(theta));
+  t.wBig = std::llabs(RoundHalfEven(h * t.s)) + std::llabs(RoundHalfEven(w * t.c));
+  t.hBig = std::llabs(RoundHalfEven(w * t.s)) + std::llabs(RoundHalfEven(h * t.c));
+  return t;
+}
+
+}  // namespace
+
+RotatedExtent RotatedSize(int w, int h, double degrees) {
+  const Turn t = TurnOf(w, h, degrees);
+  return {std::max(t.wBig - 2, 0LL), std::max(t.hBig - 2, 0LL)};
+}
+
+void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host) {
   const int w = src.Width(), h = src.Height();
-  const long long wBig = std::llabs(RoundHalfEven(h * s)) + std::llabs(RoundHalfEven(w * c));
-  const long long hBig = std::llabs(RoundHalfEven(w * s)) + std::llabs(RoundHalfEven(h * c));
+  const Turn turn = TurnOf(w, h, degrees);
+  const double s = turn.s, c = turn.c;
+  const long long wBig = turn.wBig, hBig = turn.hBig;
   dst.SetSize(static_cast<int>(std::max(wBig - 2, 0LL)), static_cast<int>(std::max(hBig - 2, 0LL)));
   const int offX = static_cast<int>((wBig - w) / 2), offY = static_cast<int>((hBig - h) / 2);
   const int halfW = w >> 1, halfH = h >> 1;

@@ -12,4 +12,10 @@ namespace qy {
 // at a stop request with the rows done so far.
 void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host);
 
+// The size RotateByAngle gives a w x h picture (it may exceed the model; nothing is allocated).
+struct RotatedExtent {
+  long long width = 0, height = 0;
+};
+RotatedExtent RotatedSize(int w, int h, double degrees);
+
 }  // namespace qy

@@ -1,5 +1,14 @@
 #include "pipeline/render/render_command.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+
+#include "graphics/filters/rotate_angle.h"
+
 namespace qy {
 
 void RenderStyle(int style, Workspace& ws, Host& host) {
@@ -11,6 +20,103 @@ void RenderStyle(int style, Workspace& ws, Host& host) {
     host.flags.busy = false;
   }
   host.flags.busy = false;
+}
+
+namespace {
+
+std::uint64_t memoryLimit = 0;  // 0: the physical memory
+
+std::string Megabytes(std::uint64_t bytes) {
+  return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+}
+
+}  // namespace
+
+RenderNeeds EstimateRenderNeeds(int style, int w, int h) {
+  const std::uint64_t picture = std::uint64_t(w) * std::uint64_t(h) * 3;
+  RenderNeeds needs;
+  if (style == 0) {
+    // Pencil sketch 1 turns the picture by 40 degrees, sketches that into a second picture of
+    // the turned size and turns the result back, which is larger again; a long thin picture
+    // makes both far larger than itself.
+    const RotatedExtent there = RotatedSize(w, h, 40);
+    const RotatedExtent back =
+        RotatedSize(static_cast<int>(std::min<long long>(there.width, INT32_MAX)),
+                    static_cast<int>(std::min<long long>(there.height, INT32_MAX)), -40);
+    const std::uint64_t turned = std::uint64_t(there.width) * std::uint64_t(there.height) * 3;
+    const std::uint64_t turnedBack = std::uint64_t(back.width) * std::uint64_t(back.height) * 3;
+    needs.bytes = 2 * picture + 2 * turned + turnedBack;
+    needs.widestRow = std::max(there.width, back.width);
+  } else {
+    // The source, the drawing and two working pictures of the source's size.
+    needs.bytes = 4 * picture;
+    needs.widestRow = w;
+  }
+  return needs;
+}
+
+std::uint64_t RenderMemoryLimit() {
+  if (memoryLimit != 0) return memoryLimit;
+  const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return UINT64_MAX;
+  return std::uint64_t(pages) * std::uint64_t(pageSize);
+}
+
+void SetRenderMemoryLimit(std::uint64_t bytes) {
+  memoryLimit = bytes;
+}
+
+std::string CheckRenderFits(int style, int w, int h) {
+  const RenderNeeds needs = EstimateRenderNeeds(style, w, h);
+  const std::string size = std::to_string(w) + " x " + std::to_string(h);
+  if (needs.widestRow > kMaxRowPixels)
+    return "The drawing would be too large: for a " + size + " picture this style works on " +
+           std::to_string(needs.widestRow) + " pixels per row (at most " +
+           std::to_string(kMaxRowPixels) + ").";
+  const std::uint64_t limit = RenderMemoryLimit();
+  if (needs.bytes > limit)
+    return "Not enough memory: for a " + size + " picture this style needs about " +
+           Megabytes(needs.bytes) + " of working memory, and " + Megabytes(limit) +
+           " are available.";
+  return {};
+}
+
+std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
+  if (const StyleEntry* entry = FindStyle(style); entry && entry->recipe) {
+    std::string refusal = CheckRenderFits(style, ws.source.Width(), ws.source.Height());
+    if (!refusal.empty()) {
+      host.flags.busy = false;
+      return refusal;
+    }
+  }
+  const int sizes[4] = {host.shared.sourceWidth, host.shared.sourceHeight, host.shared.drawingWidth,
+                        host.shared.drawingHeight};
+  std::string message;
+  try {
+    // Recipes replace the drawing piece by piece; a failure must not leave half of a result.
+    Raster before = ws.drawing;
+    try {
+      RenderStyle(style, ws, host);
+      return {};
+    } catch (const RasterSizeError& e) {
+      message = std::string("The drawing would be too large (") + e.what() + "; at most " +
+                std::to_string(kMaxRowPixels) + " pixels per row).";
+    } catch (const std::bad_alloc&) {
+      message = "There is not enough memory for this drawing.";
+    } catch (const std::exception& e) {
+      message = std::string("The drawing failed: ") + e.what();
+    }
+    ws.drawing = std::move(before);
+  } catch (const std::bad_alloc&) {
+    message = "There is not enough memory for this drawing.";
+  }
+  host.shared.sourceWidth = sizes[0];
+  host.shared.sourceHeight = sizes[1];
+  host.shared.drawingWidth = sizes[2];
+  host.shared.drawingHeight = sizes[3];
+  host.flags.busy = false;
+  host.OnProgress(ProgressEvent::Close, 0);
+  return message;
 }
 
 void UpdateNaturalSizes(const Workspace& ws, Host& host) {

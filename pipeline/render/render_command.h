@@ -3,6 +3,9 @@
 // on the source image, puts the result into the drawing and finishes it. Every caller (window,
 // batch, scripts, command line) goes through RenderStyle.
 
+#include <cstdint>
+#include <string>
+
 #include "graphics/core/host.h"
 #include "pipeline/finish/finalize.h"
 #include "pipeline/model/workspace.h"
@@ -14,6 +17,28 @@ namespace qy {
 // and leaves the drawing unchanged. Afterwards Busy is clear; a stopped render leaves a valid,
 // possibly unfinished drawing.
 void RenderStyle(int style, Workspace& ws, Host& host);
+
+// RenderStyle for the commands that must never end the program: an error or a lack of memory
+// during the render (a result that would grow past the model's row width, say) leaves the
+// drawing and the natural sizes as they were, clears Busy and returns a message for the user.
+// An empty message means the render ran.
+std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host);
+
+// What a render of `style` on a w x h source needs at its peak: the bytes of the source, the
+// drawing and the style's working pictures, and the widest of those pictures in pixels.
+struct RenderNeeds {
+  std::uint64_t bytes = 0;
+  long long widestRow = 0;
+};
+RenderNeeds EstimateRenderNeeds(int style, int w, int h);
+
+// The memory a render may plan to use: the computer's physical memory unless a limit was set.
+// SetRenderMemoryLimit(0) returns to the physical memory.
+std::uint64_t RenderMemoryLimit();
+void SetRenderMemoryLimit(std::uint64_t bytes);
+
+// Empty when the render fits; otherwise the message that refuses it, naming the size.
+std::string CheckRenderFits(int style, int w, int h);
 
 // Sets the natural sizes from the pictures (after opening or replacing them).
 void UpdateNaturalSizes(const Workspace& ws, Host& host);

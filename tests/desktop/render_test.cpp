@@ -154,5 +154,21 @@ TEST(RenderWindow, RenderWaitsWhileAStopOrSlowPreviewIsPending) {
   EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(before));
 }
 
+TEST(RenderWindow, ADrawingWiderThanTheModelIsReportedAndChangesNothing) {
+  Desktop d;
+  // Style 0 turns its working copy by an angle: a 1 x 40000 picture becomes too wide.
+  d.UseSource(PhotoFixture(1, 40000));
+  const Raster drawing = d.main->Pictures().drawing;
+  const int entriesBefore = d.main->HistoryRef().CurrentEntry();
+  bool finished = false;
+  QObject::connect(&d.main->Render(), &RenderController::renderFinished, [&] { finished = true; });
+  d.main->Render().Timer1Timer();
+  EXPECT_TRUE(finished);
+  EXPECT_NE(d.dialogs->lastError.indexOf("too large"), -1) << d.dialogs->lastError.toStdString();
+  EXPECT_EQ(d.main->Pictures().drawing, drawing);
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entriesBefore);
+  EXPECT_FALSE(d.main->Busy());
+}
+
 }  // namespace
 }  // namespace qy::test
