@@ -35,7 +35,9 @@ std::string ErrnoText(int err) {
   return std::strerror(err);
 }
 
-// Reads a whole file; throws ImageFileError("reason") without the path.
+// Reads a picture file; throws ImageFileError("reason") without the path. The first bytes are
+// checked before the rest is read, and a file larger than any picture could need is refused
+// without reading it.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw ImageFileError("cannot be opened (" + ErrnoText(errno) + ")");
@@ -46,16 +48,36 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) throw ImageFileError("cannot be read (" + ErrnoText(errno) + ")");
   if (S_ISDIR(st.st_mode)) throw ImageFileError("is a folder, not a picture file");
+  const auto tooLarge = [](std::uint64_t size) {
+    return ImageFileError("the file is too large (" + std::to_string(size) +
+                          " bytes; a picture file has at most " +
+                          std::to_string(kMaxImageFileBytes) + ")");
+  };
   std::vector<std::uint8_t> bytes;
-  if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::uint8_t chunk[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw ImageFileError("cannot be read (" + ErrnoText(errno) + ")");
+  const auto readSome = [&](std::size_t want) -> std::size_t {
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, want);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) throw ImageFileError("cannot be read (" + ErrnoText(errno) + ")");
     }
+  };
+  // The signature: the first kSignatureBytes bytes decide the kind.
+  while (bytes.size() < kSignatureBytes) {
+    const std::size_t n = readSome(kSignatureBytes - bytes.size());
     if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  if (bytes.empty()) throw ImageFileError("the file is empty");
+  if (DetectImageKind(bytes) == ImageKind::Unknown)
+    throw ImageFileError("Unrecognized file format!");
+  if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxImageFileBytes)
+    throw tooLarge(static_cast<std::uint64_t>(st.st_size));
+  if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  for (;;) {
+    const std::size_t n = readSome(sizeof chunk);
+    if (n == 0) break;
+    if (bytes.size() + n > kMaxImageFileBytes) throw tooLarge(bytes.size() + n);
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   return bytes;
@@ -153,6 +175,10 @@ void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) fail("it is a folder");
+    // The rename below would replace a file the user may not write to; a write-protected file
+    // (no write permission at all) stays protected also for the superuser.
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+      fail("the file is write-protected");
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

@@ -28,6 +28,13 @@ class ImageFileError : public std::runtime_error {
 // The largest picture accepted, in pixels (1.5 GB as a 24-bit raster).
 constexpr long long kMaxImagePixels = 500'000'000LL;
 
+// The largest picture file read: a 32-bit bitmap of the largest picture, with room for its
+// headers. Anything larger is refused before it is read.
+constexpr std::uint64_t kMaxImageFileBytes = kMaxImagePixels * 4 + (1 << 20);
+
+// How many first bytes DetectImageKind needs at most.
+constexpr std::size_t kSignatureBytes = 12;
+
 enum class ImageKind { Unknown, Bmp, Jpeg, Png, Gif };
 
 // The kind told by the first bytes: "BM" a bitmap, "GIF" a GIF, "PNG" at offsets 1..3 a PNG,

@@ -133,30 +133,26 @@ struct Palette {
   Bgr At(int index) const { return index < count ? colors[index] : Bgr{0, 0, 0}; }
 };
 
-void DecodeRle(const Bytes& in, std::uint64_t pos, const Header& h, const Palette& pal,
-               Raster& raster) {
+// Walks an RLE8 or RLE4 stream from `pos`, calling put(x, y, colourIndex) for every pixel in
+// file order (y counts rows as stored). Returns the row the stream ended in: the end-of-picture
+// marker's row, or h.height once every row has been ended. Throws when the data runs out first.
+template <typename Put>
+long long WalkRle(const Bytes& in, std::uint64_t pos, const Header& h, Put put) {
   const bool four = h.compression == kRle4;
-  const int w = static_cast<int>(h.width), ht = static_cast<int>(h.height);
-  // Pixels the data never reaches keep colour 0.
-  raster.Fill(RGB(pal.At(0).r, pal.At(0).g, pal.At(0).b));
-  long long x = 0, y = 0;  // y counts rows in file order
-  const auto put = [&](int index) {
-    if (x < w && y < ht)
-      raster.Row(static_cast<int>(h.topDown ? y : ht - 1 - y))[x] = pal.At(index);
-    ++x;
-  };
+  long long x = 0, y = 0;
   for (;;) {
-    if (y >= ht) return;
+    if (y >= h.height) return y;
     if (!in.Has(pos, 2)) throw ImageFileError("the bitmap data ends too early");
     const int count = in.At(pos)[0], value = in.At(pos)[1];
     pos += 2;
     if (count > 0) {
-      for (int i = 0; i < count; ++i) put(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
+      for (int i = 0; i < count; ++i, ++x)
+        put(x, y, four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
     } else if (value == 0) {  // end of line
       x = 0;
       ++y;
     } else if (value == 1) {  // end of picture
-      return;
+      return y;
     } else if (value == 2) {  // move right and down
       in.Need(pos, 2);
       x += in.At(pos)[0];
@@ -167,10 +163,31 @@ void DecodeRle(const Bytes& in, std::uint64_t pos, const Header& h, const Palett
       const std::uint64_t used = four ? (n + 1) / 2 : n;
       in.Need(pos, used);
       const std::uint8_t* p = in.At(pos);
-      for (int i = 0; i < n; ++i) put(four ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15) : p[i]);
+      for (int i = 0; i < n; ++i, ++x)
+        put(x, y, four ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15) : p[i]);
       pos += used + (used & 1);
     }
   }
+}
+
+// Refuses, before the picture is allocated, an RLE stream that ends before its last row: a few
+// bytes must not make a picture of gigabytes that is nearly all fill.
+void CheckRleReachesLastRow(const Bytes& in, std::uint64_t pos, const Header& h) {
+  const long long reached = WalkRle(in, pos, h, [](long long, long long, int) {});
+  if (reached < h.height - 1)
+    throw ImageFileError("the bitmap data ends too early (at row " + std::to_string(reached + 1) +
+                         " of " + std::to_string(h.height) + ")");
+}
+
+void DecodeRle(const Bytes& in, std::uint64_t pos, const Header& h, const Palette& pal,
+               Raster& raster) {
+  const int w = static_cast<int>(h.width), ht = static_cast<int>(h.height);
+  // Pixels the data never reaches keep colour 0.
+  raster.Fill(RGB(pal.At(0).r, pal.At(0).g, pal.At(0).b));
+  WalkRle(in, pos, h, [&](long long x, long long y, int index) {
+    if (x < w && y < ht)
+      raster.Row(static_cast<int>(h.topDown ? y : ht - 1 - y))[x] = pal.At(index);
+  });
 }
 
 void DecodeRows(const Bytes& in, std::uint64_t pos, const Header& h, const Palette& pal,
@@ -296,7 +313,9 @@ Raster DecodeBmp(std::span<const std::uint8_t> bytes) {
     throw ImageFileError(pixels >= bytes.size()
                              ? "the bitmap data ends too early"
                              : "damaged bitmap: the pixel data overlaps the header");
-  if (!rle) {
+  if (rle) {
+    CheckRleReachesLastRow(in, pixels, h);
+  } else {
     const std::uint64_t stride = (static_cast<std::uint64_t>(h.width) * h.bits + 31) / 32 * 4;
     in.Need(pixels, stride * static_cast<std::uint64_t>(h.height));
   }

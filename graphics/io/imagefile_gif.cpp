@@ -32,6 +32,21 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
   throw ImageFileError(std::string("damaged GIF data: ") + (text ? text : "unknown error"));
 }
 
+// LZW codes are at least two bits wide (three in practice), and the n-th code after a clear
+// stands for at most n pixels (and never more than 4096). Data too short to give every pixel of
+// the picture ends before its last row: refused before the picture is allocated.
+void CheckFrameDataCanFill(const Source& source, const GifImageDesc& frame) {
+  if (frame.Width <= 0 || frame.Height <= 0) return;
+  const std::uint64_t codes = std::uint64_t{source.size - source.pos} * 4;
+  const std::uint64_t reachable = codes < 8192 ? codes * (codes + 1) / 2 : codes * 4096;
+  const std::uint64_t pixels = std::uint64_t(frame.Width) * std::uint64_t(frame.Height);
+  if (reachable < pixels)
+    throw ImageFileError("the GIF data ends too early (" +
+                         std::to_string(source.size - source.pos) + " bytes cannot hold " +
+                         std::to_string(frame.Width) + " x " + std::to_string(frame.Height) +
+                         " pixels)");
+}
+
 }  // namespace
 
 namespace detail {
@@ -77,6 +92,8 @@ Raster DecodeGif(std::span<const std::uint8_t> bytes) {
   CheckImageSize(canvasW, canvasH);
   const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
   if (!map) throw ImageFileError("damaged GIF data: the picture has no colour table");
+
+  CheckFrameDataCanFill(source, frame);
 
   Raster raster(static_cast<int>(canvasW), static_cast<int>(canvasH));
   if (frame.Width <= 0 || frame.Height <= 0) return raster;

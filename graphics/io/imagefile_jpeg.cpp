@@ -34,14 +34,23 @@ struct ErrorManager {
   std::longjmp(err->jump, 1);
 }
 
-// Warnings are silent, except the end of the data before the end of the picture: the library
-// would fill the rest with grey, we call the file truncated.
+[[noreturn]] void Truncated(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::snprintf(err->message, sizeof err->message, "the JPEG data ends too early");
+  std::longjmp(err->jump, 1);
+}
+
+// Warnings are silent, except those that mean the scan data is cut. The library fills what is
+// missing with grey; we call such a file truncated. One rule: the entropy decoder needing bits
+// past the end of its data (JWRN_HIT_MARKER) is a cut, whether the file ends there or an EOI
+// marker follows the cut. The end of the file where the EOI marker belongs (JWRN_JPEG_EOF) is
+// not: cameras and downloads leave it off after complete scan data. The arithmetic decoder
+// pads silently at a marker, so for it the end of the file stays a cut.
 void OnMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    std::snprintf(err->message, sizeof err->message, "the JPEG data ends too early");
-    std::longjmp(err->jump, 1);
-  }
+  if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) Truncated(cinfo);
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && cinfo->is_decompressor &&
+      reinterpret_cast<j_decompress_ptr>(cinfo)->arith_code)
+    Truncated(cinfo);
   if (level < 0) ++cinfo->err->num_warnings;
 }
 
@@ -68,6 +77,7 @@ struct DecodeState {
   jpeg_progress_mgr progress;
   Raster* raster;
   std::uint8_t* cmykRow;  // one row of 4-byte samples, owned by the caller
+  std::uint8_t* scratch;  // when set, every row goes here and the raster is not touched
   const char* sizeError;  // set when the declared size was refused
 };
 
@@ -101,9 +111,9 @@ bool ReadPixels(DecodeState& s) {
   const int w = static_cast<int>(s.cinfo.output_width);
   while (s.cinfo.output_scanline < s.cinfo.output_height) {
     const int y = static_cast<int>(s.cinfo.output_scanline);
-    JSAMPROW row = cmyk ? s.cmykRow : s.raster->ScanLine(y);
+    JSAMPROW row = s.scratch ? s.scratch : (cmyk ? s.cmykRow : s.raster->ScanLine(y));
     jpeg_read_scanlines(&s.cinfo, &row, 1);
-    if (cmyk) {
+    if (cmyk && !s.scratch) {
       Bgr* out = s.raster->Row(y);
       for (int x = 0; x < w; ++x) {
         const std::uint8_t* q = s.cmykRow + 4 * x;
@@ -147,6 +157,38 @@ bool Compress(EncodeState& s, const Raster& raster, int quality) {
   return true;
 }
 
+// Huffman-coded scan data spends at least one bit on every 8 x 8 block of every component (the
+// first DC scan of a progressive file; a sequential scan spends two). A file too short for that
+// ends before its last row: refuse it before the picture is allocated.
+void CheckScanDataCanFill(const jpeg_decompress_struct& cinfo, std::size_t fileBytes) {
+  if (cinfo.arith_code) return;
+  std::uint64_t blocks = 0;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    blocks +=
+        std::uint64_t{cinfo.comp_info[c].width_in_blocks} * cinfo.comp_info[c].height_in_blocks;
+  if (std::uint64_t{fileBytes} * 8 < blocks)
+    throw ImageFileError("the JPEG data ends too early (" + std::to_string(fileBytes) +
+                         " bytes cannot hold " + std::to_string(cinfo.image_width) + " x " +
+                         std::to_string(cinfo.image_height) + " pixels)");
+}
+
+// Arithmetic-coded data has no such lower bound: a whole first decode into one scratch row proves
+// the data complete before the picture is allocated.
+void CheckArithmeticDataComplete(std::span<const std::uint8_t> bytes) {
+  DecodeState s{};
+  InitErrors(s.err);
+  s.cinfo.err = &s.err.pub;
+  struct Destroyer {
+    jpeg_decompress_struct* cinfo;
+    ~Destroyer() { jpeg_destroy_decompress(cinfo); }
+  } destroyer{&s.cinfo};
+  if (!ReadHeader(s, bytes.data(), bytes.size()))
+    throw ImageFileError(std::string("damaged JPEG data: ") + s.err.message);
+  std::vector<std::uint8_t> scratch(static_cast<std::size_t>(s.cinfo.image_width) * 4 + 64);
+  s.scratch = scratch.data();
+  if (!ReadPixels(s)) throw ImageFileError(std::string("damaged JPEG data: ") + s.err.message);
+}
+
 }  // namespace
 
 namespace detail {
@@ -165,6 +207,8 @@ Raster DecodeJpeg(std::span<const std::uint8_t> bytes) {
   if (!ReadHeader(s, bytes.data(), bytes.size()))
     throw ImageFileError(std::string("damaged JPEG data: ") + s.err.message);
   CheckImageSize(s.cinfo.image_width, s.cinfo.image_height);
+  CheckScanDataCanFill(s.cinfo, bytes.size());
+  if (s.cinfo.arith_code) CheckArithmeticDataComplete(bytes);
   raster.SetSize(static_cast<int>(s.cinfo.image_width), static_cast<int>(s.cinfo.image_height));
   if (s.cinfo.out_color_space == JCS_CMYK) {
     cmykRow.resize(static_cast<std::size_t>(s.cinfo.image_width) * 4);

@@ -5,8 +5,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "graphics/io/imagefile_internal.h"
 
@@ -145,6 +147,34 @@ bool Compress(EncodeState& s, const Raster& raster, PngAlpha alpha, std::uint8_t
   return true;
 }
 
+std::uint32_t BigEndian32(std::span<const std::uint8_t> b, std::size_t o) {
+  return std::uint32_t{b[o]} << 24 | b[o + 1] << 16 | b[o + 2] << 8 | b[o + 3];
+}
+
+// Deflate turns at most 1032 bytes out of every byte it stores (a 258-byte match in two bits), so
+// compressed pixel data (the IDAT chunks present in the file) shorter than the raw rows need
+// / 1032 ends before the last row. Such a file is refused before the picture is allocated.
+void CheckPixelDataCanFill(std::span<const std::uint8_t> bytes, std::uint64_t width,
+                           std::uint64_t height) {
+  if (bytes.size() < 26) return;  // libpng reports the short header itself
+  static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  const int depth = bytes[24], colorType = bytes[25];
+  if (colorType > 6 || kChannels[colorType] == 0) return;  // libpng refuses it
+  const std::uint64_t rawBytes = width * height * kChannels[colorType] * depth / 8;
+  std::uint64_t stored = 0;
+  for (std::uint64_t pos = 8; pos + 8 <= bytes.size();) {
+    const std::uint64_t length = BigEndian32(bytes, pos);
+    if (std::memcmp(bytes.data() + pos + 4, "IDAT", 4) == 0)
+      stored += std::min<std::uint64_t>(length, bytes.size() - (pos + 8));
+    if (std::memcmp(bytes.data() + pos + 4, "IEND", 4) == 0) break;
+    pos += 12 + length;
+  }
+  if (stored * 1032 + 1032 < rawBytes)
+    throw ImageFileError("the PNG data ends too early (" + std::to_string(stored) +
+                         " bytes of pixel data cannot hold " + std::to_string(width) + " x " +
+                         std::to_string(height) + " pixels)");
+}
+
 }  // namespace
 
 namespace detail {
@@ -153,10 +183,7 @@ Raster DecodePng(std::span<const std::uint8_t> bytes) {
   // The size is refused from the IHDR chunk (always first, at byte 8) before libpng reads on, so
   // a lone oversized header says so rather than that the data ends early.
   if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
-    const auto be32 = [&](std::size_t o) {
-      return std::uint32_t{bytes[o]} << 24 | bytes[o + 1] << 16 | bytes[o + 2] << 8 | bytes[o + 3];
-    };
-    CheckImageSize(be32(16), be32(20));
+    CheckImageSize(BigEndian32(bytes, 16), BigEndian32(bytes, 20));
   }
   DecodeState s{};
   s.source = {bytes.data(), bytes.size(), 0};
@@ -170,6 +197,7 @@ Raster DecodePng(std::span<const std::uint8_t> bytes) {
   if (!s.info) throw ImageFileError("the PNG decoder cannot start");
   if (!ReadInfo(s)) throw ImageFileError(std::string("damaged PNG data: ") + s.messages.text);
   CheckImageSize(s.width, s.height);
+  CheckPixelDataCanFill(bytes, s.width, s.height);
 
   Raster raster(static_cast<int>(s.width), static_cast<int>(s.height));
   const int w = raster.Width(), h = raster.Height();

@@ -862,6 +862,73 @@ TEST(ImageFileBadInput, OversizedAndEmptyDeclaredSizesAreRefused) {
   EXPECT_NE(DecodeError(bmp).find("too large"), std::string::npos);
 }
 
+// A few hundred bytes that declare a picture of gigabytes but hold data for a corner of it are
+// refused before the picture is allocated: the refusal says how little data there is.
+TEST(ImageFileBadInput, TinyFilesDeclaringHugePicturesAreRefusedBeforeAllocating) {
+  // RLE8: one run, then the end-of-picture marker in the first of 15258 rows.
+  const Bytes rle = MakeBmp({.width = 32768,
+                             .height = 15258,
+                             .bits = 8,
+                             .compression = 1,
+                             .palette = {R, G},
+                             .pixels = {255, 1, 0, 0, 255, 1, 0, 1}});
+  EXPECT_NE(DecodeError(rle).find("ends too early (at row 2 of 15258)"), std::string::npos)
+      << DecodeError(rle);
+
+  // 16 x 16 pixels of data under a 22000 x 22000 JPEG header.
+  Bytes jpg = EncodeJpeg(Fixture(16, 16), 90);
+  static constexpr std::uint8_t kSof0[] = {0xFF, 0xC0};
+  const auto sof = std::search(jpg.begin(), jpg.end(), std::begin(kSof0), std::end(kSof0));
+  ASSERT_NE(sof, jpg.end());
+  sof[5] = 22000 >> 8, sof[6] = 22000 & 0xFF, sof[7] = 22000 >> 8, sof[8] = 22000 & 0xFF;
+
+  // 8 x 8 pixels of data under a 20000 x 20000 PNG header.
+  Bytes png = EncodePng(Fixture(8, 8));
+  png[17] = png[21] = 20000 >> 16, png[18] = png[22] = (20000 >> 8) & 0xFF,
+  png[19] = png[23] = 20000 & 0xFF;
+  FixPngCrc(png, 8);
+
+  // 8 x 8 pixels of data under a 20000 x 20000 GIF screen and picture.
+  Bytes gif = MakeGif(8, 8, 0, 0, 8, 8, std::vector<int>(64, 1), -1, false);
+  const std::size_t desc = 13 + 3 * 4;  // after the header and the 4-colour table
+  ASSERT_EQ(gif[desc], 0x2C);
+  for (std::size_t at : {std::size_t{6}, std::size_t{8}, desc + 5, desc + 7})
+    gif[at] = 20000 & 0xFF, gif[at + 1] = 20000 >> 8;
+
+  for (const Encoded& e : {Encoded{"jpeg", jpg}, Encoded{"png", png}, Encoded{"gif", gif}}) {
+    EXPECT_LT(e.bytes.size(), 1200u) << e.kind;
+    EXPECT_NE(DecodeError(e.bytes).find("cannot hold"), std::string::npos)
+        << e.kind << ": " << DecodeError(e.bytes);
+  }
+}
+
+// The JPEG rule: complete scan data opens with or without the final EOI marker; scan data that
+// is cut is refused, whether the file simply ends or an EOI marker follows the cut.
+TEST(ImageFileJpeg, MissingEndMarkerOpensButCutScanDataIsRefused) {
+  const Bytes whole = EncodeJpeg(Fixture(160, 120), 90);
+  ASSERT_EQ(whole[whole.size() - 2], 0xFF);
+  ASSERT_EQ(whole[whole.size() - 1], 0xD9);
+  const Raster expected = DecodeImage(whole).raster;
+
+  const Bytes noEoi(whole.begin(), whole.end() - 2);
+  ASSERT_EQ(DecodeError(noEoi), "");
+  EXPECT_EQ(DecodeImage(noEoi).raster, expected);
+
+  static constexpr std::uint8_t kSos[] = {0xFF, 0xDA};
+  const std::size_t sos =
+      std::search(whole.begin(), whole.end(), std::begin(kSos), std::end(kSos)) - whole.begin();
+  ASSERT_LT(sos + 40, whole.size());
+  for (std::size_t cut : {sos + 20, (sos + whole.size()) / 2, whole.size() - 6}) {
+    Bytes cutThenEoi(whole.begin(), whole.begin() + cut);
+    EXPECT_NE(DecodeError(cutThenEoi).find("ends too early"), std::string::npos)
+        << cut << ": " << DecodeError(cutThenEoi);
+    cutThenEoi.push_back(0xFF);
+    cutThenEoi.push_back(0xD9);
+    EXPECT_NE(DecodeError(cutThenEoi).find("ends too early"), std::string::npos)
+        << cut << ": " << DecodeError(cutThenEoi);
+  }
+}
+
 TEST(ImageFileBadInput, UnsupportedBitmapVariantsAreRefused) {
   struct Case {
     BmpSpec spec;
@@ -962,6 +1029,43 @@ TEST_F(ImageFileTest, AFailedWriteNamesTheFileAndKeepsThePreviousOne) {
   EXPECT_THROW(WriteBmpFile(Path("no-such-folder/x.bmp"), src), ImageFileError);
   EXPECT_EQ(Load(Path("keep.png")), before);
   EXPECT_EQ(Listing(), (std::vector<std::string>{"folder.png", "keep.png"}));
+}
+
+TEST_F(ImageFileTest, AWriteProtectedFileIsNotReplaced) {
+  const Raster src = Fixture();
+  WritePngFile(Path("locked.png"), src);
+  const Bytes before = Load(Path("locked.png"));
+  ::chmod(Path("locked.png").c_str(), 0444);
+  try {
+    WritePngFile(Path("locked.png"), Fixture(9, 9));
+    ADD_FAILURE() << "a write-protected file was replaced";
+  } catch (const ImageFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("write-protected"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Load(Path("locked.png")), before);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"locked.png"}));
+}
+
+// The kind is checked on the first bytes before the rest is read; a file larger than any picture
+// could be is refused from its size. A sparse file makes the size without using the disk.
+TEST_F(ImageFileTest, SignatureFirstAndASizeLimit) {
+  for (const auto& [name, head] :
+       {std::pair{"zeros.png", std::string(8, '\0')}, std::pair{"huge.bmp", std::string("BM")}}) {
+    Save(Path(name), Text(head));
+    ASSERT_EQ(::truncate(Path(name).c_str(), static_cast<off_t>(kMaxImageFileBytes) + 1), 0);
+  }
+  try {
+    ReadImageFile(Path("zeros.png"));
+    ADD_FAILURE();
+  } catch (const ImageFileError& e) {
+    EXPECT_EQ(std::string(e.what()), Path("zeros.png") + ": Unrecognized file format!");
+  }
+  try {
+    ReadImageFile(Path("huge.bmp"));
+    ADD_FAILURE();
+  } catch (const ImageFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
