@@ -4,10 +4,10 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "app/version.h"
 #include "graphics/core/random.h"
@@ -99,17 +99,18 @@ std::string LowerExtension(const std::string& path) {
 }
 
 // Loads the source picture into the workspace as opening a file does.
-void OpenSource(Workspace& ws, Host& host, const Raster& picture) {
-  ws.source = picture;
+void OpenSource(Workspace& ws, Host& host, Raster picture) {
   ws.drawing = picture;
+  ws.source = std::move(picture);
   UpdateNaturalSizes(ws, host);
   // The mean colour that UnsharpMask and others read follows the source.
   host.shared.sourceMean = SourceMeanColour(ws.source);
 }
 
-void Render(int style, Workspace& ws, Host& host) {
+// Renders; an empty string when it ran, else the reason it could not.
+std::string Render(int style, Workspace& ws, Host& host) {
   host.flags.stopRequested = false;
-  RenderStyle(style, ws, host);
+  return RenderStyleOrExplain(style, ws, host);
 }
 
 struct RenderOptions {
@@ -207,14 +208,16 @@ int RunRender(const std::vector<std::string>& args) {
     } else if (a == "--params") {
       auto v = value("params");
       if (!v) return UsageError("--params needs five numbers");
+      // Exactly five numbers: an empty item (as after a trailing comma) is an error too.
       std::array<int, 5> p{};
-      std::stringstream ss(*v);
-      std::string item;
-      int count = 0;
-      while (std::getline(ss, item, ',')) {
-        auto n = ParseInt(item);
+      std::size_t count = 0, start = 0;
+      for (;;) {
+        const std::size_t comma = v->find(',', start);
+        auto n = ParseInt(v->substr(start, comma == std::string::npos ? comma : comma - start));
         if (!n || count >= 5) return UsageError("--params needs five comma-separated numbers");
         p[count++] = *n;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
       }
       if (count != 5) return UsageError("--params needs five comma-separated numbers");
       o.params = p;
@@ -238,8 +241,10 @@ int RunRender(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       auto v = value("seed");
       std::uint32_t seed = 0;
-      if (!v || std::from_chars(v->data(), v->data() + v->size(), seed).ec != std::errc())
-        return UsageError("--seed needs a number");
+      const char* end = v ? v->data() + v->size() : nullptr;
+      const auto parsed = v ? std::from_chars(v->data(), end, seed) : std::from_chars_result{};
+      if (!v || v->empty() || parsed.ec != std::errc() || parsed.ptr != end)
+        return UsageError("--seed needs a number 0..4294967295");
       o.seed = seed;
     } else if (a == "--params-file") {
       auto v = value("params-file");
@@ -322,7 +327,7 @@ int RunRender(const std::vector<std::string>& args) {
     ws.finishing.textPainter = &fonts->Painter();
   }
   if (o.seed) RandSeed = *o.seed;
-  Render(o.style, ws, host);
+  if (const std::string why = Render(o.style, ws, host); !why.empty()) return Fail(why);
   try {
     WriteByExtension(o.output, ws.drawing);
   } catch (const std::exception& e) {
@@ -331,12 +336,28 @@ int RunRender(const std::vector<std::string>& args) {
   return 0;
 }
 
-// `-silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM`: an empty or missing
-// argument leaves its setting as it is; "y" ticks the three options.
+// `-silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM`: INPUT and OUTPUT are
+// required; an empty or missing later argument leaves its setting as it is; "y" ticks the three
+// options ("n" or empty leaves them off). Anything else is a usage error, found before any work.
 int RunSilent(const std::vector<std::string>& args) {
   auto arg = [&](std::size_t n) -> std::string {
     return n - 1 < args.size() ? args[n - 1] : std::string();
   };
+  const auto numberIn = [&](std::size_t n, int lo, int hi) {
+    const auto v = ParseInt(arg(n));
+    return arg(n).empty() || (v && *v >= lo && *v <= hi);
+  };
+  if (args.size() > 13) return UsageError("-silent takes at most 12 arguments");
+  if (arg(2).empty() || arg(3).empty())
+    return UsageError("-silent needs an input picture and an output file");
+  if (!numberIn(4, 1, kUsedStyles))
+    return UsageError("-silent: STYLE is a number 1.." + std::to_string(kUsedStyles));
+  for (std::size_t n = 5; n <= 9; ++n)
+    if (!numberIn(n, INT_MIN, INT_MAX)) return UsageError("-silent: P1..P5 are whole numbers");
+  for (std::size_t n = 10; n <= 12; ++n)
+    if (arg(n) != "" && arg(n) != "y" && arg(n) != "n")
+      return UsageError("-silent: SOFTEN, FRAME and TEXTURE are y or n");
+  if (!numberIn(13, 1, 10)) return UsageError("-silent: TEXNUM is a number 1..10");
   CommandLineHost host(false);
   Workspace ws;
   if (!arg(2).empty()) {
@@ -349,7 +370,7 @@ int RunSilent(const std::vector<std::string>& args) {
     OpenSource(ws, host, BuiltinPicture(builtin::kSampleSource));
   }
   int style = 0;
-  if (auto n = ParseInt(arg(4)); n && *n >= 1 && *n <= kUsedStyles) style = *n - 1;
+  if (auto n = ParseInt(arg(4))) style = *n - 1;
   std::string why;
   const StyleEntry* entry = RenderableStyle(style, why);
   if (!entry) return Fail(why);
@@ -360,11 +381,10 @@ int RunSilent(const std::vector<std::string>& args) {
   host.options.addFrame = arg(11) == "y";
   host.options.texture = arg(12) == "y";
   int texture = 0;
-  if (auto n = ParseInt(arg(13)); n && *n >= 1 && *n <= 10) texture = *n - 1;
+  if (auto n = ParseInt(arg(13))) texture = *n - 1;
   ChooseTexture(host, texture);
-  Render(style, ws, host);
+  if (const std::string why = Render(style, ws, host); !why.empty()) return Fail(why);
   std::string output = arg(3);
-  if (output.empty()) return 0;
   if (!EndsWith(output, ".jpg")) output += ".jpg";
   try {
     WriteJpegFile(output, ws.drawing, 90);
@@ -410,7 +430,9 @@ and TEXTURE; an empty argument keeps the setting. The result is written as JPEG 
 )" + styles;
 }
 
-int RunHeadlessCommand(const std::vector<std::string>& args) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args) {
   if (args.empty()) return -1;
   const std::string& first = args[0];
   if (first == "--help" || first == "-h") {
@@ -424,6 +446,21 @@ int RunHeadlessCommand(const std::vector<std::string>& args) {
   if (first == "render") return RunRender(args);
   if (first == "-silent") return RunSilent(args);
   return -1;
+}
+
+}  // namespace
+
+int RunHeadlessCommand(const std::vector<std::string>& args) {
+  // Nothing a command meets may end the program without a message.
+  try {
+    return RunCommand(args);
+  } catch (const std::bad_alloc&) {
+    return Fail("there is not enough memory for this command");
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  } catch (...) {
+    return Fail("the command failed");
+  }
 }
 
 }  // namespace qy

@@ -115,10 +115,47 @@ TEST_F(CommandLine, SilentConversionWritesJpegAndAppendsTheExtension) {
   EXPECT_TRUE(fs::exists(Path("upper.JPG.jpg")));
   ASSERT_EQ(RunProgram({"-silent", photo_, Path("kept.jpg"), "1"}).status, 0);
   EXPECT_TRUE(fs::exists(Path("kept.jpg")));
-  // Without an output name nothing is written.
-  const auto before = std::distance(fs::directory_iterator(dir_), {});
-  ASSERT_EQ(RunProgram({"-silent", photo_}).status, 0);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), before);
+}
+
+// Malformed arguments are usage errors (status 2) found before any work, and nothing is written.
+TEST_F(CommandLine, MalformedArgumentsAreUsageErrors) {
+  const std::string out = Path("out.png");
+  const std::vector<std::vector<std::string>> cases = {
+      {"render", photo_, "-o", out, "--seed", "12abc"},
+      {"render", photo_, "-o", out, "--seed", ""},
+      {"render", photo_, "-o", out, "--seed", "4294967296"},
+      {"render", photo_, "-o", out, "--params", "1,2,3,4,5,"},
+      {"render", photo_, "-o", out, "--params", ",1,2,3,4,5"},
+      {"render", photo_, "-o", out, "--params", "1,2,,4,5"},
+      {"render", photo_, "-o", out, "--style", "26"},
+      {"render", photo_, "-o", out, "--style", "-1"},
+      {"-silent"},
+      {"-silent", photo_},
+      {"-silent", photo_, ""},
+      {"-silent", "", Path("out")},
+      {"-silent", photo_, Path("out"), "27"},
+      {"-silent", photo_, Path("out"), "0"},
+      {"-silent", photo_, Path("out"), "1x"},
+      {"-silent", photo_, Path("out"), "1", "", "", "", "", "5a"},
+      {"-silent", photo_, Path("out"), "1", "", "", "", "", "", "yes"},
+      {"-silent", photo_, Path("out"), "1", "", "", "", "", "", "", "", "", "11"},
+      {"-silent", photo_, Path("out"), "1", "", "", "", "", "", "", "", "", "1", "extra"},
+  };
+  for (const auto& args : cases) {
+    const Result r = RunProgram(args);
+    std::string shown;
+    for (const std::string& a : args) shown += "'" + a + "' ";
+    EXPECT_EQ(r.status, 2) << shown << r.err;
+    EXPECT_NE(r.err.find("quillory --help"), std::string::npos) << shown << r.err;
+  }
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(Path("out.jpg")));
+  // Well-formed: an unsigned seed and "n" for the options.
+  EXPECT_EQ(RunProgram({"render", photo_, "-o", out, "--seed", "4294967295"}).status, 0);
+  EXPECT_EQ(
+      RunProgram({"-silent", photo_, Path("out"), "1", "", "", "", "", "", "n", "n", "n", "3"})
+          .status,
+      0);
 }
 
 TEST_F(CommandLine, BadPicturesAreRefusedWithTheFileNamedAndNothingWritten) {
@@ -184,6 +221,23 @@ TEST_F(CommandLine, FrameTextAndParameterFileFinishTheDrawing) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("line 3"), std::string::npos) << bad.err;
   EXPECT_FALSE(fs::exists(Path("bad.png")));
+}
+
+TEST_F(CommandLine, DrawingsWiderThanTheModelEndWithAMessageNotAnAbort) {
+  WritePngFile(Path("wide.png"), test::PhotoFixture(32619, 2));
+  WritePngFile(Path("tall.png"), test::PhotoFixture(1, 40000));
+  const std::vector<std::vector<std::string>> cases = {
+      {"render", Path("wide.png"), "--style", "1", "--frame", "simple"},  // the frame's margin
+      {"render", Path("tall.png"), "--style", "0"},                       // the rotated copy
+      {"render", photo_, "--style", "1", "--text", std::string(1100, 'W')},
+  };
+  for (std::vector<std::string> args : cases) {
+    args.insert(args.end(), {"-o", Path("out.png")});
+    const Result r = RunProgram(args);
+    EXPECT_EQ(r.status, 1) << args[1] << " " << args[3] << ": " << r.err;
+    EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.png")));
+  }
 }
 
 TEST_F(CommandLine, UsageErrorsHelpAndVersion) {
