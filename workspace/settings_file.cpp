@@ -1,6 +1,8 @@
 #include "workspace/settings_file.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +11,9 @@ namespace qy {
 namespace {
 
 struct BadValue {};
+
+// Window positions and sizes beyond any desktop; sums of two stay far inside int.
+constexpr int kMaxWindowExtent = 1 << 20;
 
 class LineReader {
  public:
@@ -36,7 +41,15 @@ class LineReader {
     if (s.empty() || ec != std::errc() || ptr != last) throw BadValue{};
     return v;
   }
-  TColor Colour() { return static_cast<TColor>(static_cast<std::uint32_t>(Int())); }
+  // A number brought into lo..hi: the file is the user's to edit, and nothing read from it may
+  // take the program outside the ranges its controls and sums are made for.
+  int Int(int lo, int hi) { return std::clamp(Int(), lo, hi); }
+  // A window extent: -1 (maximised) or 1..kMaxWindowExtent.
+  int Extent() {
+    const int v = Int();
+    return v == -1 ? -1 : std::clamp(v, 1, kMaxWindowExtent);
+  }
+  TColor Colour() { return static_cast<TColor>(static_cast<std::uint32_t>(Int())) & 0xFFFFFF; }
 
  private:
   std::vector<std::string> lines_;
@@ -51,19 +64,21 @@ SettingsRead ParseSettings(std::string_view text, SettingsValues& v) {
     if (!in.Marker("[Skin number]")) return SettingsRead::MarkerMismatch;
     v.skin = in.Next() == "2" ? 2 : 1;
     if (!in.Marker("[Main window size and position]")) return SettingsRead::MarkerMismatch;
-    v.left = in.Int();
-    v.top = in.Int();
-    v.width = in.Int();
-    v.height = in.Int();
+    v.left = in.Int(-kMaxWindowExtent, kMaxWindowExtent);
+    v.top = in.Int(-kMaxWindowExtent, kMaxWindowExtent);
+    v.width = in.Extent();
+    v.height = in.Extent();
     if (!in.Marker("[Language]")) return SettingsRead::MarkerMismatch;
     v.language = in.Next();
     if (!in.Marker("[Directories]")) return SettingsRead::MarkerMismatch;
     v.openDirectory = in.Next();
     v.customBrushFolder = in.Next();
     if (!in.Marker("[Frames]")) return SettingsRead::MarkerMismatch;
-    v.frameStyle = in.Int();
-    for (int& c : v.frameCounters) c = in.Int();
-    for (int& s : v.frameSliders) s = in.Int();
+    v.frameStyle = in.Int(0, 4);
+    v.frameCounters[0] = in.Int(1, 12);
+    v.frameCounters[1] = in.Int(1, 5);
+    v.frameCounters[2] = in.Int(1, 5);
+    for (int& s : v.frameSliders) s = in.Int(-255, 255);
     v.frameFillColour = in.Colour();
     v.frameLineColour = in.Colour();
     v.frameMargin = in.Next();
@@ -71,11 +86,12 @@ SettingsRead ParseSettings(std::string_view text, SettingsValues& v) {
     in.Next();  // "Add a frame" is written but not restored
     if (!in.Marker("[Text]")) return SettingsRead::MarkerMismatch;
     v.text = in.Next();
-    v.textPosition = in.Int();
-    v.textScrollX = in.Int();
-    v.textScrollY = in.Int();
+    v.textPosition = in.Int(0, 9);
+    // Scroll positions run from minus one and a half text extents to the drawing's size.
+    v.textScrollX = in.Int(-3 * kMaxRowPixels, 3 * kMaxRowPixels);
+    v.textScrollY = in.Int(-3 * kMaxRowPixels, 3 * kMaxRowPixels);
     v.fontName = in.Next();
-    v.fontSize = in.Int();
+    v.fontSize = in.Int(1, 1000);
     const std::string styles = in.Next();
     v.bold = styles.find("Bold") != std::string::npos;
     v.italic = styles.find("Italic") != std::string::npos;
@@ -83,8 +99,8 @@ SettingsRead ParseSettings(std::string_view text, SettingsValues& v) {
     v.strikeout = styles.find("Strikeout") != std::string::npos;
     v.textColour = in.Colour();
     if (!in.Marker("[Texture]")) return SettingsRead::MarkerMismatch;
-    v.textureNumber = in.Int();
-    v.textureStrength = in.Int();
+    v.textureNumber = in.Int(-1, 9);
+    v.textureStrength = in.Int(-1, 2);
   } catch (const BadValue&) {
     return SettingsRead::Error;
   }
@@ -139,11 +155,11 @@ std::string FormatSettings(const SettingsValues& v) {
 
 void ClampWindowToDesktop(SettingsValues& v, int dw, int dh) {
   if (v.width == -1) return;
-  if (v.left + v.width > dw) {
+  if (std::int64_t{v.left} + v.width > dw) {
     v.left = 0;
     v.width = dw;
   }
-  if (v.height != -1 && v.top + v.height > dh) {
+  if (v.height != -1 && std::int64_t{v.top} + v.height > dh) {
     v.top = 0;
     v.height = dh;
   }

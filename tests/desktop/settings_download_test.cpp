@@ -85,6 +85,54 @@ TEST(SettingsFile, EdgeCases) {
   EXPECT_EQ(off.top, 100);
 }
 
+// Every number of the file is brought into its range as it is read: extreme values must not
+// overflow the window fitting or pick a texture cell far outside the texture set.
+TEST(SettingsFile, ValuesAreClampedToTheirRangesWhenRead) {
+  SettingsValues v;
+  std::string text = FormatSettings(v);
+  const auto replaceLine = [&text](int line, const std::string& value) {
+    std::size_t at = 0;
+    for (int i = 1; i < line; ++i) at = text.find("\r\n", at) + 2;
+    text.replace(at, text.find("\r\n", at) - at, value);
+  };
+  const std::string big = "2147483647", small = "-2147483648";
+  replaceLine(4, big), replaceLine(5, small), replaceLine(6, big), replaceLine(7, small);
+  replaceLine(14, big), replaceLine(15, small), replaceLine(16, big), replaceLine(17, big);
+  replaceLine(18, big), replaceLine(19, small), replaceLine(20, big);
+  replaceLine(21, "-1"), replaceLine(28, big), replaceLine(29, small), replaceLine(30, big);
+  replaceLine(32, small), replaceLine(34, small), replaceLine(36, big), replaceLine(37, small);
+  SettingsValues r;
+  ASSERT_EQ(ParseSettings(text, r), SettingsRead::Complete);
+  EXPECT_EQ(r.left, 1 << 20);
+  EXPECT_EQ(r.top, -(1 << 20));
+  EXPECT_EQ(r.width, 1 << 20);
+  EXPECT_EQ(r.height, 1);
+  EXPECT_EQ(r.frameStyle, 4);
+  EXPECT_EQ(r.frameCounters[0], 1);
+  EXPECT_EQ(r.frameCounters[1], 5);
+  EXPECT_EQ(r.frameCounters[2], 5);
+  EXPECT_EQ(r.frameSliders[0], 255);
+  EXPECT_EQ(r.frameSliders[1], -255);
+  EXPECT_EQ(r.frameFillColour, 0xFFFFFFu);
+  EXPECT_EQ(r.textPosition, 9);
+  EXPECT_LE(r.textScrollX, 0);
+  EXPECT_GE(r.textScrollY, 0);
+  EXPECT_EQ(r.fontSize, 1);
+  EXPECT_EQ(r.textColour, 0u);
+  EXPECT_EQ(r.textureNumber, 9);
+  EXPECT_EQ(r.textureStrength, -1);
+  ClampWindowToDesktop(r, 1920, 1080);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.width, 1920);
+  // A maximised window keeps its -1.
+  SettingsValues m;
+  m.width = m.height = -1;
+  SettingsValues back;
+  ASSERT_EQ(ParseSettings(FormatSettings(m), back), SettingsRead::Complete);
+  EXPECT_EQ(back.width, -1);
+  EXPECT_EQ(back.height, -1);
+}
+
 TEST(SettingsFile, WindowReadsAndWritesIt) {
   QTemporaryDir dir;
   const QString path = dir.filePath("Quillory.ini");
