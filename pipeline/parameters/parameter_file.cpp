@@ -53,6 +53,22 @@ std::string FormatParameterFile(const ParameterSet& set) {
   return text;
 }
 
+// A line quoted in a message: at most 80 characters, cut at a character boundary and marked
+// with "..." when longer, so that a huge bad line does not make a huge message.
+std::string Quote(std::string_view line) {
+  constexpr std::size_t kMaxQuoted = 80;
+  std::size_t cut = line.size();
+  if (cut > kMaxQuoted) {
+    cut = kMaxQuoted;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  }
+  std::string quoted(1, '"');
+  quoted.append(line.data(), cut);
+  if (cut < line.size()) quoted.append("...");
+  quoted.push_back('"');
+  return quoted;
+}
+
 ParameterSet ParseParameterFile(std::string_view text, const std::string& fileName) {
   // Split into lines; LF ends a line, a CR before it belongs to the line end.
   std::vector<std::string_view> lines;
@@ -79,8 +95,8 @@ ParameterSet ParseParameterFile(std::string_view text, const std::string& fileNa
   const auto number = [&]() -> std::int32_t {
     std::int32_t v = 0;
     if (!ParseInt32(current, v))
-      throw ParameterFileError(fileName + ", line " + std::to_string(currentLine) + ": \"" +
-                               std::string(current) + "\" is not a whole number");
+      throw ParameterFileError(fileName + ", line " + std::to_string(currentLine) + ": " +
+                               Quote(current) + " is not a whole number");
     return v;
   };
 

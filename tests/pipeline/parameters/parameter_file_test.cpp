@@ -84,6 +84,13 @@ TEST(ParameterFileFormat, BadLinesAreNamed) {
       {"[0]", "x.qly, line 1: \"[0]\" is not a whole number"},
       {"[0]\r\n32\r\n", "x.qly, line 2: the list row 32 is outside 0..31"},
       {"[0]\r\n-1\r\n", "x.qly, line 2: the list row -1 is outside 0..31"},
+      // A long bad line is quoted with its first 80 characters, never cut inside a character.
+      {"[0]\r\n" + std::string(100000, '7') + "x\r\n",
+       "x.qly, line 2: \"" + std::string(80, '7') + "...\" is not a whole number"},
+      {"[0]\r\n" + std::string(79, '1') + "\xC3\xA9\xC3\xA9\r\n",
+       "x.qly, line 2: \"" + std::string(79, '1') + "...\" is not a whole number"},
+      {"[0]\r\n" + std::string(80, 'a') + "\r\n",
+       "x.qly, line 2: \"" + std::string(80, 'a') + "\" is not a whole number"},
   };
   for (const Case& c : cases) {
     try {
