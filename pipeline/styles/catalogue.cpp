@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pipeline/styles/cartoon.h"
 #include "pipeline/styles/painting.h"
 #include "pipeline/styles/pen.h"
 #include "pipeline/styles/pencil.h"
@@ -193,15 +194,16 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 17,
      .row = 22,
      .recipeName = "ProcessCartoonify",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessCartoonify,
+     .preview = PreviewCartoonify,
      .params = {P(kStrength, 225), P(kSimplification, 70), Pct(kDarkenLighten, 55),
-                P(kEdgeIntensity, 220), P(kColorIntensity, 127)}},
+                P(kEdgeIntensity, 220), P(kColorIntensity, 127)},
+     .drawsRandom = true},
     {.style = 18,
      .row = 23,
      .recipeName = "ProcessColourInk",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessColourInk,
+     .preview = PreviewColourInk,
      .params = {P(kColorBlending, 30), P(kEdgeIntensity, 30), Pct(kStrength, 10),
                 P(kDarkenLighten, 127), Hidden(P(kNone, 0))}},
     {.style = 19,

@@ -1,0 +1,96 @@
+// The cartoon styles through the render command and the preview: tiny pictures, the recipe's
+// drawing, Busy after the recipe and the preview, and the parameters window after style 18.
+#include <gtest/gtest.h>
+
+#include "graphics/core/canvas.h"
+#include "graphics/core/random.h"
+#include "graphics/styles/cartoon/cartoon.h"
+#include "pipeline/render/preview.h"
+#include "pipeline/render/render_command.h"
+#include "pipeline/styles/catalogue.h"
+#include "support/fixtures.h"
+
+namespace qy {
+namespace {
+
+PlainHost HostWithDefaults(int style) {
+  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
+}
+
+// Counts the requests to show the parameters window again.
+class ShowingHost : public PlainHost {
+ public:
+  using PlainHost::PlainHost;
+  void ShowParameters() override { ++shown; }
+  int shown = 0;
+};
+
+TEST(CartoonRecipes, TinyPicturesRenderWithAndWithoutOptions) {
+  for (int style : {17, 18})
+    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {9, 15}})
+      for (bool options : {false, true}) {
+        PlainHost host = HostWithDefaults(style);
+        host.options.softenEdges = options;
+        host.options.texture = options;
+        Workspace ws;
+        ws.source = test::PhotoFixture(w, h);
+        ws.drawing = ws.source;
+        UpdateNaturalSizes(ws, host);
+        RandSeed = 2;
+        RenderStyle(style, ws, host);
+        EXPECT_EQ(ws.drawing.Width(), w) << "style " << style;
+        EXPECT_EQ(ws.drawing.Height(), h) << "style " << style;
+        EXPECT_FALSE(host.flags.busy);
+      }
+}
+
+TEST(CartoonRecipes, RecipesPutTheStyleIntoTheDrawing) {
+  for (int style : {17, 18}) {
+    ShowingHost host(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
+    Workspace ws;
+    ws.source = test::PhotoFixture(71, 64);
+    ws.drawing = test::Uniform(7, 7, kBlack);
+    UpdateNaturalSizes(ws, host);
+    RandSeed = 4;
+    RenderStyle(style, ws, host);
+    PlainHost direct = HostWithDefaults(style);
+    direct.flags.busy = true;
+    RandSeed = 4;
+    const Raster expected =
+        style == 17 ? CartoonifyDrawing(ws.source, direct) : ColourInkDrawing(ws.source, direct);
+    EXPECT_EQ(ws.drawing, expected) << "style " << style;
+    EXPECT_EQ(host.shown, style == 18 ? 1 : 0);
+  }
+  // Not while the batch window is shown.
+  ShowingHost batch(StyleCatalogue()[18].Defaults());
+  batch.flags.batchShown = true;
+  Workspace ws;
+  ws.source = test::PhotoFixture(20, 20);
+  RenderStyle(18, ws, batch);
+  EXPECT_EQ(batch.shown, 0);
+}
+
+TEST(CartoonPreviews, TheCropGetsTheStyleWithSoftenAndTextureAndBusyEndsClear) {
+  const Raster source = test::PhotoFixture(260, 230);
+  for (int style : {17, 18}) {
+    ASSERT_NE(FindStyle(style)->preview, nullptr) << "style " << style;
+    PlainHost host = HostWithDefaults(style);
+    host.flags.parametersShown = true;
+    host.options.softenEdges = true;
+    PreviewInput input;
+    input.crop = PreviewCrop(source, Point{30, 20});
+    RandSeed = 8;
+    const Raster preview = RenderPreview(style, input, host);
+    EXPECT_FALSE(host.flags.busy);
+    RandSeed = 8;
+    const Raster expected =
+        style == 17 ? CartoonifyPreview(input.crop, host) : ColourInkPreview(input.crop, host);
+    Raster inner(196, 196), expectedInner(196, 196);
+    CopyRect(inner, Rect{0, 0, 196, 196}, preview, Rect{2, 2, 198, 198});
+    CopyRect(expectedInner, Rect{0, 0, 196, 196}, expected, Rect{2, 2, 198, 198});
+    EXPECT_EQ(inner, expectedInner) << "style " << style;
+  }
+}
+
+}  // namespace
+}  // namespace qy
