@@ -519,7 +519,7 @@ void ParametersWindow::Timer1Timer() {
   if (host.flags.stopRequested || !isVisible()) return;
   int style = model_.styleNumber;
   if (style == 13 && ws.drawing.Width() != ws.source.Width()) style = kNoFilterStyle;
-  if (style == 13) input.drawingCrop = PreviewCrop(ws.drawing, model_.previewOrigin);
+  if (style == 13) input = MergePreviewInput(ws.source, ws.drawing, model_.previewOrigin);
   preview_ = RenderPreview(style, input, host);
   previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
 }

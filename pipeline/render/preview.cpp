@@ -18,6 +18,17 @@ Raster PreviewCrop(const Raster& source, Point origin) {
   return crop;
 }
 
+PreviewInput MergePreviewInput(const Raster& source, const Raster& drawing, Point origin) {
+  PreviewInput input;
+  input.crop = PreviewCrop(source, origin);
+  input.drawingCrop = Raster(kPreviewSize, kPreviewSize);
+  const Rect inner{1, 1, 198, 198};
+  const Rect square{origin.x + 1, origin.y + 1, origin.x + 198, origin.y + 198};
+  CopyRect(input.crop, inner, source, square);
+  CopyRect(input.drawingCrop, inner, drawing, square);
+  return input;
+}
+
 Raster RenderPreview(int style, const PreviewInput& input, Host& host) {
   Raster preview = input.crop;
   const StyleEntry* entry = FindStyle(style);

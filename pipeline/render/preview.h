@@ -17,4 +17,9 @@ Raster RenderPreview(int style, const PreviewInput& input, Host& host);
 // bottom exclusive at origin + 199) scaled into (1, 1)-(199, 199) of a white 200 x 200 picture.
 Raster PreviewCrop(const Raster& source, Point origin);
 
+// What the merge preview blends: the crop with the source's square (x + 1, y + 1)-(x + 198,
+// y + 198) copied unscaled into (1, 1)-(198, 198), and a white 200 x 200 picture with the
+// drawing's same square there. Pixels that the squares find outside a picture stay as they were.
+PreviewInput MergePreviewInput(const Raster& source, const Raster& drawing, Point origin);
+
 }  // namespace qy

@@ -6,6 +6,7 @@
 #include "pipeline/styles/painting.h"
 #include "pipeline/styles/pen.h"
 #include "pipeline/styles/pencil.h"
+#include "pipeline/styles/photo.h"
 
 namespace qy {
 namespace {
@@ -158,22 +159,22 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 12,
      .row = 27,
      .recipeName = "ProcessVivify",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessVivify,
+     .preview = PreviewVivify,
      .params = {P(kEdgeThreshold, 40), P(kEdgeIntensity, 135), Pct(kColorIntensity, 60),
                 P(kDarkenLighten, 140), P(kContrastLevel, 30)}},
     {.style = 13,
      .row = 29,
      .recipeName = "ProcessAlphaBlend",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessAlphaBlend,
+     .preview = PreviewAlphaBlend,
      .params = {P(kBlendingIntensity, 127), P(kMultiplication, 0), Pct(kDarkenLighten, 50),
                 Hidden(P(kEightSpaces, 0)), Hidden(P(kEightSpaces, 0))}},
     {.style = 14,
      .row = 31,
      .recipeName = "ProcessNoFilter",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessNoFilter,
+     .preview = PreviewNoFilter,
      .params = {Hidden(P(kNone, 200)), Hidden(P(kNone, 10)), Hidden(Pct(kNone, 60)),
                 Hidden(P(kNone, 160)), Hidden(P(kNone, 70))}},
     {.style = 15,
@@ -209,8 +210,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 19,
      .row = 28,
      .recipeName = "ProcessSepia",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessSepia,
+     .preview = PreviewSepia,
      .params = {P(kStrength, 255), P(kBlurStrength, 127), Pct(kPaperDefects, 50),
                 P(kSepiaColoring, 220), P(kDarkenLighten, 140)}},
     {.style = 20,

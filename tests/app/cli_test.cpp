@@ -270,5 +270,32 @@ TEST_F(CommandLine, PencilAndPenStylesRenderAndRepeatFromTheSameSeed) {
   }
 }
 
+TEST_F(CommandLine, NoEffectFramesAndLabelsThePhotoUnchanged) {
+  // Style 14 with a frame and text is the way to frame a photograph as it is.
+  ASSERT_EQ(
+      RunProgram({"render", photo_, "-o", Path("framed.png"), "--style", "14", "--frame", "simple"})
+          .status,
+      0);
+  ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("labelled.png"), "--style", "14", "--frame",
+                        "simple", "--text", "Summer 2026"})
+                .status,
+            0);
+  const Raster photo = test::PhotoFixture(120, 90);
+  const Raster framed = ReadImageFile(Path("framed.png")).raster;
+  const Raster labelled = ReadImageFile(Path("labelled.png")).raster;
+  ASSERT_EQ(framed.Width(), 120 + 150);
+  ASSERT_EQ(framed.Height(), 90 + 150);
+  ASSERT_EQ(labelled.Width(), framed.Width());
+  ASSERT_EQ(labelled.Height(), framed.Height());
+  // Inside the frame's two pixel rings the photograph is unchanged; the text changes only the
+  // lower part of the picture.
+  for (int y = 2; y < 88; ++y)
+    for (int x = 2; x < 118; ++x) ASSERT_EQ(framed.Pixel(75 + x, 75 + y), photo.Pixel(x, y));
+  for (int y = 0; y < 75 + 45; ++y)
+    for (int x = 0; x < framed.Width(); ++x)
+      ASSERT_EQ(labelled.Pixel(x, y), framed.Pixel(x, y)) << x << "," << y;
+  EXPECT_NE(labelled, framed);
+}
+
 }  // namespace
 }  // namespace qy
