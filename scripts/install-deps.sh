@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev clang-format
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-wqy-microhei qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info groff-base
   dpkg-dev file
 )
