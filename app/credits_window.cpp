@@ -1,0 +1,56 @@
+#include "app/credits_window.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "i18n/ui_text.h"
+
+namespace qy {
+
+namespace {
+
+// Who made the translations; every table comes from the program's own team.
+constexpr const char* kCredit = " the Quillory team";
+
+}  // namespace
+
+const std::vector<int>& CreditLines() {
+  // German, Italian, Czech, Polish, Russian, Chinese, Dutch, Finnish, Romanian, Arabic, Swedish,
+  // Spanish, Afrikaans, Latvian, Greek, Hungarian, Turkish: the languages the program has.
+  static const std::vector<int> lines = {170, 171, 172, 173, 174, 175, 178, 179, 191,
+                                         192, 193, 196, 198, 201, 202, 204, 205};
+  return lines;
+}
+
+CreditsWindow::CreditsWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TForm12"));
+  setFixedSize(500, 460);
+  int y = 16;
+  for (std::size_t i = 0; i < CreditLines().size(); ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+    label->setGeometry(24, y, 452, 20);
+    labels_.push_back(label);
+    y += 22;
+  }
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("Button1"));
+  ok->setGeometry(210, 416, 80, 28);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  RetranslateUi();
+}
+
+void CreditsWindow::RetranslateUi() {
+  setWindowTitle(QString::fromStdString(UiText(169)));
+  for (std::size_t i = 0; i < labels_.size(); ++i)
+    labels_[i]->setText(QString::fromStdString(UiText(CreditLines()[i])) +
+                        QString::fromUtf8(kCredit));
+}
+
+void CreditsWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QDialog::changeEvent(event);
+}
+
+}  // namespace qy

@@ -1,0 +1,29 @@
+#pragma once
+// The credits window (TForm12): one line per translated language, each the table's
+// "... translation:" line followed by who made it.
+
+#include <QDialog>
+#include <vector>
+
+class QLabel;
+
+namespace qy {
+
+// The table lines naming a translation, in the order the window lists them.
+const std::vector<int>& CreditLines();
+
+class CreditsWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CreditsWindow(QWidget* parent = nullptr);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void RetranslateUi();
+  std::vector<QLabel*> labels_;
+};
+
+}  // namespace qy

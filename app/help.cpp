@@ -1,0 +1,292 @@
+#include "app/help.h"
+
+#include <curl/curl.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "app/background_task.h"
+#include "app/web_pages.h"
+#include "i18n/ui_text.h"
+#include "pipeline/styles/catalogue.h"
+#include "workspace/user_dialogs.h"
+
+namespace qy {
+
+namespace {
+
+int AbortOnCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel && cancel->load() ? 1 : 0;
+}
+
+QString Html(const std::string& text) {
+  return QString::fromStdString(text).toHtmlEscaped();
+}
+
+// What each style does, in a sentence (English: the page's prose is English, its names follow
+// the chosen language).
+const char* const kStyleNotes[kUsedStyles] = {
+    "Grey pencil strokes along the edges of the photograph, shaded from a pencil tone strip.",
+    "Black-and-white pencil strokes drawn along the direction of each edge.",
+    "The edge strokes of pencil sketch 2 over the photograph's colours.",
+    "Pen strokes in black ink, hatched more densely where the picture is dark.",
+    "Soft painting: regions smoothed by a recursive filter that keeps the edges.",
+    "Painting with colours flattened by an edge-preserving bilateral filter.",
+    "Painting from a median filter followed by a bilateral filter.",
+    "Painting from a repeated median filter: flat areas of paint with clean borders.",
+    "Watercolour: regions grown from similar colours and washed onto paper.",
+    "Oil painting: regions grown from similar colours with the relief of thick paint.",
+    "The picture made of squares of its own colours.",
+    "The picture made of coloured dots.",
+    "Livelier colours and crisper detail for a dull photograph.",
+    "The source image and the current drawing blended together.",
+    "No effect: the picture itself, with the frame, texture and text you chose.",
+    "Brushstrokes stamped across the picture with a built-in or custom brush.",
+    "Crayon-like strokes of oil pastel in the picture's colours.",
+    "Cartoon: flat colours with dark outlines.",
+    "A second cartoon style: ink outlines over simplified colours.",
+    "An old photograph: sepia toning and the defects of old paper.",
+    "Expressive brushstrokes that follow the structure of the picture.",
+    "A pen and ink sketch hatched at many densities.",
+    "Emergence: the picture appears out of coloured polygons.",
+    "Pencil shading drawn from tiles of diagonal hatching.",
+    "Pencil shading with stronger contrast and finer detail.",
+    "A second emergence, built from shaded triangles.",
+};
+
+struct CommandHelp {
+  int line;
+  const char* key;
+  const char* what;
+};
+
+const CommandHelp kFileCommands[] = {
+    {1, "Ctrl+O", "Opens a JPEG, PNG, GIF or BMP picture as the source image."},
+    {2, "Ctrl+S", "Saves the drawing as JPEG, PNG or BMP; also while a drawing is under way."},
+    {4, "Ctrl+P", "Places the drawing on the page and prints it."},
+    {5, "Ctrl+Q", "Ends the program; the settings are kept for the next start."},
+};
+const CommandHelp kEditCommands[] = {
+    {12, "Ctrl+Z", "Goes back one step in the history of both pictures."},
+    {13, "Ctrl+Alt+Z", "Goes forward again."},
+    {14, "Ctrl+C", "Copies the drawing to the clipboard."},
+    {15, "Ctrl+V", "Takes a picture from the clipboard as the source image."},
+    {217, "F12", "Exchanges the source image and the drawing."},
+    {3, "Ctrl+W", "Makes the drawing the desktop background."},
+    {16, "F9",
+     "Opens the retouch window: luminosity, contrast, saturation, blur and "
+     "simplification of the source image."},
+    {9, "Ctrl+R", "Opens the resize window for the source image."},
+    {10, "R", "Turns both pictures a quarter to the right."},
+    {11, "L", "Turns both pictures a quarter to the left."},
+    {17, "Ctrl+A", "Stretches the contrast of the source image and sharpens it."},
+    {20, "F10", "Opens the drawing parameters window: style, sliders, preview, finishing."},
+    {21, "Ctrl+T", "Opens the text window to write a line of text onto the drawing."},
+    {19, "Ctrl+B", "Converts a list of files with the current style into an output folder."},
+    {208, "F5", "Opens the script window to chain styles and picture actions."},
+};
+const CommandHelp kHelpCommands[] = {
+    {24, "F1", "Opens this help: the web site's help page, or this page without a network."},
+    {180, "", "Asks the web site for the newest version."},
+    {6, "", "Chooses one of the nineteen languages of the program."},
+    {8, "", "Switches between the dark and the light window style."},
+    {169, "", "The people who translated the program."},
+    {23, "", "The program's version and legal notice."},
+    {29, "", "Support the program's development with a small donation."},
+};
+
+QString CommandTable(const QString& title, int menuLine, const CommandHelp* begin,
+                     const CommandHelp* end) {
+  QString s = QStringLiteral("<h3>%1: %2</h3>\n<table>\n").arg(title, Html(UiText(menuLine)));
+  for (const CommandHelp* c = begin; c != end; ++c)
+    s += QStringLiteral("<tr><td><b>%1</b></td><td><kbd>%2</kbd></td><td>%3</td></tr>\n")
+             .arg(Html(UiText(c->line)), QString::fromLatin1(c->key), QString::fromUtf8(c->what));
+  return s + QStringLiteral("</table>\n");
+}
+
+struct WindowHelp {
+  int line;
+  const char* what;
+};
+
+const WindowHelp kWindows[] = {
+    {42,
+     "Chooses the style, sets its five sliders with a live preview of a 200 x 200 part, "
+     "and the finishing: soften edges, paper texture and its strength, a frame, text. "
+     "The Draw! button renders the whole picture; Escape interrupts it. Parameters can be "
+     "saved to and loaded from .qly files."},
+    {36,
+     "Converts many files in one run with the current style and finishing, into an "
+     "output folder, optionally overwriting existing files."},
+    {208,
+     "A list of actions (styles, store and retrieve pictures, swap, resize, rotate, "
+     "automatic contrast) run one after the other; scripts are saved as .qls files."},
+    {115,
+     "Frame style (simple, lined, realistic, coloured, triptych), colours, margin and "
+     "panel spacing."},
+    {138,
+     "The text, its font and colour, one of nine positions or a position of your own, and "
+     "a shadow."},
+    {158,
+     "Luminosity, contrast, saturation, blur or sharpen and simplification of the source "
+     "image, with a preview."},
+    {153,
+     "New width and height in pixels or percent, keeping the ratio, or the desktop "
+     "size."},
+    {203, "Paints the current style onto the drawing with the mouse."},
+    {126, "Scale, orientation and position of the drawing on the printed page."},
+};
+
+}  // namespace
+
+std::string OnlineHelpAddress(const std::string& site) {
+  std::string s = site;
+  if (s.empty() || s.back() != '/') s += '/';
+  return s + "quillory-help/";
+}
+
+bool AddressReachable(const std::string& address, long timeoutSeconds,
+                      const std::atomic<bool>* cancel) {
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  CURL* curl = initialised ? curl_easy_init() : nullptr;
+  if (!curl) return false;
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortOnCancel);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
+  const CURLcode rc = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  return rc == CURLE_OK;
+}
+
+QString ExamplesFolder() {
+  const QString dir = QCoreApplication::applicationDirPath();
+  for (const QString& candidate :
+       {dir + QStringLiteral("/../share/quillory/examples"),
+        dir + QStringLiteral("/../docs/examples"), dir + QStringLiteral("/docs/examples")}) {
+    if (QDir(candidate).exists()) return QDir(candidate).canonicalPath();
+  }
+  return {};
+}
+
+QString OfflineHelpHtml(const QString& examplesFolder) {
+  QString h = QStringLiteral(
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quillory</title>\n"
+      "<style>body{font-family:sans-serif;max-width:60em;margin:auto;padding:1em}"
+      "td{padding:2px 8px;vertical-align:top}img{max-width:100%}kbd{font-weight:bold}"
+      ".style{margin-bottom:1.5em}</style></head><body>\n");
+  h += QStringLiteral(
+      "<h1>Quillory</h1>\n<p>Quillory turns photographs into drawings and "
+      "paintings. Open a picture (it appears on the left), choose a style and "
+      "its sliders in the drawing parameters window while the preview follows, "
+      "and press Draw!: the drawing appears on the right. Every change of either "
+      "picture can be undone.</p>\n");
+  h += QStringLiteral("<h2>%1</h2>\n")
+           .arg(Html(UiText(0)) + QStringLiteral(", ") + Html(UiText(7)) + QStringLiteral(", ") +
+                Html(UiText(22)));
+  h += CommandTable(QStringLiteral("Menu"), 0, std::begin(kFileCommands), std::end(kFileCommands));
+  h += CommandTable(QStringLiteral("Menu"), 7, std::begin(kEditCommands), std::end(kEditCommands));
+  h += CommandTable(QStringLiteral("Menu"), 22, std::begin(kHelpCommands), std::end(kHelpCommands));
+  h += QStringLiteral(
+           "<p>The left picture's context menu opens and pastes pictures; the right "
+           "picture's saves, copies and swaps. A double-click on either picture shows "
+           "it full screen. While a drawing is made the menu bar offers <b>%1</b> "
+           "(Escape) and <b>%2</b>.</p>\n")
+           .arg(Html(UiText(18)), Html(UiText(2)));
+
+  h += QStringLiteral("<h2>Windows</h2>\n<table>\n");
+  for (const WindowHelp& w : kWindows)
+    h += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>\n")
+             .arg(Html(UiText(w.line)), QString::fromUtf8(w.what));
+  h += QStringLiteral("</table>\n");
+
+  h += QStringLiteral("<h2>%1</h2>\n").arg(Html(UiText(75)));
+  const QDir examples(examplesFolder);
+  for (const ListRowEntry& row : StyleListRows()) {
+    if (row.header) {
+      h += QStringLiteral("<h3>%1</h3>\n").arg(Html(UiText(row.line)));
+      continue;
+    }
+    const StyleEntry* style = FindStyle(row.style);
+    if (!style || style->row != row.row) continue;
+    h += QStringLiteral("<div class=\"style\"><h4>%1</h4>\n<p>%2</p>\n")
+             .arg(Html(ComposeRowText(row, UiText(row.line))),
+                  QString::fromUtf8(kStyleNotes[style->style]));
+    QStringList sliders;
+    for (int n = 1; n <= kParamsPerStyle; ++n) {
+      const ParamSpec& p = style->Param(n);
+      if (!p.shown || p.caption.line == 0) continue;
+      sliders << QStringLiteral("%1 (%2..%3, %4)")
+                     .arg(Html(UiText(p.caption.line)).trimmed())
+                     .arg(p.min)
+                     .arg(p.max)
+                     .arg(p.defaultValue);
+    }
+    if (!sliders.isEmpty())
+      h += QStringLiteral("<p>%1</p>\n").arg(sliders.join(QStringLiteral("; ")));
+    if (!examplesFolder.isEmpty()) {
+      const QStringList found = examples.entryList(
+          {QStringLiteral("style-%1-*.png").arg(style->style, 2, 10, QLatin1Char('0'))},
+          QDir::Files, QDir::Name);
+      if (!found.isEmpty())
+        h += QStringLiteral("<img src=\"%1\" alt=\"\">\n")
+                 .arg(QUrl::fromLocalFile(examples.filePath(found.front())).toString());
+    }
+    h += QStringLiteral("</div>\n");
+  }
+  h += QStringLiteral("</body></html>\n");
+  return h;
+}
+
+QString WriteOfflineHelp() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
+  const QString path = folder + QStringLiteral("/quillory-help.html");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  const QByteArray bytes = OfflineHelpHtml(ExamplesFolder()).toUtf8();
+  if (file.write(bytes) != bytes.size()) return {};
+  return path;
+}
+
+void Aideenligne1Click(QWidget* parent, UserDialogs& dialogs, const HelpSettings& settings) {
+  const auto openOffline = [&] {
+    const QString path = WriteOfflineHelp();
+    if (path.isEmpty()) {
+      dialogs.Error(parent, QStringLiteral("The help page could not be written."));
+      return;
+    }
+    OpenWebPage(QUrl::fromLocalFile(path).toString());
+  };
+  if (settings.preferOffline) {
+    openOffline();
+    return;
+  }
+  if (!dialogs.Confirm(parent, QMessageBox::Question, QString(),
+                       QString::fromStdString(UiText(25))))
+    return;
+  const std::string address = OnlineHelpAddress(settings.site);
+  bool reachable = false;
+  if (!RunWithProgress(parent, QString::fromStdString(UiText(24)),
+                       [&](const std::atomic<bool>& cancel) {
+                         reachable = AddressReachable(address, 5, &cancel);
+                       }))
+    return;
+  if (reachable)
+    OpenWebPage(QString::fromStdString(address));
+  else
+    openOffline();
+}
+
+}  // namespace qy
