@@ -20,6 +20,11 @@ class DesktopHost : public Host {
   int Param(int n) const override;
   void MoveSlider(int n, int value) override;
   FinishingOptions Options() const override;
+  bool ShowsMax(int n) const override { return showsMax && showsMax(n); }
+  Raster* PreviewPicture() override { return previewPicture ? previewPicture() : nullptr; }
+  void RepaintPreview() override {
+    if (repaintPreview) repaintPreview();
+  }
 
   void ProcessMessages() override;
   void PaintPartial(const Raster& drawing) override;
@@ -33,6 +38,9 @@ class DesktopHost : public Host {
   std::function<int(int)> param;
   std::function<void(int, int)> moveSlider;
   std::function<FinishingOptions()> options;
+  std::function<bool(int)> showsMax;
+  std::function<Raster*()> previewPicture;
+  std::function<void()> repaintPreview;
 
   // How deeply the program is inside ProcessMessages; the idle handler never runs inside a
   // pump.

@@ -28,6 +28,7 @@
 #include "graphics/filters/filters.h"
 #include "graphics/io/builtin.h"
 #include "graphics/io/imagefile.h"
+#include "graphics/styles/brushstroke/brushstroke_paintings.h"
 #include "i18n/ui_text.h"
 #include "pipeline/parameters/parameter_file.h"
 #include "pipeline/render/preview.h"
@@ -132,6 +133,12 @@ ParametersWindow::ParametersWindow(RenderController& render, SettingsValues& set
     SyncSliders();
   };
   host.options = [this] { return Options(); };
+  host.showsMax = [this](int n) { return showMax_.at(static_cast<std::size_t>(n - 1)); };
+  host.previewPicture = [this] { return &preview_; };
+  host.repaintPreview = [this] {
+    previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
+    previewLabel_->repaint();
+  };
 
   model_.SelectRow(1);
   model_.ResetParameters();
@@ -546,32 +553,35 @@ void ParametersWindow::UpdateTextureCaption() {
 }
 
 void ParametersWindow::LoadCustomBrush() {
-  render_.Host().flags.stopRequested = true;
-  render_.Host().ProcessMessages();
+  DesktopHost& host = render_.Host();
+  host.flags.stopRequested = true;
+  host.ProcessMessages();
   const QString path =
       render_.Dialogs().OpenPicture(this, QString::fromStdString(settings_.customBrushFolder));
   if (path.isEmpty()) return;
+  Raster brush;
   try {
-    const Raster picture = ReadImageFile(QFile::encodeName(path).toStdString()).raster;
-    const int side = std::max(picture.Width(), picture.Height()) * 142 / 100;
-    Raster brush(side, side);
-    Draw(brush, (side - picture.Width()) / 2, (side - picture.Height()) / 2, picture);
-    customBrush_ = std::move(brush);
+    brush = CustomBrushFromPicture(ReadImageFile(QFile::encodeName(path).toStdString()).raster);
   } catch (const std::exception& e) {
-    render_.Dialogs().Error(this,
-                            QString("The brush picture could not be read.\n\n%1").arg(e.what()));
+    // The brush in use stays.
+    render_.Dialogs().Error(this, QString("The brush picture \"%1\" could not be read.\n\n%2")
+                                      .arg(QFileInfo(path).fileName(), e.what()));
     return;
   }
+  host.shared.customBrush = std::move(brush);
+  host.shared.useCustomBrush = true;
   brushFlag_->setChecked(true);
   SchedulePreview(500);
   settings_.customBrushFolder = (QFileInfo(path).absolutePath() + "/").toStdString();
 }
 
 void ParametersWindow::ResetBrush() {
-  render_.Host().flags.stopRequested = true;
-  render_.Host().ProcessMessages();
+  DesktopHost& host = render_.Host();
+  host.flags.stopRequested = true;
+  host.ProcessMessages();
   if (brushFlag_->isChecked()) {
     brushFlag_->setChecked(false);
+    host.shared.useCustomBrush = false;
     SchedulePreview(500);
   }
 }

@@ -62,7 +62,6 @@ class ParametersWindow : public QWidget {
   void ApplySettings(const SettingsValues& values);
   void StoreSettings(SettingsValues& values) const;
   void LoadParameterFile(const QString& path);
-  const Raster& CustomBrush() const { return customBrush_; }
 
  signals:
   // Insert: the user switches between the two window styles.
@@ -93,7 +92,6 @@ class ParametersWindow : public QWidget {
   QWidget* owner_;
   ParametersModel model_;
   Raster preview_{200, 200};
-  Raster customBrush_;
   int previewInterval_ = 0;
   bool closePending_ = false;
   bool dragging_ = false;

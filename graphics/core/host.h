@@ -55,6 +55,11 @@ struct SharedValues {
   int sourceHeight = 0;
   int drawingWidth = 0;
   int drawingHeight = 0;
+  // The user's brush picture ("Load custom brush": square, the picture centred on white) and
+  // whether the brushstroke styles stamp it instead of the marks of the brush sheet ("Reset
+  // brush" clears the flag). An empty picture stands for the built-in default brush.
+  Raster customBrush;
+  bool useCustomBrush = false;
 };
 
 // What ShowProgress asks the display to do.
@@ -70,6 +75,9 @@ class Host {
   // other). The value is stored and shown, without requesting a stop or a preview.
   virtual void MoveSlider(int n, int value) = 0;
   virtual FinishingOptions Options() const = 0;
+  // Whether the read-out of slider n shows "MAX" (a double-click put the slider to its maximum
+  // and a few styles then do more work than the slider alone says).
+  virtual bool ShowsMax(int /*n*/) const { return false; }
 
   // Reports progress of a long operation run in `passes` passes (pass = 1..passes, step =
   // 0..steps). Does nothing unless `busy` is set and passes != 0; the first call (step 0 of
@@ -90,6 +98,11 @@ class Host {
   virtual void SetBusyCursor(bool /*busy*/) {}
   // Brings the parameters window back (an open-ended style that stopped improving).
   virtual void ShowParameters() {}
+  // The parameters window's 200 x 200 preview picture, on which slow previews show their
+  // intermediate states while they compute; nullptr where there is none.
+  virtual Raster* PreviewPicture() { return nullptr; }
+  // Shows the preview picture's current content.
+  virtual void RepaintPreview() {}
 
   // Convenience for the long-loop scaffolding.
   bool Stopped() const { return flags.stopRequested; }
@@ -115,9 +128,11 @@ class PlainHost : public Host {
   int Param(int n) const override { return params.at(static_cast<std::size_t>(n - 1)); }
   void MoveSlider(int n, int value) override { params.at(static_cast<std::size_t>(n - 1)) = value; }
   FinishingOptions Options() const override { return options; }
+  bool ShowsMax(int n) const override { return maxShown.at(static_cast<std::size_t>(n - 1)); }
 
   std::array<int, 5> params{0, 0, 0, 0, 0};
   FinishingOptions options;
+  std::array<bool, 5> maxShown{};
 };
 
 }  // namespace qy

@@ -34,7 +34,9 @@ RotatedExtent RotatedSize(int w, int h, double degrees) {
   return {std::max(t.wBig - 2, 0LL), std::max(t.hBig - 2, 0LL)};
 }
 
-void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host) {
+namespace {
+
+void Rotate(const Raster& src, Raster& dst, double degrees, Host& host, bool progress) {
   const int w = src.Width(), h = src.Height();
   const Turn turn = TurnOf(w, h, degrees);
   const double s = turn.s, c = turn.c;
@@ -47,7 +49,7 @@ void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host) {
   for (int r = dst.Height() - 1; r >= 0; --r) {
     if (r % 10 == 0) host.PumpUnlessPreview();
     if (host.Stopped()) return;
-    host.ShowProgress(dst.Height() - 1 - r, dst.Height() - 1, pass, 3);
+    if (progress) host.ShowProgress(dst.Height() - 1 - r, dst.Height() - 1, pass, 3);
     const double y2 = 2 * (r - offY - halfH) + 1;
     Bgr* out = dst.Row(r);
     for (int q = dst.Width() - 1; q >= 0; --q) {
@@ -59,6 +61,16 @@ void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host) {
       out[q] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? src.Row(static_cast<int>(sy))[sx] : white;
     }
   }
+}
+
+}  // namespace
+
+void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host) {
+  Rotate(src, dst, degrees, host, true);
+}
+
+void RotateByAngleSilent(const Raster& src, Raster& dst, double degrees, Host& host) {
+  Rotate(src, dst, degrees, host, false);
 }
 
 }  // namespace qy

@@ -18,4 +18,8 @@ struct RotatedExtent {
 };
 RotatedExtent RotatedSize(int w, int h, double degrees);
 
+// The same rotation without progress reports (brush marks turned inside a running style); it
+// still pumps messages and stops as RotateByAngle does.
+void RotateByAngleSilent(const Raster& src, Raster& dst, double degrees, Host& host);
+
 }  // namespace qy

@@ -54,8 +54,10 @@ struct ScriptedDialogs : UserDialogs {
   QString lastError;
   QString lastInfo;
   QString lastProposedName;
+  QString lastOpenDirectory;
 
-  QString OpenPicture(QWidget*, const QString&) override {
+  QString OpenPicture(QWidget*, const QString& directory) override {
+    lastOpenDirectory = directory;
     if (openAnswers.empty()) return {};
     QString a = openAnswers.front();
     openAnswers.pop_front();

@@ -1,0 +1,819 @@
+#include "graphics/styles/brushstroke/brushstroke_paintings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "graphics/core/canvas.h"
+#include "graphics/core/edge_angle.h"
+#include "graphics/core/random.h"
+#include "graphics/filters/filters.h"
+#include "graphics/filters/resample.h"
+#include "graphics/filters/rotate_angle.h"
+#include "graphics/filters/tone.h"
+#include "graphics/io/builtin.h"
+#include "graphics/styles/brushstroke/panel_refresh.h"
+
+namespace qy {
+
+namespace {
+
+// The colour of the sheet the stamps are laid on: red 255, green 255, blue 240.
+constexpr TColor kSheetColour = RGB(255, 255, 240);
+// The light blue of the progress line along the bottom of the preview.
+constexpr TColor kPreviewLineColour = 0xFFBE80;
+// A brush pixel whose red is at least this is outside the stamp (styles 15 and 16).
+constexpr int kStampOutside = 250;
+
+std::vector<const Bgr*> RowTable(const Raster& r) {
+  std::vector<const Bgr*> rows(static_cast<std::size_t>(r.Height()));
+  for (int y = 0; y < r.Height(); ++y) rows[static_cast<std::size_t>(y)] = r.Row(y);
+  return rows;
+}
+
+std::vector<Bgr*> RowTable(Raster& r) {
+  std::vector<Bgr*> rows(static_cast<std::size_t>(r.Height()));
+  for (int y = 0; y < r.Height(); ++y) rows[static_cast<std::size_t>(y)] = r.Row(y);
+  return rows;
+}
+
+int Luminance(const Bgr& p) {
+  return (30 * p.r + 59 * p.g + 11 * p.b) / 100;
+}
+
+void Darken(Bgr& p, int v) {
+  p.r = static_cast<std::uint8_t>(ClampByte(p.r - v));
+  p.g = static_cast<std::uint8_t>(ClampByte(p.g - v));
+  p.b = static_cast<std::uint8_t>(ClampByte(p.b - v));
+}
+
+int ParamSum(const Host& host) {
+  return host.Param(1) + host.Param(2) + host.Param(3) + host.Param(4) + host.Param(5);
+}
+
+// The preview's progress line: rows 198 and 199 from x = 0 to x = `to`, in light blue.
+void PreviewLines(Raster& preview, int to) {
+  preview.penColor = kPreviewLineColour;
+  preview.penWidth = 1;
+  preview.penStyle = PenStyle::Solid;
+  MoveTo(preview, 0, 198);
+  LineTo(preview, to, 198);
+  MoveTo(preview, 0, 199);
+  LineTo(preview, to, 199);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Edge strokes
+
+void DrawEdgeStrokes(const Raster& source, Raster& dest, int threshold, int darkness, int length,
+                     Host& host, const Raster* panel) {
+  const int w = source.Width(), h = source.Height();
+  dest.SetSize(w, h);
+  dest.Fill(kWhite);
+  host.CenterImages();
+  PanelRefresh refresh;
+  const std::vector<Bgr*> out = RowTable(dest);
+  const int outW = dest.Width() - 1, outH = dest.Height() - 1;  // exclusive bounds
+  const int fade = (150 - darkness) / 4;
+  // Luminance of three consecutive rows, rolled down the picture.
+  std::vector<int> lum(static_cast<std::size_t>(3) * static_cast<std::size_t>(std::max(w, 0)));
+  auto lumRow = [&](int y) { return lum.data() + static_cast<std::size_t>(y % 3) * w; };
+  auto loadRow = [&](int y) {
+    const Bgr* row = source.Row(y);
+    int* l = lumRow(y);
+    for (int x = 0; x < w; ++x) l[x] = Luminance(row[x]);
+  };
+  if (h >= 3) {
+    loadRow(0);
+    loadRow(1);
+  }
+  for (int y = 1; y <= h - 2; ++y) {
+    loadRow(y + 1);
+    const int* up = lumRow(y - 1);
+    const int* mid = lumRow(y);
+    const int* down = lumRow(y + 1);
+    for (int x = 1; x <= w - 2; ++x) {
+      const int a = up[x - 1], b = up[x], c = up[x + 1];
+      const int d = mid[x - 1], f = mid[x + 1];
+      const int g = down[x - 1], hh = down[x], i = down[x + 1];
+      const int gx = std::clamp((a - c + 2 * d - 2 * f + g - i) / 4, -255, 255);
+      const int gy = std::clamp((a + 2 * b + c - g - 2 * hh - i) / 4, -255, 255);
+      const int ax = std::abs(gx), ay = std::abs(gy);
+      const int mag = (ax + ay) >> 1;
+      if (mag < threshold || std::abs(ax - ay) <= 1) continue;
+      const long double theta = EdgeAngleTable(gx, gy);
+      const long double cosT = std::cos(theta), sinT = std::sin(theta);
+      const int steps = ((mag >> 2) * length) / 50;
+      const int centre = ((mag >> 1) * length) / 50 - fade;
+      for (int k = 0; k <= steps; ++k) {
+        const int v = centre - k;
+        if (v <= 0) break;
+        const int dx = static_cast<int>(std::floor(cosT * k));
+        const int dy = static_cast<int>(std::floor(sinT * k));
+        int px = x - dx, py = y - dy;
+        if (px >= 0 && px < outW && py >= 0 && py < outH) Darken(out[py][px], v);
+        px = x + dx;
+        py = y + dy;
+        if (px >= 0 && px < outW && py >= 0 && py < outH) Darken(out[py][px], v);
+      }
+    }
+    if (!host.InPreview()) host.ShowProgress(y * 100 / h, 99, 1, 2);
+    if (y % 20 == 0 && !host.InPreview()) {
+      host.ProcessMessages();
+      if (panel) refresh(host, *panel);
+      if (host.Stopped()) return;
+    }
+  }
+  ApplySoftenAndTexture(dest, dest, host);
+}
+
+void QuarterTurn(int degrees, const Raster& src, Raster& dst) {
+  const int w = src.Width(), h = src.Height();
+  dst.SetSize(h, w);
+  for (int y = 0; y < h; ++y) {
+    const Bgr* row = src.Row(y);
+    for (int x = 0; x < w; ++x) {
+      if (degrees >= 1) {
+        dst.Row(x)[h - 1 - y] = row[x];
+      } else {
+        dst.Row(w - 1 - x)[y] = row[x];
+      }
+    }
+  }
+}
+
+const Raster& CustomBrushPicture(const Host& host) {
+  if (!host.shared.customBrush.Empty()) return host.shared.customBrush;
+  return BuiltinPicture(builtin::kCustomBrush);
+}
+
+Raster CustomBrushFromPicture(const Raster& picture) {
+  const int side = std::max(picture.Width(), picture.Height()) * 142 / 100;
+  Raster brush(side, side);
+  Draw(brush, (side - picture.Width()) / 2, (side - picture.Height()) / 2, picture);
+  return brush;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stamp trial loop (styles 15 and 16)
+
+namespace {
+
+// One stamp attempt's arithmetic, on the picture's row tables and the brush tile. The Part's
+// form copies the painting under the stamp into a tile, inks the tile, measures the error
+// before and after over the whole tile and draws the tile back; here the colour and the error
+// before are summed in one pass, the error after is summed from the painting directly (with the
+// tile's one-pixel shrink for odd sizes) and stops as soon as the stamp cannot be kept, and the
+// tile is only built for a stamp that is kept. Tile pixels whose painting pixel lies outside
+// the picture never reach the picture, so the result is the same.
+class StampTrial {
+ public:
+  StampTrial(const Raster& source, Raster& dest)
+      : w_(source.Width()), h_(source.Height()), src_(RowTable(source)), dst_(RowTable(dest)) {}
+
+  // The tile's size changed: the column and row of the painting each tile pixel copies.
+  void SetSize(int f) {
+    f_ = f;
+    half_ = f >> 1;
+    map_.resize(static_cast<std::size_t>(f));
+    // The rectangle (c - half, .., c + half) is 2 half wide: for odd sizes one narrower than the
+    // tile, so the copy stretches it by the canvas rule.
+    for (int i = 0; i < f; ++i)
+      map_[static_cast<std::size_t>(i)] =
+          2 * half_ == f ? i : static_cast<int>((2LL * i + 1) * (2 * half_) / (2LL * f));
+    tile_.resize(static_cast<std::size_t>(f) * static_cast<std::size_t>(f));
+  }
+
+  // Steps 6 to 11 of an attempt centred at (cx, cy); `before` holds the starting value of the
+  // error before (300000, a negative allowance or 0). Returns whether the stamp was laid.
+  bool Attempt(const Raster& brush, int cx, int cy, std::int64_t before, std::int64_t accept) {
+    const int f = f_, x0 = cx - half_, y0 = cy - half_;
+    // Tile pixels whose position lies in columns 1..w-2 and rows 1..h-2.
+    const int iLo = std::max(0, 1 - x0), iHi = std::min(f - 1, w_ - 2 - x0);
+    const int jLo = std::max(0, 1 - y0), jHi = std::min(f - 1, h_ - 2 - y0);
+    const int lastBefore = 2 * half_ - 1;  // the error before covers 2 half x 2 half pixels
+    std::int64_t sum[3] = {0, 0, 0};
+    std::int64_t count = 0;
+    for (int j = jLo; j <= jHi; ++j) {
+      const Bgr* b = brush.Row(j);
+      const Bgr* s = src_[static_cast<std::size_t>(y0 + j)] + x0;
+      const Bgr* d = dst_[static_cast<std::size_t>(y0 + j)] + x0;
+      const bool rowBefore = j <= lastBefore;
+      for (int i = iLo; i <= iHi; ++i) {
+        if (b[i].r >= kStampOutside) continue;
+        sum[0] += s[i].b;
+        sum[1] += s[i].g;
+        sum[2] += s[i].r;
+        ++count;
+        if (rowBefore && i <= lastBefore)
+          before +=
+              std::abs(s[i].r - d[i].r) + std::abs(s[i].g - d[i].g) + std::abs(s[i].b - d[i].b);
+      }
+    }
+    if (before < 0) before = 0;
+    const std::int64_t limit = (before >> 10) * accept;
+    if (limit <= 0) return false;  // the error after is never negative
+    int colour[3] = {0, 0, 0};     // blue, green, red
+    if (count > 0)
+      for (int c = 0; c < 3; ++c) colour[c] = static_cast<int>(sum[c] / count);
+
+    // The inked tile pixel (i, j), from its painting pixel.
+    auto inked = [&](int i, int j, const Bgr* b) {
+      Bgr t = dst_[static_cast<std::size_t>(y0 + map_[static_cast<std::size_t>(j)])]
+                  [x0 + map_[static_cast<std::size_t>(i)]];
+      const int m = b[i].r;
+      if (m < kStampOutside && i >= 1 && i <= f - 2 && j >= 1 && j <= f - 2) {
+        t.b = static_cast<std::uint8_t>((t.b * m + (255 - m) * colour[0]) >> 8);
+        t.g = static_cast<std::uint8_t>((t.g * m + (255 - m) * colour[1]) >> 8);
+        t.r = static_cast<std::uint8_t>((t.r * m + (255 - m) * colour[2]) >> 8);
+      }
+      return t;
+    };
+
+    std::int64_t after = 0;
+    for (int j = jLo; j <= jHi; ++j) {
+      const Bgr* b = brush.Row(j);
+      const Bgr* s = src_[static_cast<std::size_t>(y0 + j)] + x0;
+      for (int i = iLo; i <= iHi; ++i) {
+        if (b[i].r >= kStampOutside) continue;
+        const Bgr t = inked(i, j, b);
+        after += std::abs(s[i].r - t.r) + std::abs(s[i].g - t.g) + std::abs(s[i].b - t.b);
+      }
+      if (after >= limit) return false;
+    }
+
+    // Kept: the whole tile goes onto the painting (the part inside it), built first because an
+    // odd tile reads the painting one pixel shifted.
+    const int di0 = std::max(0, -x0), di1 = std::min(f - 1, w_ - 1 - x0);
+    const int dj0 = std::max(0, -y0), dj1 = std::min(f - 1, h_ - 1 - y0);
+    for (int j = dj0; j <= dj1; ++j) {
+      const Bgr* b = brush.Row(j);
+      Bgr* t = tile_.data() + static_cast<std::size_t>(j) * f;
+      for (int i = di0; i <= di1; ++i) t[i] = inked(i, j, b);
+    }
+    for (int j = dj0; j <= dj1; ++j) {
+      const Bgr* t = tile_.data() + static_cast<std::size_t>(j) * f;
+      Bgr* d = dst_[static_cast<std::size_t>(y0 + j)] + x0;
+      for (int i = di0; i <= di1; ++i) d[i] = t[i];
+    }
+    return true;
+  }
+
+ private:
+  int w_, h_;
+  std::vector<const Bgr*> src_;
+  std::vector<Bgr*> dst_;
+  int f_ = 0, half_ = 0;
+  std::vector<int> map_;
+  std::vector<Bgr> tile_;
+};
+
+}  // namespace
+
+void StampPainting(Raster& source, Raster& dest, StampStyle style, Host& host) {
+  const bool sheet = style == StampStyle::Brushstrokes;
+  UnsharpMask(source, 10, host);
+  if (sheet) RandSeed = static_cast<std::uint32_t>(ParamSum(host));
+  const int p5 = host.Param(5);
+  const std::int64_t accept = sheet ? 2 * p5 + 514 : p5 * 150 / 100 + 640;
+  const int nearEnough = (255 - p5) / 10;
+  const int f0 = host.Param(2) + 6;
+  if (host.Param(1) >= host.Param(2)) host.MoveSlider(1, host.Param(2));
+
+  // The attempt budget, from the painting's size before it takes the source's.
+  std::int64_t budget = static_cast<std::int64_t>(dest.Width()) * dest.Height() / 2 * host.Param(3);
+  // A host that refuses the slider move above could leave P1 > P2; the divisor stays positive.
+  budget /= std::max(1, (host.Param(2) - host.Param(1)) / 100 + 1);
+  if (sheet) {
+    budget = std::min<std::int64_t>(budget * 4, 700000000);
+    if (host.ShowsMax(3)) budget *= 3;
+  } else {
+    budget = std::min<std::int64_t>(budget * 2, 5000000000LL);
+  }
+  int f = f0;
+  std::int64_t perLevel = budget / (static_cast<std::int64_t>(f) * f);
+
+  const int w = source.Width(), h = source.Height();
+  dest.SetSize(w, h);
+  dest.Fill(kSheetColour);
+  if (w == 0 || h == 0) {  // no pixel to centre a stamp on
+    host.flags.busy = false;
+    return;
+  }
+  Raster edges(w, h);
+  DrawEdgeStrokes(source, edges, 4, 180, 20, host, &dest);
+
+  // The stamp: the first sheet mark, upright, or the pencil stamp.
+  Raster working;  // the brush picture a new orientation is made from
+  Raster brush(f, f);
+  if (sheet) {
+    working.SetSize(250, 250);
+    CopyImageCell(BuiltinPicture(builtin::kBrushSheet), working, 250, 250, 0, 0);
+    StretchDraw(brush, Rect{0, 0, f, f}, working);
+  } else {
+    StretchDraw(brush, Rect{0, 0, f, f}, BuiltinPicture(builtin::kPencilStamp));
+  }
+  Raster tile(f, f);
+  StampTrial trial(source, dest);
+  trial.SetSize(f);
+  const std::vector<const Bgr*> src = RowTable(std::as_const(source));
+  const std::vector<const Bgr*> dst = RowTable(std::as_const(dest));
+
+  Raster* preview = host.InPreview() ? host.PreviewPicture() : nullptr;
+  if (preview) {
+    preview->penColor = kPreviewLineColour;
+    MoveTo(*preview, 0, 200);
+  }
+  auto showPreview = [&] {
+    if (!preview) return;
+    CopyRect(*preview, Rect{1, 1, 199, 199}, dest, Rect{1, 1, 199, 199});
+    PreviewLines(*preview, 200 - (f - host.Param(1)));
+    host.RepaintPreview();
+  };
+  PanelRefresh refresh;
+
+  // A new orientation: the brush picture resized, turned by a random angle and its middle
+  // copied back, one pixel smaller (the last column and row keep what they had).
+  auto newOrientation = [&] {
+    if (sheet) {
+      if (host.shared.useCustomBrush) {
+        working = CustomBrushPicture(host);
+      } else {
+        const int r = Random(38);
+        working.SetSize(250, 250);
+        CopyImageCell(BuiltinPicture(builtin::kBrushSheet), working, 250, 250, r % 5, r / 5);
+      }
+      SmoothResize(working, brush);
+    } else {
+      SmoothResizeFast(BuiltinPicture(builtin::kPencilStamp), brush);
+    }
+    RotateByAngleSilent(brush, tile, Random(360), host);
+    // A turned tile smaller than the brush (angle 0) gives negative offsets: the shift is
+    // arithmetic and the pixels outside the tile keep their values.
+    const int bw = brush.Width(), bh = brush.Height(), tw = tile.Width(), th = tile.Height();
+    CopyRect(brush, Rect{0, 0, bw - 1, bh - 1}, tile,
+             Rect{(tw - bw) >> 1, (th - bh) >> 1, (tw + bw) >> 1, (th + bh) >> 1});
+    tile.SetSize(bw, bh);
+    host.ProcessMessages();
+    refresh(host, dest);
+    if (!host.InPreview()) host.ShowProgress(f0 - f, f0 - host.Param(1), 2, 2);
+  };
+
+  std::int64_t counter = sheet ? 1 : 0;
+  bool first = true;  // style 15: the first brush, counted about one attempt in six
+  while (f >= host.Param(1) + 5) {
+    if (!sheet || !first) {
+      ++counter;
+    } else if (Random(100) < 16) {
+      ++counter;
+    }
+    if (host.Stopped()) {
+      host.ShowProgress(101, 100, 1, 1);
+      if (!sheet) host.flags.busy = false;
+      return;
+    }
+    // A centre where the painting's red is not yet near the source's.
+    int cx = Random(w), cy = Random(h);
+    int failures = 0;
+    while (std::abs(src[static_cast<std::size_t>(cy)][cx].r -
+                    dst[static_cast<std::size_t>(cy)][cx].r) < nearEnough) {
+      if (++failures == kCentreSearchLimit) break;
+      cx = Random(w);
+      cy = Random(h);
+    }
+    const bool found = failures < kCentreSearchLimit;
+    if (counter >= perLevel || !found) {
+      if (sheet) first = false;
+      f = f * 90 / 100;
+      perLevel = budget / (static_cast<std::int64_t>(f) * f);
+      brush.SetSize(f, f);
+      tile.SetSize(f, f);
+      trial.SetSize(f);
+      counter = 0;
+    }
+    if (counter % 500 == 0) {
+      if (sheet) first = false;
+      newOrientation();
+    }
+    if (!found) continue;
+
+    const std::int64_t before =
+        !sheet ? 0 : (first ? 300000 : -static_cast<std::int64_t>(260 - host.Param(5)) * (f >> 1));
+    trial.Attempt(brush, cx, cy, before, accept);
+
+    if (counter % 10000 == 0) {
+      if (sheet) {
+        host.ProcessMessages();
+        refresh(host, dest);
+        if (counter % 25000 == 0) showPreview();
+      } else {
+        if (counter % 25000 == 0) showPreview();
+        host.ProcessMessages();
+        refresh(host, dest);
+      }
+    }
+  }
+  host.ShowProgress(f0, f0, 2, 2);
+
+  // Edges: the difference to the source and the edge strokes, P4 / 300 of their mean.
+  const int p4 = host.Param(4);
+  for (int y = 0; y <= h - 2; ++y) {
+    Bgr* d = dest.Row(y);
+    const Bgr* s = source.Row(y);
+    const Bgr* e = edges.Row(y);
+    for (int x = 0; x <= w - 2; ++x) {
+      const int er = (std::abs(d[x].r - s[x].r) + 2 * (255 - e[x].r)) / 3;
+      const int eg = (std::abs(d[x].g - s[x].g) + 2 * (255 - e[x].g)) / 3;
+      const int eb = (std::abs(d[x].b - s[x].b) + 2 * (255 - e[x].b)) / 3;
+      Darken(d[x], (er + eg + eb) / 3 * p4 / 300);
+    }
+  }
+  if (sheet) {
+    UnsharpMask(dest, 20, host);
+    Sharpen(dest);
+  } else {
+    ChangeSaturation(dest, 10, host);
+    UnsharpMask(dest, 10, host);
+  }
+  host.flags.busy = false;
+}
+
+void RandomStrokesPainting(Raster& source, Raster& dest, Host& host) {
+  StampPainting(source, dest, StampStyle::Brushstrokes, host);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expressive brushstrokes (style 20)
+
+namespace {
+
+// A brush pixel whose red is at least this is outside the brush (style 20).
+constexpr int kBrushOutside = 245;
+constexpr std::int32_t kNoCost = 99999999;
+
+// The best brush found for a pixel.
+struct Match {
+  std::int32_t cost = kNoCost;
+  std::uint8_t brush = 0;
+  Bgr colour{0, 0, 0};
+};
+
+// One oriented brush as the loops need it: per row the runs of brush pixels (red < 245) and
+// each brush pixel's weight 255 - red.
+struct OrientedBrush {
+  struct Run {
+    int row, first, last;  // inclusive columns
+  };
+  struct Pixel {
+    int row, col, weight;
+  };
+  std::vector<Run> runs;
+  std::vector<Pixel> pixels;  // row by row, left to right
+  std::vector<int> rowStart;  // index of each row's first pixel; size + 1 entries
+
+  void Build(const Raster& b) {
+    const int size = b.Height();
+    rowStart.assign(static_cast<std::size_t>(size) + 1, 0);
+    for (int j = 0; j < size; ++j) {
+      rowStart[static_cast<std::size_t>(j)] = static_cast<int>(pixels.size());
+      const Bgr* row = b.Row(j);
+      int i = 0;
+      while (i < b.Width()) {
+        if (row[i].r >= kBrushOutside) {
+          ++i;
+          continue;
+        }
+        const int start = i;
+        while (i < b.Width() && row[i].r < kBrushOutside) {
+          pixels.push_back({j, i, 255 - row[i].r});
+          ++i;
+        }
+        runs.push_back({j, start, i - 1});
+      }
+    }
+    rowStart[static_cast<std::size_t>(size)] = static_cast<int>(pixels.size());
+  }
+};
+
+// Prefix sums along rows 0..h-2 over columns 0..w-2 (the mean colour's area), kept for a ring
+// of `rows` consecutive rows.
+class RowPrefixRing {
+ public:
+  RowPrefixRing(const Raster& src, int rows)
+      : src_(src),
+        cols_(std::max(src.Width() - 1, 0)),
+        rows_(rows),
+        data_(static_cast<std::size_t>(rows) * (cols_ + 1) * 3, 0),
+        loaded_(static_cast<std::size_t>(rows), -1) {}
+
+  // Sums of row y (0 <= y <= h - 2) over columns a..b (0 <= a <= b <= w - 2): blue, green, red.
+  const std::int32_t* Row(int y) {
+    const std::size_t slot = static_cast<std::size_t>(y % rows_);
+    std::int32_t* p = data_.data() + slot * (cols_ + 1) * 3;
+    if (loaded_[slot] != y) {
+      loaded_[slot] = y;
+      const Bgr* s = src_.Row(y);
+      p[0] = p[1] = p[2] = 0;
+      for (int x = 0; x < cols_; ++x) {
+        p[3 * x + 3] = p[3 * x] + s[x].b;
+        p[3 * x + 4] = p[3 * x + 1] + s[x].g;
+        p[3 * x + 5] = p[3 * x + 2] + s[x].r;
+      }
+    }
+    return p;
+  }
+
+ private:
+  const Raster& src_;
+  int cols_, rows_;
+  std::vector<std::int32_t> data_;
+  std::vector<int> loaded_;
+};
+
+}  // namespace
+
+void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, int chance,
+                       int pass, Host& host) {
+  if (host.Stopped()) return;
+  if (size % 2 != 0) ++size;
+  const int half = size / 2;
+  // The two pictures have one size; a differing destination takes the source's.
+  if (dest.Width() != source.Width() || dest.Height() != source.Height())
+    dest.SetSize(source.Width(), source.Height());
+  const int w = dest.Width(), h = dest.Height();
+  Raster* preview = host.InPreview() ? host.PreviewPicture() : nullptr;
+  if (preview) {
+    preview->penColor = kPreviewLineColour;
+    preview->penWidth = 1;
+    MoveTo(*preview, 0, 200);
+  }
+  RandSeed = static_cast<std::uint32_t>(ParamSum(host));
+
+  std::vector<Match> match(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  auto at = [w](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+  };
+
+  // Detail: how far each interior pixel is from the mean of its eight neighbours.
+  std::vector<std::uint8_t> detail(match.size(), 0);
+  const std::vector<const Bgr*> src = RowTable(source);
+  for (int y = 1; y <= h - 2; ++y) {
+    const Bgr* up = src[static_cast<std::size_t>(y - 1)];
+    const Bgr* mid = src[static_cast<std::size_t>(y)];
+    const Bgr* down = src[static_cast<std::size_t>(y + 1)];
+    for (int x = 1; x <= w - 2; ++x) {
+      auto around = [&](auto channel) {
+        const int n = channel(up[x - 1]) + channel(up[x]) + channel(up[x + 1]) +
+                      channel(mid[x - 1]) + channel(mid[x + 1]) + channel(down[x - 1]) +
+                      channel(down[x]) + channel(down[x + 1]);
+        return std::abs(channel(mid[x]) - (n >> 3));
+      };
+      const int a = around([](const Bgr& p) { return static_cast<int>(p.r); }) +
+                    around([](const Bgr& p) { return static_cast<int>(p.g); }) +
+                    around([](const Bgr& p) { return static_cast<int>(p.b); });
+      detail[at(x, y)] = static_cast<std::uint8_t>(a / 3);
+    }
+  }
+  host.ProcessMessages();
+
+  // The brush picture and its ten orientations, 18 degrees apart.
+  Raster working;
+  if (host.shared.useCustomBrush) {
+    working = CustomBrushPicture(host);
+  } else {
+    working.SetSize(250, 250);
+    const int cell = pass == 1 ? 11 : 36;
+    CopyImageCell(BuiltinPicture(builtin::kBrushSheet), working, 250, 250, cell % 5, cell / 5);
+  }
+  std::vector<Raster> brushes(10);
+  std::vector<OrientedBrush> oriented(10);
+  Raster turned(size * 142 / 100, size * 142 / 100);
+  for (int k = 0; k < 10; ++k) {
+    Raster& b = brushes[static_cast<std::size_t>(k)];
+    b.SetSize(size, size);
+    SmoothResize(working, b);
+    const int angle = 18 * k;
+    if (angle % 90 != 0) {
+      RotateByAngleSilent(b, turned, angle, host);
+    } else {
+      QuarterTurn(angle, b, turned);
+    }
+    const int tw = turned.Width(), th = turned.Height();
+    CopyRect(b, Rect{0, 0, size, size}, turned,
+             Rect{(tw - size) / 2, (th - size) / 2, (tw + size) / 2, (th + size) / 2});
+    oriented[static_cast<std::size_t>(k)].Build(b);
+  }
+
+  // The error allowance, from the paint of the first brush. In 64 bits: a large, dark custom
+  // brush with a low precision exceeds 32 bits once multiplied by 100 below.
+  std::int64_t ink = 0;
+  for (const auto& p : oriented[0].pixels) ink += p.weight;
+  ink = ink * (125 - host.Param(3)) / 5;
+
+  PanelRefresh refresh;
+  const std::vector<Bgr*> dst = RowTable(dest);
+  RowPrefixRing prefix(source, size + 1);
+
+  // Phase A: every candidate pixel finds its best orientation; a good fit paints a quick stroke.
+  int cool = 0;
+  for (int y = 0; y < h; ++y) {
+    if (!host.InPreview() && y % 10 == 0) host.ShowProgress(y, h, 2 * pass - 1, 4);
+    for (int x = 0; x < w; ++x) {
+      const int allowance = Random(static_cast<int>(ink >> 3)) + static_cast<int>(ink);
+      const int e = detail[at(x, y)];
+      if (e >= 5) cool = 0;
+      if (cool > 0) --cool;
+      if (Random(chance) < 97 - e || cool != 0) continue;
+      if (host.Stopped()) return;
+
+      Match& rec = match[at(x, y)];
+      for (int k = 0; k < 10; ++k) {
+        const OrientedBrush& ob = oriented[static_cast<std::size_t>(k)];
+        // Mean colour under the brush, over columns 0..w-2 and rows 0..h-2.
+        std::int64_t sum[3] = {0, 0, 0};
+        int n = 0;
+        for (const auto& run : ob.runs) {
+          const int yy = y + run.row - half;
+          if (yy < 0 || yy > h - 2) continue;
+          const int a = std::max(x + run.first - half, 0);
+          const int b = std::min(x + run.last - half, w - 2);
+          if (a > b) continue;
+          const std::int32_t* p = prefix.Row(yy);
+          sum[0] += p[3 * b + 3] - p[3 * a];
+          sum[1] += p[3 * b + 4] - p[3 * a + 1];
+          sum[2] += p[3 * b + 5] - p[3 * a + 2];
+          n += b - a + 1;
+        }
+        int cb = 0, cg = 0, cr = 0;
+        if (n > 0) {
+          cb = static_cast<int>(sum[0] / n);
+          cg = static_cast<int>(sum[1] / n);
+          cr = static_cast<int>(sum[2] / n);
+        }
+        // Weighted error over the whole picture; it can only grow, so a brush that already
+        // reached the best error so far stops.
+        std::int64_t err = 0;
+        bool worse = false;
+        for (int j = 0; j < size && !worse; ++j) {
+          const int yy = y + j - half;
+          if (yy < 0 || yy >= h) continue;
+          const Bgr* s = src[static_cast<std::size_t>(yy)];
+          const int from = ob.rowStart[static_cast<std::size_t>(j)];
+          const int to = ob.rowStart[static_cast<std::size_t>(j) + 1];
+          for (int q = from; q < to; ++q) {
+            const auto& px = ob.pixels[static_cast<std::size_t>(q)];
+            const int xx = x + px.col - half;
+            if (xx < 0 || xx >= w) continue;
+            err += ((std::abs(s[xx].r - cr) + std::abs(s[xx].g - cg) + std::abs(s[xx].b - cb)) *
+                    px.weight) >>
+                   5;
+          }
+          worse = err >= rec.cost;
+        }
+        if (!worse && err < rec.cost) {
+          rec.cost = static_cast<std::int32_t>(err);
+          rec.brush = static_cast<std::uint8_t>(k);
+          rec.colour = Bgr{static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(cg),
+                           static_cast<std::uint8_t>(cr)};
+        }
+      }
+
+      if (rec.cost <= allowance) {
+        if (rec.cost <= (allowance >> 3)) cool = 33 - (host.Param(2) >> 3);
+        const int span = 14 - std::min(e, 12);
+        const int dA = Random(span) - span / 2;
+        const int dB = Random(span) - span / 2;
+        const Raster& b = brushes[rec.brush];
+        const int yFrom = std::max(y - half + std::abs(dB), 0);
+        const int yTo = std::min(y + half - 1 - std::abs(dB), h - 1);
+        const int xFrom = std::max(x - half + std::abs(dA), 0);
+        const int xTo = std::min(x + half - 1 - std::abs(dA), w - 1);
+        const int cb = rec.colour.b, cg = rec.colour.g, cr = rec.colour.r;
+        for (int yy = yFrom; yy <= yTo; ++yy) {
+          const Bgr* brow = b.Row(yy - y + half - dB);
+          Bgr* d = dst[static_cast<std::size_t>(yy)];
+          for (int xx = xFrom; xx <= xTo; ++xx) {
+            const int m = brow[xx - x + half - dA].r;
+            if (m >= kBrushOutside) continue;
+            d[xx].b = static_cast<std::uint8_t>((d[xx].b * m + cb * (255 - m)) >> 8);
+            d[xx].g = static_cast<std::uint8_t>((d[xx].g * m + cg * (255 - m)) >> 8);
+            d[xx].r = static_cast<std::uint8_t>((d[xx].r * m + cr * (255 - m)) >> 8);
+          }
+        }
+      }
+    }
+    if (y % 15 == 0) {
+      if (y % 45 == 0) refresh(host, dest);
+      host.ProcessMessages();
+    }
+    if (preview && y % 10 == 0) {
+      CopyRect(*preview, Rect{1, 1, 199, 198}, dest, Rect{1, 1, 199, 198});
+      host.ProcessMessages();
+      if (pass == 1) PreviewLines(*preview, y * 150 / h);
+      if (!host.flags.manualBrushMode) host.RepaintPreview();
+    }
+  }
+
+  // Phase B: per size x size cell, from the bottom right, the best strokes found in it, the
+  // best one painted last.
+  ink = ink * 100 / 250;
+  struct Candidate {
+    std::int32_t cost;
+    int order;  // scanning order in the cell: columns outer, rows inner
+    int x, y;
+  };
+  std::vector<Candidate> cell;
+  cell.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  for (int gy = h / size - 1; gy >= 1; --gy) {
+    for (int gx = w / size - 1; gx >= 1; --gx) {
+      // The repeated search for the smallest cost (first found on ties), each found stroke
+      // taken out, is the ascending order of (cost, scanning order), cut at the first cost
+      // above the allowance and after count + 1 strokes.
+      cell.clear();
+      int order = 0;
+      for (int x = gx * size - half; x <= gx * size + half - 1; ++x)
+        for (int y = gy * size - half; y <= gy * size + half - 1; ++y, ++order) {
+          const std::int32_t c = match[at(x, y)].cost;
+          if (c <= ink) cell.push_back({c, order, x, y});
+        }
+      const std::size_t kept = std::min(cell.size(), static_cast<std::size_t>(count) + 1);
+      auto before = [](const Candidate& a, const Candidate& b) {
+        return a.cost != b.cost ? a.cost < b.cost : a.order < b.order;
+      };
+      std::partial_sort(cell.begin(), cell.begin() + static_cast<std::ptrdiff_t>(kept), cell.end(),
+                        before);
+      // Rank r (0 = best) is stroke n = count - r; painted from the last kept to the best.
+      for (std::size_t r = kept; r-- > 0;) {
+        const Candidate& c = cell[r];
+        const Match& rec = match[at(c.x, c.y)];
+        const Raster& b = brushes[rec.brush];
+        const int col[3] = {rec.colour.b, rec.colour.g, rec.colour.r};
+        const int rank = static_cast<int>(r);
+        const bool light = rank <= 2 && detail[at(c.x, c.y)] >= 10;
+        int lifted[3];
+        for (int ch = 0; ch < 3; ++ch) lifted[ch] = ClampByte(col[ch] + rank - 1);
+        for (int j = 0; j < size; ++j) {
+          const Bgr* brow = b.Row(j);
+          auto* d = reinterpret_cast<std::uint8_t*>(dst[static_cast<std::size_t>(c.y - half + j)] +
+                                                    (c.x - half));
+          for (int i = 0; i < size; ++i) {
+            const int m = brow[i].r;
+            std::uint8_t* p = d + 3 * i;
+            if (light) {
+              if (m >= 240) continue;
+              for (int ch = 0; ch < 3; ++ch)
+                p[ch] = static_cast<std::uint8_t>(((p[ch] * 50 + lifted[ch] * 50) / 100 +
+                                                   ((p[ch] * m + col[ch] * (255 - m)) >> 8)) >>
+                                                  1);
+            } else {
+              if (m >= kBrushOutside) continue;
+              for (int ch = 0; ch < 3; ++ch)
+                p[ch] = static_cast<std::uint8_t>((p[ch] * m + col[ch] * (255 - m)) >> 8);
+            }
+          }
+        }
+      }
+      if (preview) {
+        CopyRect(*preview, Rect{1, 1, 199, 198}, dest, Rect{1, 1, 199, 198});
+        if (pass == 1) PreviewLines(*preview, 150 + (gy * size + half) * 50 / h);
+        if (!host.flags.manualBrushMode) host.RepaintPreview();
+      }
+      if (gx == 1) {
+        host.ProcessMessages();
+        refresh(host, dest);
+      }
+      if (host.Stopped()) {
+        host.ShowProgress(101, 100, 1, 1);
+        return;
+      }
+      if (!host.InPreview()) host.ShowProgress(h - gy * size, h, 2 * pass, 4);
+    }
+  }
+  host.ProcessMessages();
+}
+
+void ExpressivePainting(Raster& source, Raster& dest, Host& host) {
+  host.flags.previewBusyStyle = 20;
+  if (!host.InPreview()) host.flags.busy = true;
+  UnsharpMask(source, host.Param(4) / 5, host);
+  dest.brushColor = kWhite;
+  const int s = host.Param(1) / 4 + 15;
+  const int c = host.Param(3) * s * s / 256;
+  ExpressiveStrokes(source, dest, s, c, host.Param(2) / 4 + 98, 1, host);
+  if (host.Stopped()) {
+    host.ShowProgress(101, 100, 4, 4);
+    return;
+  }
+  Sharpen(dest);
+  if (host.Param(5) > 0)
+    ExpressiveStrokes(source, dest, s * 100 / 185, c, host.Param(5) / 3 + 25, 2, host);
+  UnsharpMask(dest, host.Param(4) / 4, host);
+  host.ShowProgress(101, 100, 4, 4);
+}
+
+}  // namespace qy
