@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pipeline/styles/brushstroke.h"
 #include "pipeline/styles/cartoon.h"
 #include "pipeline/styles/painting.h"
 #include "pipeline/styles/pen.h"
@@ -180,18 +181,19 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 15,
      .row = 17,
      .recipeName = "ProcessRandomStrokes",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessRandomStrokes,
+     .preview = PreviewRandomStrokes,
      .params = {P(kMinBrush, 7), P(kMaxBrush, 200), WithMax(Pct(kStrokeCount, 40)),
                 P(kEdgeIntensity, 30), P(kStrokePrecision, 200)},
      .customBrush = true},
     {.style = 16,
      .row = 4,
      .recipeName = "ProcessPencilStrokes",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessPencilStrokes,
+     .preview = PreviewPencilStrokes,
      .params = {P(kMinStroke, 0), P(kMaxStroke, 200), Pct(kIterations, 20), P(kEdgeIntensity, 100),
-                P(kFilterPrecision, 200)}},
+                P(kFilterPrecision, 200)},
+     .drawsRandom = true},
     {.style = 17,
      .row = 22,
      .recipeName = "ProcessCartoonify",
@@ -217,8 +219,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 20,
      .row = 18,
      .recipeName = "ProcessExpressivePainting",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessExpressivePainting,
+     .preview = PreviewExpressivePainting,
      .params = {P(kMaxBrush, 50), P(kStrokeCount, 25), Pct(kStrokePrecision, 70),
                 P(kContrastLevel, 85), P(kDetails, 215)},
      .customBrush = true},

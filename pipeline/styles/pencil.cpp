@@ -1,6 +1,8 @@
-// Recipes and previews of the pencil styles (0, 1, 2, 23, 24).
+// Recipes and previews of the pencil styles (0, 1, 2, 16, 23, 24).
 #include "pipeline/styles/pencil.h"
 
+#include "graphics/filters/tone.h"
+#include "graphics/styles/pencil/oil_pastel.h"
 #include "graphics/styles/pencil/pencil_sketch1.h"
 #include "graphics/styles/pencil/pencil_sketch2.h"
 #include "graphics/styles/pencil/pencil_sketch4.h"
@@ -18,6 +20,18 @@ void ProcessSobelFilter(Workspace& ws, Host& host) {
 
 void ProcessColourSobel(Workspace& ws, Host& host) {
   RunRecipe<PencilSketch3Drawing>(ws, host);
+}
+
+// The oil pastel sketch lays its stamps on the two pictures themselves: the source receives the
+// sharpening (once more with every run), and the trial budget comes from the drawing's size
+// before the render.
+void ProcessPencilStrokes(Workspace& ws, Host& host) {
+  host.flags.busy = true;
+  host.NaturalSizeDisplay();
+  OilPastelSketch(ws.source, ws.drawing, host);
+  ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
+  Finalize(ws, host);
+  host.flags.busy = false;
 }
 
 void ProcessNewPencilSketch(Workspace& ws, Host& host) {
@@ -46,6 +60,16 @@ Raster PreviewSobelFilter(const PreviewInput& in, Host& host) {
 
 Raster PreviewColourSobel(const PreviewInput& in, Host& host) {
   return PencilSketch3Drawing(in.crop, host);
+}
+
+// On two copies of the crop; soften and texture afterwards as the recipe does.
+Raster PreviewPencilStrokes(const PreviewInput& in, Host& host) {
+  Raster source = in.crop, sketch = in.crop;
+  OilPastelSketch(source, sketch, host);
+  Raster result;
+  ApplySoftenAndTexture(sketch, result, host);
+  host.flags.busy = false;
+  return result;
 }
 
 Raster PreviewNewPencilSketch(const PreviewInput& in, Host& host) {
