@@ -170,14 +170,17 @@ namespace {
 // before are summed in one pass, the error after is summed from the painting directly (with the
 // tile's one-pixel shrink for odd sizes) and stops as soon as the stamp cannot be kept, and the
 // tile is only built for a stamp that is kept. Tile pixels whose painting pixel lies outside
-// the picture never reach the picture, so the result is the same.
+// the picture never reach the picture, so the result is the same. The sums visit only the
+// stamp's pixels, listed row by row once per orientation.
 class StampTrial {
  public:
   StampTrial(const Raster& source, Raster& dest)
       : w_(source.Width()), h_(source.Height()), src_(RowTable(source)), dst_(RowTable(dest)) {}
 
-  // The tile's size changed: the column and row of the painting each tile pixel copies.
-  void SetSize(int f) {
+  // The brush changed (a new size or orientation): the column and row of the painting each tile
+  // pixel copies, and the brush's stamp pixels.
+  void SetBrush(const Raster& brush) {
+    const int f = brush.Width();
     f_ = f;
     half_ = f >> 1;
     map_.resize(static_cast<std::size_t>(f));
@@ -187,33 +190,54 @@ class StampTrial {
       map_[static_cast<std::size_t>(i)] =
           2 * half_ == f ? i : static_cast<int>((2LL * i + 1) * (2 * half_) / (2LL * f));
     tile_.resize(static_cast<std::size_t>(f) * static_cast<std::size_t>(f));
+    stamp_.clear();
+    rowStart_.assign(static_cast<std::size_t>(f) + 1, 0);
+    for (int j = 0; j < f; ++j) {
+      rowStart_[static_cast<std::size_t>(j)] = static_cast<int>(stamp_.size());
+      const Bgr* b = brush.Row(j);
+      for (int i = 0; i < f; ++i)
+        if (b[i].r < kStampOutside) stamp_.push_back({i, b[i].r});
+    }
+    rowStart_[static_cast<std::size_t>(f)] = static_cast<int>(stamp_.size());
   }
 
   // Steps 6 to 11 of an attempt centred at (cx, cy); `before` holds the starting value of the
   // error before (300000, a negative allowance or 0). Returns whether the stamp was laid.
-  bool Attempt(const Raster& brush, int cx, int cy, std::int64_t before, std::int64_t accept) {
+  bool Attempt(int cx, int cy, std::int64_t before, std::int64_t accept) {
     const int f = f_, x0 = cx - half_, y0 = cy - half_;
     // Tile pixels whose position lies in columns 1..w-2 and rows 1..h-2.
     const int iLo = std::max(0, 1 - x0), iHi = std::min(f - 1, w_ - 2 - x0);
     const int jLo = std::max(0, 1 - y0), jHi = std::min(f - 1, h_ - 2 - y0);
     const int lastBefore = 2 * half_ - 1;  // the error before covers 2 half x 2 half pixels
+    // The tile's rows lie scattered over a large picture: ask for all of them at once, so
+    // that their cache misses overlap.
+    if (iLo <= iHi)
+      for (int j = jLo; j <= jHi; ++j) {
+        __builtin_prefetch(src_[static_cast<std::size_t>(y0 + j)] + x0 + iLo);
+        __builtin_prefetch(dst_[static_cast<std::size_t>(y0 + j)] + x0 + iLo);
+      }
     std::int64_t sum[3] = {0, 0, 0};
     std::int64_t count = 0;
     for (int j = jLo; j <= jHi; ++j) {
-      const Bgr* b = brush.Row(j);
       const Bgr* s = src_[static_cast<std::size_t>(y0 + j)] + x0;
       const Bgr* d = dst_[static_cast<std::size_t>(y0 + j)] + x0;
-      const bool rowBefore = j <= lastBefore;
-      for (int i = iLo; i <= iHi; ++i) {
-        if (b[i].r >= kStampOutside) continue;
-        sum[0] += s[i].b;
-        sum[1] += s[i].g;
-        sum[2] += s[i].r;
-        ++count;
-        if (rowBefore && i <= lastBefore)
-          before +=
-              std::abs(s[i].r - d[i].r) + std::abs(s[i].g - d[i].g) + std::abs(s[i].b - d[i].b);
+      const int iLast = j <= lastBefore ? std::min(iHi, lastBefore) : -1;
+      int sb = 0, sg = 0, sr = 0, n = 0, err = 0;
+      for (const StampPixel* p = Begin(j); p != Begin(j + 1); ++p) {
+        const int i = p->col;
+        if (i < iLo || i > iHi) continue;
+        sb += s[i].b;
+        sg += s[i].g;
+        sr += s[i].r;
+        ++n;
+        if (i <= iLast)
+          err += std::abs(s[i].r - d[i].r) + std::abs(s[i].g - d[i].g) + std::abs(s[i].b - d[i].b);
       }
+      sum[0] += sb;
+      sum[1] += sg;
+      sum[2] += sr;
+      count += n;
+      before += err;
     }
     if (before < 0) before = 0;
     const std::int64_t limit = (before >> 10) * accept;
@@ -222,28 +246,20 @@ class StampTrial {
     if (count > 0)
       for (int c = 0; c < 3; ++c) colour[c] = static_cast<int>(sum[c] / count);
 
-    // The inked tile pixel (i, j), from its painting pixel.
-    auto inked = [&](int i, int j, const Bgr* b) {
-      Bgr t = dst_[static_cast<std::size_t>(y0 + map_[static_cast<std::size_t>(j)])]
-                  [x0 + map_[static_cast<std::size_t>(i)]];
-      const int m = b[i].r;
-      if (m < kStampOutside && i >= 1 && i <= f - 2 && j >= 1 && j <= f - 2) {
-        t.b = static_cast<std::uint8_t>((t.b * m + (255 - m) * colour[0]) >> 8);
-        t.g = static_cast<std::uint8_t>((t.g * m + (255 - m) * colour[1]) >> 8);
-        t.r = static_cast<std::uint8_t>((t.r * m + (255 - m) * colour[2]) >> 8);
-      }
-      return t;
-    };
-
     std::int64_t after = 0;
     for (int j = jLo; j <= jHi; ++j) {
-      const Bgr* b = brush.Row(j);
       const Bgr* s = src_[static_cast<std::size_t>(y0 + j)] + x0;
-      for (int i = iLo; i <= iHi; ++i) {
-        if (b[i].r >= kStampOutside) continue;
-        const Bgr t = inked(i, j, b);
-        after += std::abs(s[i].r - t.r) + std::abs(s[i].g - t.g) + std::abs(s[i].b - t.b);
+      const Bgr* t = dst_[static_cast<std::size_t>(y0 + map_[static_cast<std::size_t>(j)])] + x0;
+      const bool inkRow = j >= 1 && j <= f - 2;
+      int err = 0;
+      for (const StampPixel* p = Begin(j); p != Begin(j + 1); ++p) {
+        const int i = p->col;
+        if (i < iLo || i > iHi) continue;
+        Bgr v = t[map_[static_cast<std::size_t>(i)]];
+        if (inkRow && i >= 1 && i <= f - 2) v = Ink(v, p->m, colour);
+        err += std::abs(s[i].r - v.r) + std::abs(s[i].g - v.g) + std::abs(s[i].b - v.b);
       }
+      after += err;
       if (after >= limit) return false;
     }
 
@@ -252,9 +268,13 @@ class StampTrial {
     const int di0 = std::max(0, -x0), di1 = std::min(f - 1, w_ - 1 - x0);
     const int dj0 = std::max(0, -y0), dj1 = std::min(f - 1, h_ - 1 - y0);
     for (int j = dj0; j <= dj1; ++j) {
-      const Bgr* b = brush.Row(j);
+      const Bgr* from = dst_[static_cast<std::size_t>(y0 + map_[static_cast<std::size_t>(j)])] + x0;
       Bgr* t = tile_.data() + static_cast<std::size_t>(j) * f;
-      for (int i = di0; i <= di1; ++i) t[i] = inked(i, j, b);
+      for (int i = di0; i <= di1; ++i) t[i] = from[map_[static_cast<std::size_t>(i)]];
+      if (j < 1 || j > f - 2) continue;
+      for (const StampPixel* p = Begin(j); p != Begin(j + 1); ++p)
+        if (p->col >= std::max(di0, 1) && p->col <= std::min(di1, f - 2))
+          t[p->col] = Ink(t[p->col], p->m, colour);
     }
     for (int j = dj0; j <= dj1; ++j) {
       const Bgr* t = tile_.data() + static_cast<std::size_t>(j) * f;
@@ -265,12 +285,30 @@ class StampTrial {
   }
 
  private:
+  struct StampPixel {
+    int col;
+    int m;  // the brush's red, below kStampOutside
+  };
+
+  const StampPixel* Begin(int j) const {
+    return stamp_.data() + rowStart_[static_cast<std::size_t>(j)];
+  }
+
+  static Bgr Ink(Bgr t, int m, const int* colour) {
+    t.b = static_cast<std::uint8_t>((t.b * m + (255 - m) * colour[0]) >> 8);
+    t.g = static_cast<std::uint8_t>((t.g * m + (255 - m) * colour[1]) >> 8);
+    t.r = static_cast<std::uint8_t>((t.r * m + (255 - m) * colour[2]) >> 8);
+    return t;
+  }
+
   int w_, h_;
   std::vector<const Bgr*> src_;
   std::vector<Bgr*> dst_;
   int f_ = 0, half_ = 0;
   std::vector<int> map_;
   std::vector<Bgr> tile_;
+  std::vector<StampPixel> stamp_;
+  std::vector<int> rowStart_;
 };
 
 }  // namespace
@@ -320,7 +358,7 @@ void StampPainting(Raster& source, Raster& dest, StampStyle style, Host& host) {
   }
   Raster tile(f, f);
   StampTrial trial(source, dest);
-  trial.SetSize(f);
+  trial.SetBrush(brush);
   const std::vector<const Bgr*> src = RowTable(std::as_const(source));
   const std::vector<const Bgr*> dst = RowTable(std::as_const(dest));
 
@@ -359,6 +397,7 @@ void StampPainting(Raster& source, Raster& dest, StampStyle style, Host& host) {
     CopyRect(brush, Rect{0, 0, bw - 1, bh - 1}, tile,
              Rect{(tw - bw) >> 1, (th - bh) >> 1, (tw + bw) >> 1, (th + bh) >> 1});
     tile.SetSize(bw, bh);
+    trial.SetBrush(brush);
     host.ProcessMessages();
     refresh(host, dest);
     if (!host.InPreview()) host.ShowProgress(f0 - f, f0 - host.Param(1), 2, 2);
@@ -393,7 +432,7 @@ void StampPainting(Raster& source, Raster& dest, StampStyle style, Host& host) {
       perLevel = budget / (static_cast<std::int64_t>(f) * f);
       brush.SetSize(f, f);
       tile.SetSize(f, f);
-      trial.SetSize(f);
+      trial.SetBrush(brush);
       counter = 0;
     }
     if (counter % 500 == 0) {
@@ -404,7 +443,7 @@ void StampPainting(Raster& source, Raster& dest, StampStyle style, Host& host) {
 
     const std::int64_t before =
         !sheet ? 0 : (first ? 300000 : -static_cast<std::int64_t>(260 - host.Param(5)) * (f >> 1));
-    trial.Attempt(brush, cx, cy, before, accept);
+    trial.Attempt(cx, cy, before, accept);
 
     if (counter % 10000 == 0) {
       if (sheet) {
