@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "graphics/core/canvas.h"
 #include "graphics/core/random.h"
@@ -39,14 +43,66 @@ Bgr Below255(long long b, long long g, long long r) {
              static_cast<std::uint8_t>(std::min<long long>(r, 254))};
 }
 
-// Region painting of Cartoonify; false when a stop request ended it.
-bool PaintRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
+// Which pixels of dst are painted (no longer white), as bits by rows and, transposed, by
+// columns, so that the ring sides skip painted pixels 64 at a time. Pixels are only ever
+// painted, never cleared, during region painting.
+class PaintedBits {
+ public:
+  PaintedBits(int w, int h)
+      : rowWords_((w + 63) / 64),
+        columnWords_((h + 63) / 64),
+        rows_(static_cast<std::size_t>(rowWords_) * h, 0),
+        columns_(static_cast<std::size_t>(columnWords_) * w, 0) {}
+
+  void Set(int x, int y) {
+    rows_[static_cast<std::size_t>(y) * rowWords_ + (x >> 6)] |= std::uint64_t{1} << (x & 63);
+    columns_[static_cast<std::size_t>(x) * columnWords_ + (y >> 6)] |= std::uint64_t{1} << (y & 63);
+  }
+  // The first unpainted column from..to of row y (or row from..to of column x); to + 1 when
+  // there is none.
+  int NextInRow(int y, int from, int to) const {
+    return NextClear(rows_.data() + static_cast<std::size_t>(y) * rowWords_, from, to);
+  }
+  int NextInColumn(int x, int from, int to) const {
+    return NextClear(columns_.data() + static_cast<std::size_t>(x) * columnWords_, from, to);
+  }
+
+ private:
+  static int NextClear(const std::uint64_t* bits, int from, int to) {
+    if (from > to) return to + 1;
+    int word = from >> 6;
+    std::uint64_t clear = ~bits[word] & (~std::uint64_t{0} << (from & 63));
+    while (clear == 0) {
+      if (++word > (to >> 6)) return to + 1;
+      clear = ~bits[word];
+    }
+    return std::min((word << 6) + std::countr_zero(clear), to + 1);
+  }
+
+  int rowWords_, columnWords_;
+  std::vector<std::uint64_t> rows_, columns_;
+};
+
+}  // namespace
+
+bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
   const int w = src.Width(), h = src.Height();
   const bool preview = host.InPreview();
   const long long pixels = static_cast<long long>(w) * h;
   // Below 140 (100) pixels the quotient would be 0; it is taken as at least 1.
   const long long coverageUnit = std::max<long long>(pixels / 140, 1);
   const long long percentUnit = std::max<long long>(pixels / 100, 1);
+  PaintedBits paintedBits(w, h);
+  // src by columns, so that the column sides of the rings read it in order.
+  std::vector<Bgr> byColumn(static_cast<std::size_t>(pixels));
+  for (int y = 0; y < h; ++y) {
+    const Bgr* s = src.Row(y);
+    for (int x = 0; x < w; ++x) byColumn[static_cast<std::size_t>(x) * h + y] = s[x];
+  }
+  // Per column of a region's square: its first and last marked row and its marked count.
+  std::vector<int> firstRow(static_cast<std::size_t>(w)), lastRow(static_cast<std::size_t>(w)),
+      marks(static_cast<std::size_t>(w));
+
   if (!preview) host.ShowProgress(0, 85, 1, 3);
   long long painted = 0;
   const int regions = (w + h) * 100;
@@ -63,7 +119,9 @@ bool PaintRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
     if (!found) break;
     if (host.Param(1) / 2 < painted / coverageUnit) break;
 
-    // Grow ring by ring: pixels close to the seed's colour are set to it in the mask.
+    // Grow ring by ring: pixels close to the seed's colour are set to it in the mask. On each
+    // side of a ring, candidates outside the picture are skipped and painted ones neither
+    // extend nor break a run, so only the unpainted ones inside are visited.
     const Bgr seed = src.Row(y)[x];
     const int rmax = std::max({x, w - x, y, h - y});
     const int p2 = host.Param(2);
@@ -71,24 +129,33 @@ bool PaintRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
     int n = 1;
     for (; n <= rmax; ++n) {
       const long long tol = std::max(p2 - n, p2 / 8) + 1 + growth;
+      auto similar = [&](const Bgr& p) {
+        return std::abs(p.r - seed.r) + std::abs(p.g - seed.g) + std::abs(p.b - seed.b) < tol;
+      };
       int longest = 0;  // the four sides' longest runs added up
-      // One side of the ring from (x0, y0) in steps of (dx, dy), 2n + 1 candidates; those
-      // outside the picture are skipped, painted ones neither extend nor break a run.
-      auto side = [&](int x0, int y0, int dx, int dy) {
+      auto rowSide = [&](int py) {
+        const int from = std::max(x - n, 0), to = std::min(x + n, w - 1);
+        const Bgr* s = src.Row(py);
+        Bgr* m = mask.Row(py);
         int run = 0, best = 0;
-        int from = 0, to = 2 * n;
-        if (dx != 0) {
-          from = std::max(from, -x0);
-          to = std::min(to, w - 1 - x0);
-        } else {
-          from = std::max(from, -y0);
-          to = std::min(to, h - 1 - y0);
+        for (int px = paintedBits.NextInRow(py, from, to); px <= to;
+             px = paintedBits.NextInRow(py, px + 1, to)) {
+          if (similar(s[px])) {
+            m[px] = seed;
+            best = std::max(best, ++run);
+          } else {
+            run = 0;
+          }
         }
-        for (int i = from; i <= to; ++i) {
-          const int px = x0 + dx * i, py = y0 + dy * i;
-          if (!IsWhite(dst.Row(py)[px])) continue;
-          const Bgr p = src.Row(py)[px];
-          if (std::abs(p.r - seed.r) + std::abs(p.g - seed.g) + std::abs(p.b - seed.b) < tol) {
+        longest += best;
+      };
+      auto columnSide = [&](int px) {
+        const int from = std::max(y - n, 0), to = std::min(y + n, h - 1);
+        const Bgr* s = byColumn.data() + static_cast<std::size_t>(px) * h;
+        int run = 0, best = 0;
+        for (int py = paintedBits.NextInColumn(px, from, to); py <= to;
+             py = paintedBits.NextInColumn(px, py + 1, to)) {
+          if (similar(s[py])) {
             mask.Row(py)[px] = seed;
             best = std::max(best, ++run);
           } else {
@@ -97,10 +164,10 @@ bool PaintRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
         }
         longest += best;
       };
-      if (y - n >= 0) side(x - n, y - n, 1, 0);
-      if (y + n < h) side(x - n, y + n, 1, 0);
-      if (x - n >= 0) side(x - n, y - n, 0, 1);
-      if (x + n < w) side(x + n, y - n, 0, 1);
+      if (y - n >= 0) rowSide(y - n);
+      if (y + n < h) rowSide(y + n);
+      if (x - n >= 0) columnSide(x - n);
+      if (x + n < w) columnSide(x + n);
       if ((n < 20 && longest < 4) || (n >= 20 && longest < 11)) break;
     }
     // A region that never stopped growing reached the last ring.
@@ -116,29 +183,45 @@ bool PaintRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
       mask.brushStyle = BrushStyle::Solid;
       FloodFillSurface(mask, x, y, ColorOf(seed));
 
-      // Mean source colour and bounding box of the marked pixels, column by column. The count
-      // starts at 1; the box is widened by "smaller, else larger" tests from (W, H, 1, 1).
+      // Mean source colour and bounding box of the marked pixels of the square. The box
+      // follows a column-by-column scan (rows ascending in each column) that starts from
+      // (W, H, 1, 1) and tests "smaller, else larger": the first marked pixel sets minX and
+      // every later one may raise maxX; in each column the first marked row may lower minY
+      // (else raise maxY) and the later ones, the last the most, may only raise maxY. The
+      // scan itself runs row by row and keeps those facts per column. The count starts at 1.
       const int left = std::max(x - n, 0), right = std::min(x + n, w - 1);
       const int top = std::max(y - n, 0), bottom = std::min(y + n, h - 1);
+      std::fill(marks.begin() + left, marks.begin() + right + 1, 0);
       long long sr = 0, sg = 0, sb = 0, count = 1;
-      int minX = w, minY = h, maxX = 1, maxY = 1;
-      for (int cx = left; cx <= right; ++cx)
-        for (int cy = top; cy <= bottom; ++cy) {
-          if (!IsMarker(mask.Row(cy)[cx])) continue;
-          const Bgr p = src.Row(cy)[cx];
-          sr += p.r, sg += p.g, sb += p.b;
+      for (int cy = top; cy <= bottom; ++cy) {
+        const Bgr* m = mask.Row(cy);
+        const Bgr* s = src.Row(cy);
+        for (int cx = left; cx <= right; ++cx) {
+          if (!IsMarker(m[cx])) continue;
+          sr += s[cx].r, sg += s[cx].g, sb += s[cx].b;
           ++count;
-          if (cx < minX) {
-            minX = cx;
-          } else if (cx > maxX) {
-            maxX = cx;
-          }
-          if (cy < minY) {
-            minY = cy;
-          } else if (cy > maxY) {
-            maxY = cy;
-          }
+          if (marks[cx]++ == 0) firstRow[cx] = cy;
+          lastRow[cx] = cy;
         }
+      }
+      int minX = w, minY = h, maxX = 1, maxY = 1;
+      bool first = true;
+      for (int cx = left; cx <= right; ++cx) {
+        if (marks[cx] == 0) continue;
+        if (first) {
+          minX = cx;
+          if (marks[cx] >= 2 && cx > maxX) maxX = cx;
+          first = false;
+        } else if (cx > maxX) {
+          maxX = cx;
+        }
+        if (firstRow[cx] < minY) {
+          minY = firstRow[cx];
+        } else if (firstRow[cx] > maxY) {
+          maxY = firstRow[cx];
+        }
+        if (marks[cx] >= 2 && lastRow[cx] > maxY) maxY = lastRow[cx];
+      }
       // The initial 1 of the upper bounds may lie outside a one-pixel picture.
       maxX = std::min(maxX, w - 1);
       maxY = std::min(maxY, h - 1);
@@ -149,6 +232,7 @@ bool PaintRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
         Bgr* d = dst.Row(cy);
         for (int cx = minX; cx <= maxX; ++cx)
           if (IsMarker(m[cx])) {
+            if (IsWhite(d[cx])) paintedBits.Set(cx, cy);
             d[cx] = avg;
             ++painted;
           }
@@ -163,12 +247,18 @@ bool PaintRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
             const Bgr* m = mask.Row(cy + dy);
             for (int dx = -2; dx <= 2; ++dx) marked += m[cx + dx].g == 127;
           }
-          if (marked >= 8) d[cx] = avg;
+          if (marked >= 8) {
+            if (IsWhite(d[cx])) paintedBits.Set(cx, cy);
+            d[cx] = avg;
+          }
         }
       }
 
-      mask.brushColor = kWhite;
-      FillRect(mask, Rect{x - n - 1, y - n - 1, x + n + 1, y + n + 1});
+      // The square and a pixel around it, right and bottom exclusive, white again.
+      const int clearLeft = std::max(x - n - 1, 0), clearRight = std::min(x + n + 1, w);
+      for (int cy = std::max(y - n - 1, 0); cy < std::min(y + n + 1, h); ++cy)
+        std::memset(mask.Row(cy) + clearLeft, 255,
+                    static_cast<std::size_t>(clearRight - clearLeft) * 3);
     }
 
     if (l % 150 == 0 && host.flags.busy && !preview && !host.flags.manualBrushMode)
@@ -178,8 +268,6 @@ bool PaintRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
   }
   return true;
 }
-
-}  // namespace
 
 void ScanOrderBoxBlur(Raster& raster) {
   const int w = raster.Width(), h = raster.Height();
@@ -203,7 +291,7 @@ void Cartoonify(const Raster& src, Raster& dst, Host& host) {
   if (host.flags.busy && !preview && !host.flags.manualBrushMode) host.PaintPartial(dst);
   if (src.Empty()) return;
 
-  if (!PaintRegions(src, dst, mask, host)) return;
+  if (!PaintCartoonRegions(src, dst, mask, host)) return;
 
   // Unpainted pixels take their own colour, below white.
   for (int y = 0; y < h; ++y) {

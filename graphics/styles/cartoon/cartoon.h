@@ -36,6 +36,13 @@ void Cartoonify(const Raster& src, Raster& dst, Host& host);
 // two-pixel border keeps the brightness-adjusted painting.
 void ColourInk(Raster& src, Raster& dst, Host& host);
 
+// The region painting of Cartoonify (its first phase): regions grown from seeds drawn from the
+// generator, painted into dst (white, src's size) with mask (white, src's size) as working
+// raster. False when a stop request ended it. The painted pixels of dst are skipped by bit
+// sets and the square of each region is scanned row by row; the results are those of visiting
+// every candidate and scanning the square column by column.
+bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& host);
+
 // The 3 x 3 mean of style 17's edge lines, in place over the interior in scan order: each pixel
 // becomes sum / 9 of its window as it stands, so the row above and the pixel to the left are
 // already blurred.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "graphics/core/canvas.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
 #include "graphics/filters/tone.h"
@@ -22,8 +23,166 @@ using test::Uniform;
 constexpr std::array<int, 5> kStyle17Defaults{225, 70, 55, 220, 127};
 constexpr std::array<int, 5> kStyle18Defaults{30, 30, 10, 127, 0};
 
-const std::pair<int, int> kSizes[] = {{1, 1}, {2, 2}, {3, 3},   {1, 7},   {7, 1},   {4, 5},
-                                      {5, 5}, {6, 9}, {11, 12}, {12, 12}, {14, 10}, {31, 17}};
+const std::pair<int, int> kSizes[] = {{1, 1},   {2, 2},   {3, 3},   {1, 7},   {7, 1},
+                                      {4, 5},   {5, 5},   {6, 9},   {11, 12}, {12, 12},
+                                      {14, 10}, {31, 17}, {60, 45}, {97, 61}, {150, 7}};
+
+constexpr TColor kMarker = RGB(255, 127, 0);
+bool IsWhite(const Bgr& p) {
+  return p.b == 255 && p.g == 255 && p.r == 255;
+}
+bool IsMarker(const Bgr& p) {
+  return p.b == 0 && p.g == 127 && p.r == 255;
+}
+TColor ColorOf(const Bgr& p) {
+  return RGB(p.r, p.g, p.b);
+}
+Bgr Below255(long long b, long long g, long long r) {
+  return Bgr{static_cast<std::uint8_t>(std::min<long long>(b, 254)),
+             static_cast<std::uint8_t>(std::min<long long>(g, 254)),
+             static_cast<std::uint8_t>(std::min<long long>(r, 254))};
+}
+
+// The region painting candidate by candidate, with the square scanned column by column and
+// cleared with the canvas.
+bool ReferenceRegions(const Raster& src, Raster& dst, Raster& mask, Host& host) {
+  const int w = src.Width(), h = src.Height();
+  const bool preview = host.InPreview();
+  const long long pixels = static_cast<long long>(w) * h;
+  // Below 140 (100) pixels the quotient would be 0; it is taken as at least 1.
+  const long long coverageUnit = std::max<long long>(pixels / 140, 1);
+  const long long percentUnit = std::max<long long>(pixels / 100, 1);
+  if (!preview) host.ShowProgress(0, 85, 1, 3);
+  long long painted = 0;
+  const int regions = (w + h) * 100;
+  for (int l = 0; l <= regions; ++l) {
+    // A seed: an unpainted pixel that is not nearly white.
+    int x = 0, y = 0;
+    bool found = false;
+    for (int tries = 0; tries < 151 && !found; ++tries) {
+      x = Random(w - 1);
+      y = Random(h - 1);
+      const Bgr s = src.Row(y)[x];
+      found = IsWhite(dst.Row(y)[x]) && (s.r < 250 || s.g < 250 || s.b < 250);
+    }
+    if (!found) break;
+    if (host.Param(1) / 2 < painted / coverageUnit) break;
+
+    // Grow ring by ring: pixels close to the seed's colour are set to it in the mask.
+    const Bgr seed = src.Row(y)[x];
+    const int rmax = std::max({x, w - x, y, h - y});
+    const int p2 = host.Param(2);
+    const long long growth = (static_cast<long long>(p2) + 1) * l / (host.flags.busy ? 512 : 32);
+    int n = 1;
+    for (; n <= rmax; ++n) {
+      const long long tol = std::max(p2 - n, p2 / 8) + 1 + growth;
+      int longest = 0;  // the four sides' longest runs added up
+      // One side of the ring from (x0, y0) in steps of (dx, dy), 2n + 1 candidates; those
+      // outside the picture are skipped, painted ones neither extend nor break a run.
+      auto side = [&](int x0, int y0, int dx, int dy) {
+        int run = 0, best = 0;
+        int from = 0, to = 2 * n;
+        if (dx != 0) {
+          from = std::max(from, -x0);
+          to = std::min(to, w - 1 - x0);
+        } else {
+          from = std::max(from, -y0);
+          to = std::min(to, h - 1 - y0);
+        }
+        for (int i = from; i <= to; ++i) {
+          const int px = x0 + dx * i, py = y0 + dy * i;
+          if (!IsWhite(dst.Row(py)[px])) continue;
+          const Bgr p = src.Row(py)[px];
+          if (std::abs(p.r - seed.r) + std::abs(p.g - seed.g) + std::abs(p.b - seed.b) < tol) {
+            mask.Row(py)[px] = seed;
+            best = std::max(best, ++run);
+          } else {
+            run = 0;
+          }
+        }
+        longest += best;
+      };
+      if (y - n >= 0) side(x - n, y - n, 1, 0);
+      if (y + n < h) side(x - n, y + n, 1, 0);
+      if (x - n >= 0) side(x - n, y - n, 0, 1);
+      if (x + n < w) side(x + n, y - n, 0, 1);
+      if ((n < 20 && longest < 4) || (n >= 20 && longest < 11)) break;
+    }
+    // A region that never stopped growing reached the last ring.
+    n = std::min(n, rmax);
+
+    host.PumpUnlessPreview();
+    if (host.Stopped()) return false;
+
+    if (n >= 4) {
+      // The seed's connected area in the mask becomes the marker colour.
+      mask.Row(y)[x] = seed;
+      mask.brushColor = kMarker;
+      mask.brushStyle = BrushStyle::Solid;
+      FloodFillSurface(mask, x, y, ColorOf(seed));
+
+      // Mean source colour and bounding box of the marked pixels, column by column. The count
+      // starts at 1; the box is widened by "smaller, else larger" tests from (W, H, 1, 1).
+      const int left = std::max(x - n, 0), right = std::min(x + n, w - 1);
+      const int top = std::max(y - n, 0), bottom = std::min(y + n, h - 1);
+      long long sr = 0, sg = 0, sb = 0, count = 1;
+      int minX = w, minY = h, maxX = 1, maxY = 1;
+      for (int cx = left; cx <= right; ++cx)
+        for (int cy = top; cy <= bottom; ++cy) {
+          if (!IsMarker(mask.Row(cy)[cx])) continue;
+          const Bgr p = src.Row(cy)[cx];
+          sr += p.r, sg += p.g, sb += p.b;
+          ++count;
+          if (cx < minX) {
+            minX = cx;
+          } else if (cx > maxX) {
+            maxX = cx;
+          }
+          if (cy < minY) {
+            minY = cy;
+          } else if (cy > maxY) {
+            maxY = cy;
+          }
+        }
+      // The initial 1 of the upper bounds may lie outside a one-pixel picture.
+      maxX = std::min(maxX, w - 1);
+      maxY = std::min(maxY, h - 1);
+      const Bgr avg = Below255(sb / count, sg / count, sr / count);
+
+      for (int cy = minY; cy <= maxY; ++cy) {
+        const Bgr* m = mask.Row(cy);
+        Bgr* d = dst.Row(cy);
+        for (int cx = minX; cx <= maxX; ++cx)
+          if (IsMarker(m[cx])) {
+            d[cx] = avg;
+            ++painted;
+          }
+      }
+      // Holes: an unmarked pixel with at least 8 marked ones (green 127) in its 5 x 5.
+      for (int cy = minY + 2; cy <= maxY - 2; ++cy) {
+        Bgr* d = dst.Row(cy);
+        for (int cx = minX + 2; cx <= maxX - 2; ++cx) {
+          if (!IsWhite(mask.Row(cy)[cx])) continue;
+          int marked = 0;
+          for (int dy = -2; dy <= 2; ++dy) {
+            const Bgr* m = mask.Row(cy + dy);
+            for (int dx = -2; dx <= 2; ++dx) marked += m[cx + dx].g == 127;
+          }
+          if (marked >= 8) d[cx] = avg;
+        }
+      }
+
+      mask.brushColor = kWhite;
+      FillRect(mask, Rect{x - n - 1, y - n - 1, x + n + 1, y + n + 1});
+    }
+
+    if (l % 150 == 0 && host.flags.busy && !preview && !host.flags.manualBrushMode)
+      host.PaintPartial(dst);
+    if (l % 33 == 0 && !preview)
+      host.ShowProgress(static_cast<int>(painted / percentUnit), 85, 1, 3);
+  }
+  return true;
+}
 
 // A host that keeps the pictures shown on the drawing panel.
 class PanelHost : public CountingHost {
@@ -59,6 +218,34 @@ TEST(ForEachDarkDetailRow, EqualsTheKernelSummedPixelByPixel) {
     });
     EXPECT_EQ(static_cast<int>(rows.size()), std::max(h - 4, 0) * (w >= 5 ? 1 : 0));
   }
+}
+
+TEST(PaintCartoonRegions, EqualsTheCandidateByCandidateFormOnEverySize) {
+  struct Params {
+    std::array<int, 5> p;
+    bool busy;
+  } params[] = {{kStyle17Defaults, true},
+                {{255, 255, 55, 220, 127}, false},
+                {{0, 10, 55, 220, 127}, true},
+                {{120, 0, 55, 220, 127}, false}};
+  for (auto [w, h] : kSizes)
+    for (const Params& c : params) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+      for (const Raster& src : {PhotoFixture(w, h), Uniform(w, h, RGB(90, 100, 110))}) {
+        PlainHost a(c.p), b(c.p);
+        a.flags.busy = b.flags.busy = c.busy;
+        Raster dstA(w, h), maskA(w, h), dstB(w, h), maskB(w, h);
+        RandSeed = 21;
+        const bool doneA = PaintCartoonRegions(src, dstA, maskA, a);
+        const std::uint32_t seedA = RandSeed;
+        RandSeed = 21;
+        const bool doneB = ReferenceRegions(src, dstB, maskB, b);
+        EXPECT_EQ(doneA, doneB);
+        EXPECT_EQ(seedA, RandSeed);
+        EXPECT_EQ(dstA, dstB);
+        EXPECT_EQ(maskA, maskB);
+      }
+    }
 }
 
 TEST(Cartoonify, GoldensOfARenderAndOfAPreview) {
