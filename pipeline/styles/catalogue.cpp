@@ -5,6 +5,7 @@
 #include "pipeline/styles/brushstroke.h"
 #include "pipeline/styles/cartoon.h"
 #include "pipeline/styles/painting.h"
+#include "pipeline/styles/painting_regions.h"
 #include "pipeline/styles/pen.h"
 #include "pipeline/styles/pencil.h"
 #include "pipeline/styles/photo.h"
@@ -132,17 +133,19 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 8,
      .row = 15,
      .recipeName = "ProcessRegionGrowing",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessRegionGrowingWatercolor,
+     .preview = PreviewRegionGrowingWatercolor,
      .params = {P(kStrength, 200), P(kSimplification, 10), Pct(kColorIntensity, 60),
-                P(kDarkenLighten, 160), P(kBrushstrokesIntensity, 70)}},
+                P(kDarkenLighten, 160), P(kBrushstrokesIntensity, 70)},
+     .drawsRandom = true},
     {.style = 9,
      .row = 16,
      .recipeName = "ProcessRegionGrowing",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessRegionGrowingImpasto,
+     .preview = PreviewRegionGrowingImpasto,
      .params = {P(kStrength, 200), P(kSimplification, 10), Pct(kColorIntensity, 60),
-                P(kDarkenLighten, 140), P(kBrushstrokesIntensity, 50)}},
+                P(kDarkenLighten, 140), P(kBrushstrokesIntensity, 50)},
+     .drawsRandom = true},
     {.style = 10,
      .row = 20,
      .recipeName = "ProcessColouredSquares",

@@ -202,7 +202,10 @@ TEST_F(CommandLine, FrameTextAndParameterFileFinishTheDrawing) {
   // A parameter file picks the style and sliders; a broken one is refused with its line.
   std::string qly;
   for (int style = 0; style < 26; ++style) {
-    qly += "[" + std::to_string(style) + "]\r\n";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) about the inlined operator+ here.
+    qly += "[";
+    qly += std::to_string(style);
+    qly += "]\r\n";
     for (int n = 0; n < 5; ++n) qly += "100\r\n";
   }
   std::ofstream(Path("good.qly"), std::ios::binary) << qly << "1\r\n";
@@ -295,6 +298,22 @@ TEST_F(CommandLine, NoEffectFramesAndLabelsThePhotoUnchanged) {
     for (int x = 0; x < framed.Width(); ++x)
       ASSERT_EQ(labelled.Pixel(x, y), framed.Pixel(x, y)) << x << "," << y;
   EXPECT_NE(labelled, framed);
+}
+
+TEST_F(CommandLine, RegionGrowingPaintingsRepeatFromTheSameSeed) {
+  // Styles 8 and 9 seed their regions from the generator's current state.
+  const std::string photo = photo_;
+  auto render = [&](const std::string& style, const std::string& seed) {
+    const std::string out = Path("region.png");
+    EXPECT_EQ(RunProgram({"render", photo, "-o", out, "--style", style, "--seed", seed}).status, 0);
+    return Slurp(out);
+  };
+  for (const std::string style : {"8", "9"}) {
+    const std::string a = render(style, "5");
+    EXPECT_EQ(render(style, "5"), a) << style;
+    EXPECT_NE(render(style, "6"), a) << style;
+    EXPECT_EQ(ReadImageFile(Path("region.png")).raster.Width(), 120) << style;
+  }
 }
 
 }  // namespace

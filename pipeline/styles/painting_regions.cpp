@@ -1,0 +1,50 @@
+// Recipes and previews of the region-growing paintings (8, 9).
+#include "pipeline/styles/painting_regions.h"
+
+#include "graphics/filters/tone.h"
+#include "pipeline/finish/finalize.h"
+
+namespace qy {
+namespace {
+
+Raster Preview(const PreviewInput& in, Host& host, PaintingPaper paper) {
+  Raster result(in.crop.Width(), in.crop.Height());
+  result.brushColor = kWhite;
+  RegionGrowingPainting(in.crop, result, paper, host);
+  ApplySoftenAndTexture(result, result, host);
+  return result;
+}
+
+}  // namespace
+
+void ProcessRegionGrowing(Workspace& ws, Host& host, PaintingPaper paper) {
+  host.flags.busy = true;
+  host.NaturalSizeDisplay();
+  ws.drawing = ws.source;
+  host.CenterImages();
+  Raster b(ws.source.Width(), ws.source.Height());
+  // A stopped painting keeps the regions painted so far on white and goes on to the
+  // finishing's stop path.
+  RegionGrowingPainting(ws.source, b, paper, host);
+  ApplySoftenAndTexture(b, ws.drawing, host);
+  Finalize(ws, host);
+  host.flags.busy = false;
+}
+
+void ProcessRegionGrowingWatercolor(Workspace& ws, Host& host) {
+  ProcessRegionGrowing(ws, host, PaintingPaper::Watercolor);
+}
+
+void ProcessRegionGrowingImpasto(Workspace& ws, Host& host) {
+  ProcessRegionGrowing(ws, host, PaintingPaper::Impasto);
+}
+
+Raster PreviewRegionGrowingWatercolor(const PreviewInput& in, Host& host) {
+  return Preview(in, host, PaintingPaper::Watercolor);
+}
+
+Raster PreviewRegionGrowingImpasto(const PreviewInput& in, Host& host) {
+  return Preview(in, host, PaintingPaper::Impasto);
+}
+
+}  // namespace qy
