@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/cli_arguments.h"
 #include "app/version.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
@@ -47,14 +48,6 @@ class CommandLineHost : public PlainHost {
   bool showProgress_;
   int lastPercent_ = -1;
 };
-
-std::optional<int> ParseInt(const std::string& s) {
-  int v = 0;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, v);
-  if (ec != std::errc() || p != end) return std::nullopt;
-  return v;
-}
 
 // A value as the slider of parameter n (1..5) would take it.
 int ClampToSlider(const StyleEntry& style, int n, int value) {
@@ -113,33 +106,6 @@ std::string Render(int style, Workspace& ws, Host& host) {
   return RenderStyleOrExplain(style, ws, host);
 }
 
-struct RenderOptions {
-  std::string input;
-  bool sample = false;
-  std::string output;
-  int style = 0;
-  std::optional<std::array<int, 5>> params;
-  bool soften = false;
-  std::optional<int> texture;
-  TextureStrength strength = TextureStrength::Light;
-  std::optional<std::uint32_t> seed;
-  std::string paramsFile;
-  std::optional<int> frameStyle;
-  std::optional<int> framePicture;
-  std::optional<int> margin;
-  std::optional<std::string> text;
-};
-
-// Frame style names of --frame.
-std::optional<int> FrameStyleNamed(const std::string& name) {
-  if (name == "simple") return kSimpleFrame;
-  if (name == "lined") return kLinedFrame;
-  if (name == "realistic") return kRealisticFrame;
-  if (name == "coloured" || name == "colored") return kColoredFrame;
-  if (name == "triptych") return kTriptychFrame;
-  return std::nullopt;
-}
-
 // Text needs fonts, which come through QtGui: an application object on the offscreen platform
 // (no display needed) for as long as the command runs. It must end before the program's
 // static objects do, so it belongs to the command, not to a static.
@@ -186,107 +152,16 @@ void WriteByExtension(const std::string& path, const Raster& drawing) {
 }
 
 int RunRender(const std::vector<std::string>& args) {
-  RenderOptions o;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      (void)name;
-      return args[++i];
-    };
-    if (a == "-o" || a == "--output") {
-      auto v = value("output");
-      if (!v) return UsageError("-o needs a file name");
-      o.output = *v;
-    } else if (a == "--sample") {
-      o.sample = true;
-    } else if (a == "--style") {
-      auto v = value("style");
-      auto n = v ? ParseInt(*v) : std::nullopt;
-      if (!n || *n < 0 || *n >= kUsedStyles) return UsageError("--style needs a number 0..25");
-      o.style = *n;
-    } else if (a == "--params") {
-      auto v = value("params");
-      if (!v) return UsageError("--params needs five numbers");
-      // Exactly five numbers: an empty item (as after a trailing comma) is an error too.
-      std::array<int, 5> p{};
-      std::size_t count = 0, start = 0;
-      for (;;) {
-        const std::size_t comma = v->find(',', start);
-        auto n = ParseInt(v->substr(start, comma == std::string::npos ? comma : comma - start));
-        if (!n || count >= 5) return UsageError("--params needs five comma-separated numbers");
-        p[count++] = *n;
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-      }
-      if (count != 5) return UsageError("--params needs five comma-separated numbers");
-      o.params = p;
-    } else if (a == "--soften") {
-      o.soften = true;
-    } else if (a == "--texture") {
-      auto v = value("texture");
-      auto n = v ? ParseInt(*v) : std::nullopt;
-      if (!n || *n < 0 || *n > 9) return UsageError("--texture needs a number 0..9");
-      o.texture = *n;
-    } else if (a == "--texture-strength") {
-      auto v = value("texture-strength");
-      if (v == "light")
-        o.strength = TextureStrength::Light;
-      else if (v == "normal")
-        o.strength = TextureStrength::Normal;
-      else if (v == "strong")
-        o.strength = TextureStrength::Strong;
-      else
-        return UsageError("--texture-strength is light, normal or strong");
-    } else if (a == "--seed") {
-      auto v = value("seed");
-      std::uint32_t seed = 0;
-      const char* end = v ? v->data() + v->size() : nullptr;
-      const auto parsed = v ? std::from_chars(v->data(), end, seed) : std::from_chars_result{};
-      if (!v || v->empty() || parsed.ec != std::errc() || parsed.ptr != end)
-        return UsageError("--seed needs a number 0..4294967295");
-      o.seed = seed;
-    } else if (a == "--params-file") {
-      auto v = value("params-file");
-      if (!v) return UsageError("--params-file needs a .qly file");
-      o.paramsFile = *v;
-    } else if (a == "--frame") {
-      auto v = value("frame");
-      o.frameStyle = v ? FrameStyleNamed(*v) : std::nullopt;
-      if (!o.frameStyle)
-        return UsageError("--frame is simple, lined, realistic, coloured or triptych");
-    } else if (a == "--frame-picture") {
-      auto v = value("frame-picture");
-      o.framePicture = v ? ParseInt(*v) : std::nullopt;
-      if (!o.framePicture || *o.framePicture < 1 || *o.framePicture > 12)
-        return UsageError("--frame-picture needs a number 1..12 (1..5 for coloured frames)");
-    } else if (a == "--margin") {
-      auto v = value("margin");
-      o.margin = v ? ParseInt(*v) : std::nullopt;
-      if (!o.margin || *o.margin < 0 || *o.margin > 1000)
-        return UsageError("--margin needs a number 0..1000");
-    } else if (a == "--text") {
-      auto v = value("text");
-      if (!v) return UsageError("--text needs the text");
-      o.text = *v;
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError("unknown option " + a);
-    } else if (o.input.empty()) {
-      o.input = a;
-    } else {
-      return UsageError("more than one input picture");
-    }
-  }
-  if (o.input.empty() == !o.sample)
-    return UsageError("render needs one input picture (or --sample)");
-  if (o.output.empty()) return UsageError("render needs an output file (-o)");
+  RenderArguments o;
+  if (const auto usage = ParseRenderArguments(args, o)) return UsageError(*usage);
 
   CommandLineHost host(isatty(2) != 0);
   Workspace ws;
   std::optional<HeadlessFonts> fonts;
   try {
     OpenSource(ws, host,
-               o.sample ? BuiltinPicture(builtin::kSampleSource) : ReadImageFile(o.input).raster);
+               o.sample ? BuiltinPicture(builtin::kSampleSource)
+                        : ReadImageFile(o.input, DecodeOptions{.autoRotate = o.autoRotate}).raster);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -343,21 +218,7 @@ int RunSilent(const std::vector<std::string>& args) {
   auto arg = [&](std::size_t n) -> std::string {
     return n - 1 < args.size() ? args[n - 1] : std::string();
   };
-  const auto numberIn = [&](std::size_t n, int lo, int hi) {
-    const auto v = ParseInt(arg(n));
-    return arg(n).empty() || (v && *v >= lo && *v <= hi);
-  };
-  if (args.size() > 13) return UsageError("-silent takes at most 12 arguments");
-  if (arg(2).empty() || arg(3).empty())
-    return UsageError("-silent needs an input picture and an output file");
-  if (!numberIn(4, 1, kUsedStyles))
-    return UsageError("-silent: STYLE is a number 1.." + std::to_string(kUsedStyles));
-  for (std::size_t n = 5; n <= 9; ++n)
-    if (!numberIn(n, INT_MIN, INT_MAX)) return UsageError("-silent: P1..P5 are whole numbers");
-  for (std::size_t n = 10; n <= 12; ++n)
-    if (arg(n) != "" && arg(n) != "y" && arg(n) != "n")
-      return UsageError("-silent: SOFTEN, FRAME and TEXTURE are y or n");
-  if (!numberIn(13, 1, 10)) return UsageError("-silent: TEXNUM is a number 1..10");
+  if (const auto usage = CheckSilentArguments(args)) return UsageError(*usage);
   CommandLineHost host(false);
   Workspace ws;
   if (!arg(2).empty()) {
@@ -370,18 +231,18 @@ int RunSilent(const std::vector<std::string>& args) {
     OpenSource(ws, host, BuiltinPicture(builtin::kSampleSource));
   }
   int style = 0;
-  if (auto n = ParseInt(arg(4))) style = *n - 1;
+  if (auto n = ParseWholeNumber(arg(4))) style = *n - 1;
   std::string why;
   const StyleEntry* entry = RenderableStyle(style, why);
   if (!entry) return Fail(why);
   host.params = entry->Defaults();
   for (int n = 1; n <= 5; ++n)
-    if (auto v = ParseInt(arg(4 + n))) host.params[n - 1] = ClampToSlider(*entry, n, *v);
+    if (auto v = ParseWholeNumber(arg(4 + n))) host.params[n - 1] = ClampToSlider(*entry, n, *v);
   host.options.softenEdges = arg(10) == "y";
   host.options.addFrame = arg(11) == "y";
   host.options.texture = arg(12) == "y";
   int texture = 0;
-  if (auto n = ParseInt(arg(13))) texture = *n - 1;
+  if (auto n = ParseWholeNumber(arg(13))) texture = *n - 1;
   ChooseTexture(host, texture);
   if (const std::string why = Render(style, ws, host); !why.empty()) return Fail(why);
   std::string output = arg(3);
@@ -423,6 +284,7 @@ render options:
   --frame-picture N        the frame picture: 1..12 (realistic) or 1..5 (coloured)
   --margin N               margin around the drawing in pixels, 0..1000 (default 150)
   --text TEXT              write TEXT on the drawing (bottom right, white with a shadow)
+  --no-auto-rotate         open a JPEG as stored, not turned upright by its EXIF orientation
 
 -silent: STYLE is the style number + 1, TEXNUM the texture number + 1; "y" ticks SOFTEN, FRAME
 and TEXTURE; an empty argument keeps the setting. The result is written as JPEG (quality 90);

@@ -5,9 +5,11 @@
 #include "app/cli.h"
 #include "app/desktop.h"
 #include "graphics/core/random.h"
+#include "qt/qt_image_plugins.h"
 
 int main(int argc, char** argv) {
   qy::RandomizeFromClock();
+  qy::InstallQtImageDecoders();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const int status = qy::RunHeadlessCommand(args);
   if (status >= 0) return status;

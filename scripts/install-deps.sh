@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
-  libjpeg62-turbo-dev libpng-dev libgif-dev libcurl4-openssl-dev
+  libjpeg62-turbo-dev libpng-dev libgif-dev libexif-dev libcurl4-openssl-dev
+  qt6-image-formats-plugins
   libgtest-dev libbenchmark-dev clang-format
   fonts-dejavu-core fonts-wqy-microhei qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info groff-base

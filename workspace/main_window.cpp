@@ -53,6 +53,13 @@ std::string LowerExtension(const QString& path) {
   return QFileInfo(path).suffix().toLower().toStdString();
 }
 
+// The picture files that open from the command line and by dropping: the usual four, and WebP
+// and TIFF through the image plugins.
+bool IsPictureExtension(const std::string& ext) {
+  return ext == "jpg" || ext == "jpeg" || ext == "bmp" || ext == "png" || ext == "webp" ||
+         ext == "tif" || ext == "tiff";
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -469,7 +476,7 @@ void MainWindow::OpenChosenFile(const QString& path) {
 bool MainWindow::LoadImageFile(const QString& path) {
   host_.flags.stopRequested = true;
   const std::string ext = LowerExtension(path);
-  if (ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "png") return false;
+  if (!IsPictureExtension(ext)) return false;
   try {
     DecodedImage image = ReadImageFile(QFile::encodeName(path).toStdString());
     TakeNewPicture(std::move(image.raster));
@@ -489,7 +496,7 @@ bool MainWindow::LoadImageFile(const QString& path) {
 void MainWindow::DropFile(const QString& path) {
   if (Busy()) return;
   const std::string ext = LowerExtension(path);
-  if (ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "png") return;
+  if (!IsPictureExtension(ext)) return;
   // The source as it was before the drop is recorded first.
   SaveToHistory(1);
   if (LoadImageFile(path)) ResetParametersPreview();
@@ -626,6 +633,7 @@ void MainWindow::ReadSettingsFile(const QString& path) {
     result = ParseSettings(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())), values);
     settings_ = values;
+    DecodeOptions::SetDefaultAutoRotate(settings_.autoRotate);
     openDirectory_ = QString::fromStdString(settings_.openDirectory);
     if (settings_.width == -1) {
       showMaximized();
@@ -660,6 +668,7 @@ bool MainWindow::WriteSettingsFile(const QString& path) {
     v.height = geometry().height();
   }
   v.openDirectory = openDirectory_.toStdString();
+  v.autoRotate = DecodeOptions::DefaultAutoRotate();
   if (params_) params_->StoreSettings(v);
   QDir().mkpath(QFileInfo(path).absolutePath());
   // Written beside the old file and renamed over it: a failed write keeps the old settings.
@@ -686,7 +695,7 @@ void MainWindow::HandleCommandLine(const QStringList& args) {
     return;
   }
   const std::string ext = LowerExtension(first);
-  if (ext == "jpg" || ext == "jpeg" || ext == "bmp" || ext == "png") {
+  if (IsPictureExtension(ext)) {
     LoadImageFile(first);
   } else if (ext == "qly") {
     if (!QFileInfo::exists(first)) {

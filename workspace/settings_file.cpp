@@ -101,6 +101,7 @@ SettingsRead ParseSettings(std::string_view text, SettingsValues& v) {
     if (!in.Marker("[Texture]")) return SettingsRead::MarkerMismatch;
     v.textureNumber = in.Int(-1, 9);
     v.textureStrength = in.Int(-1, 2);
+    if (in.Marker("[Photos]")) v.autoRotate = in.Int(0, 1) == 1;
   } catch (const BadValue&) {
     return SettingsRead::Error;
   }
@@ -150,6 +151,8 @@ std::string FormatSettings(const SettingsValues& v) {
   line("[Texture]");
   num(v.textureNumber);
   num(v.textureStrength);
+  line("[Photos]");
+  num(v.autoRotate ? 1 : 0);
   return out;
 }
 

@@ -39,10 +39,13 @@ struct SettingsValues {
   // Parameters window; -1 = not set.
   int textureNumber = -1;
   int textureStrength = -1;
+  // Photos are turned upright by their EXIF orientation when opened. Its own section after the
+  // texture; a file without it keeps the default.
+  bool autoRotate = true;
 };
 
 enum class SettingsRead {
-  Complete,        // read up to the texture values
+  Complete,        // read up to the texture values (the photo section is optional)
   MarkerMismatch,  // stopped at a marker that did not match (also a file that ends early)
   Error,           // stopped at a value that is not a number
 };

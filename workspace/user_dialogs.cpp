@@ -6,10 +6,11 @@
 namespace qy {
 
 QString UserDialogs::OpenPicture(QWidget* parent, const QString& directory) {
-  // GIF pictures are read too, although the filter offers the four usual kinds.
-  return QFileDialog::getOpenFileName(
-      parent, QString(), directory,
-      "Image files (*.bmp *.jpg *.jpeg *.png *.BMP *.JPG *.JPEG *.PNG);;GIF files (*.gif)");
+  // GIF pictures are read too, although the filter offers the usual kinds.
+  return QFileDialog::getOpenFileName(parent, QString(), directory,
+                                      "Image files (*.bmp *.jpg *.jpeg *.png *.webp *.tif *.tiff "
+                                      "*.BMP *.JPG *.JPEG *.PNG *.WEBP *.TIF *.TIFF);;"
+                                      "GIF files (*.gif)");
 }
 
 UserDialogs::SaveChoice UserDialogs::SavePicture(QWidget* parent, const QString& directory,

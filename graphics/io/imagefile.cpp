@@ -9,12 +9,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "graphics/io/exif_orientation.h"
 #include "graphics/io/imagefile_internal.h"
 
 namespace qy {
 namespace detail {
 
 void CheckImageSize(long long width, long long height) {
+  CheckPictureSize(width, height);
+}
+
+}  // namespace detail
+
+void CheckPictureSize(long long width, long long height) {
   if (width <= 0 || height <= 0)
     throw ImageFileError("the picture declares no pixels (" + std::to_string(width) + " x " +
                          std::to_string(height) + ")");
@@ -27,7 +34,24 @@ void CheckImageSize(long long width, long long height) {
                          std::to_string(kMaxImagePixels / 1'000'000) + " megapixels)");
 }
 
-}  // namespace detail
+namespace {
+
+ExternalDecoder externalDecoder = nullptr;
+bool defaultAutoRotate = true;
+
+}  // namespace
+
+void SetExternalDecoder(ExternalDecoder decoder) {
+  externalDecoder = decoder;
+}
+
+bool DecodeOptions::DefaultAutoRotate() {
+  return defaultAutoRotate;
+}
+
+void DecodeOptions::SetDefaultAutoRotate(bool on) {
+  defaultAutoRotate = on;
+}
 
 namespace {
 
@@ -90,13 +114,20 @@ ImageKind DetectImageKind(std::span<const std::uint8_t> h) {
   if (h.size() >= 3 && h[0] == 'G' && h[1] == 'I' && h[2] == 'F') return ImageKind::Gif;
   if (h.size() >= 4 && h[1] == 'P' && h[2] == 'N' && h[3] == 'G') return ImageKind::Png;
   if (h.size() >= 2 && h[0] == 0xFF && h[1] == 0xD8) return ImageKind::Jpeg;
+  if (h.size() >= 12 && std::memcmp(h.data(), "RIFF", 4) == 0 &&
+      std::memcmp(h.data() + 8, "WEBP", 4) == 0)
+    return ImageKind::WebP;
+  if (h.size() >= 4 &&
+      (std::memcmp(h.data(), "II*\0", 4) == 0 || std::memcmp(h.data(), "MM\0*", 4) == 0))
+    return ImageKind::Tiff;
   return ImageKind::Unknown;
 }
 
-DecodedImage DecodeImage(std::span<const std::uint8_t> bytes) {
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
   if (bytes.empty()) throw ImageFileError("the file is empty");
   DecodedImage out;
-  switch (DetectImageKind(bytes)) {
+  const ImageKind kind = DetectImageKind(bytes);
+  switch (kind) {
     case ImageKind::Bmp:
       out.raster = detail::DecodeBmp(bytes);
       break;
@@ -109,6 +140,22 @@ DecodedImage DecodeImage(std::span<const std::uint8_t> bytes) {
     case ImageKind::Jpeg:
       out.raster = detail::DecodeJpeg(bytes);
       out.dpi = JfifDpi(bytes);
+      if (options.autoRotate) {
+        out.orientation = ExifOrientation(FindExifSegment(bytes));
+        try {
+          ApplyOrientation(out.raster, out.orientation);
+        } catch (const RasterSizeError& e) {
+          throw ImageFileError(std::string(e.what()) + " (at most " +
+                               std::to_string(kMaxRowPixels) + "; open it without auto-rotation)");
+        }
+      }
+      break;
+    case ImageKind::WebP:
+    case ImageKind::Tiff:
+      if (!externalDecoder)
+        throw ImageFileError(std::string(kind == ImageKind::WebP ? "WebP" : "TIFF") +
+                             " pictures cannot be opened here (no decoder)");
+      out.raster = externalDecoder(bytes, kind);
       break;
     case ImageKind::Unknown:
       throw ImageFileError("Unrecognized file format!");
@@ -116,9 +163,9 @@ DecodedImage DecodeImage(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-DecodedImage ReadImageFile(const std::string& path) {
+DecodedImage ReadImageFile(const std::string& path, const DecodeOptions& options) {
   try {
-    return DecodeImage(ReadWholeFile(path));
+    return DecodeImage(ReadWholeFile(path), options);
   } catch (const ImageFileError& e) {
     throw ImageFileError(path + ": " + e.what());
   } catch (const std::bad_alloc&) {

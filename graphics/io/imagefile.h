@@ -35,23 +35,44 @@ constexpr std::uint64_t kMaxImageFileBytes = kMaxImagePixels * 4 + (1 << 20);
 // How many first bytes DetectImageKind needs at most.
 constexpr std::size_t kSignatureBytes = 12;
 
-enum class ImageKind { Unknown, Bmp, Jpeg, Png, Gif };
+enum class ImageKind { Unknown, Bmp, Jpeg, Png, Gif, WebP, Tiff };
 
 // The kind told by the first bytes: "BM" a bitmap, "GIF" a GIF, "PNG" at offsets 1..3 a PNG,
-// FF D8 a JPEG; anything else is Unknown.
+// FF D8 a JPEG, "RIFF" with "WEBP" at offset 8 a WebP, "II*\0" or "MM\0*" a TIFF; anything
+// else is Unknown.
 ImageKind DetectImageKind(std::span<const std::uint8_t> head);
+
+// The same check every decoder makes before allocating: throws ImageFileError unless width x
+// height fits the model (both positive, a row of at most kMaxRowPixels, at most kMaxImagePixels).
+void CheckPictureSize(long long width, long long height);
+
+// WebP and TIFF are read by a decoder that a higher layer provides (Qt's image plugins); it
+// returns the picture or throws ImageFileError, and must check the size with CheckPictureSize
+// before it allocates.
+using ExternalDecoder = Raster (*)(std::span<const std::uint8_t> bytes, ImageKind kind);
+void SetExternalDecoder(ExternalDecoder decoder);
+
+struct DecodeOptions {
+  // Turn a JPEG upright by the orientation its camera recorded (EXIF).
+  bool autoRotate = DefaultAutoRotate();
+  // The program-wide default of autoRotate (the window's setting); true at start.
+  static bool DefaultAutoRotate();
+  static void SetDefaultAutoRotate(bool on);
+};
 
 struct DecodedImage {
   Raster raster;
   // For a JPEG: the resolution the Open command takes (JfifDpi); 0 for the other kinds.
   int dpi = 0;
+  // The EXIF orientation 1..8 that was applied (1 when none was, or when turned off).
+  int orientation = 1;
 };
 
 // Decodes a picture held in memory. Unknown data gives "Unrecognized file format!".
-DecodedImage DecodeImage(std::span<const std::uint8_t> bytes);
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
 
 // Reads a picture file; errors name the file and the reason.
-DecodedImage ReadImageFile(const std::string& path);
+DecodedImage ReadImageFile(const std::string& path, const DecodeOptions& options = {});
 
 // The JFIF density field: the bytes "JFIF\0" searched for within the first 50 bytes; found at
 // offset p, the units byte is at p + 7 and the horizontal and vertical densities are big-endian

@@ -55,6 +55,15 @@ TEST(SettingsFile, EdgeCases) {
   EXPECT_EQ(ParseSettings(truncated, t), SettingsRead::MarkerMismatch);
   EXPECT_EQ(t.textureNumber, -1);
   EXPECT_EQ(t.text, "Quillory");
+  // A file written before the photo section existed is complete; the setting keeps its value.
+  const std::string withoutPhotos = text.substr(0, text.find("[Photos]"));
+  SettingsValues p;
+  p.autoRotate = false;
+  EXPECT_EQ(ParseSettings(withoutPhotos, p), SettingsRead::Complete);
+  EXPECT_FALSE(p.autoRotate);
+  p.autoRotate = true;
+  EXPECT_EQ(ParseSettings(withoutPhotos + "[Photos]\r\n0\r\n", p), SettingsRead::Complete);
+  EXPECT_FALSE(p.autoRotate);
   // A non-number stops reading there; style words are case-sensitive.
   SettingsValues e;
   EXPECT_EQ(
@@ -141,6 +150,7 @@ TEST(SettingsFile, WindowReadsAndWritesIt) {
   v.width = -1;
   v.height = -1;
   v.textureNumber = 7;
+  v.autoRotate = false;
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   const std::string text = FormatSettings(v);
@@ -161,6 +171,10 @@ TEST(SettingsFile, WindowReadsAndWritesIt) {
   EXPECT_EQ(back.width, -1);
   EXPECT_EQ(back.skin, 2);
   EXPECT_EQ(back.textureNumber, 7);
+  // Turning photos upright is the program's default for opening while the setting holds.
+  EXPECT_FALSE(back.autoRotate);
+  EXPECT_FALSE(DecodeOptions{}.autoRotate);
+  DecodeOptions::SetDefaultAutoRotate(true);
   d.main->SetSkin(Skin::Charcoal);
 }
 

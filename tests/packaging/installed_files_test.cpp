@@ -166,7 +166,7 @@ TEST(DesktopEntry, OpensPicturesAndTheProgramsOwnFiles) {
   ASSERT_FALSE(entry.isEmpty());
   const QRegularExpression mimeLine("^MimeType=(.*)$", QRegularExpression::MultilineOption);
   const QStringList types = mimeLine.match(entry).captured(1).split(';', Qt::SkipEmptyParts);
-  for (const char* type : {"image/jpeg", "image/png", "image/bmp"})
+  for (const char* type : {"image/jpeg", "image/png", "image/bmp", "image/webp", "image/tiff"})
     EXPECT_TRUE(types.contains(type)) << type;
   EXPECT_TRUE(types.contains(kParametersType));
   EXPECT_TRUE(types.contains(kScriptType));

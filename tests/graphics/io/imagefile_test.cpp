@@ -712,8 +712,10 @@ TEST(ImageFileKind, DetectedFromTheFirstBytes) {
       {"\xFF\xD8", ImageKind::Jpeg},    {"\xFF\xD8\xFF\xE0", ImageKind::Jpeg},
       {"", ImageKind::Unknown},         {"B", ImageKind::Unknown},
       {"GI", ImageKind::Unknown},       {"PNG", ImageKind::Unknown},
-      {"\xFF\xD9", ImageKind::Unknown}, {"RIFF....WEBP", ImageKind::Unknown},
-      {"bm", ImageKind::Unknown},       {"II*\0", ImageKind::Unknown},
+      {"\xFF\xD9", ImageKind::Unknown}, {"RIFF....WEBP", ImageKind::WebP},
+      {"bm", ImageKind::Unknown},       {"RIFF....WAVE", ImageKind::Unknown},
+      {"RIFF", ImageKind::Unknown},     {std::string("II*\0", 4), ImageKind::Tiff},
+      {"II*", ImageKind::Unknown},      {std::string("MM\0*", 4), ImageKind::Tiff},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectImageKind(Text(c.head)), c.kind) << c.head;
   try {

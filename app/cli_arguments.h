@@ -1,0 +1,47 @@
+#pragma once
+// The arguments of the headless command lines, parsed and checked before any work is done.
+// Qt-free, so that the fuzzing harness can drive them alone.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/core/host.h"
+
+namespace qy {
+
+// `quillory render ...` as given.
+struct RenderArguments {
+  std::string input;
+  bool sample = false;
+  std::string output;
+  int style = 0;
+  std::optional<std::array<int, 5>> params;
+  bool soften = false;
+  std::optional<int> texture;
+  TextureStrength strength = TextureStrength::Light;
+  std::optional<std::uint32_t> seed;
+  std::string paramsFile;
+  std::optional<int> frameStyle;
+  std::optional<int> framePicture;
+  std::optional<int> margin;
+  std::optional<std::string> text;
+  bool autoRotate = true;
+};
+
+// A whole decimal int with nothing after it, else nothing.
+std::optional<int> ParseWholeNumber(const std::string& s);
+
+// Parses `args` (args[0] is "render") into `out`. Returns the usage error, or nothing when the
+// arguments are well-formed.
+std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& args,
+                                                RenderArguments& out);
+
+// Checks `-silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM` (args[0] is
+// "-silent"): INPUT and OUTPUT required, later arguments empty, missing or valid. Returns the
+// usage error, or nothing.
+std::optional<std::string> CheckSilentArguments(const std::vector<std::string>& args);
+
+}  // namespace qy
