@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # Where `make install` puts the program; DESTDIR, if set, is prepended (staged installs).
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps bench format format-check asan clean pictures contact-sheet screenshots \
+.PHONY: run test build deps bench format format-check asan clean pictures contact-sheet screenshots fuzz fuzz-deps \
         install uninstall package
 
 deps:
@@ -93,8 +93,33 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 	@ls $(BUILD)/quillory_*.deb
 
+# Every fuzzing harness (fuzz/harnesses.h) as a libFuzzer program, built with clang and
+# AddressSanitizer and UndefinedBehaviorSanitizer, run FUZZ_SECONDS seconds each from its seed
+# corpus (tests/fuzz/corpus/NAME). New inputs collect in build-fuzz/corpus/NAME; a crash stops
+# the run and leaves its input in build-fuzz/artifacts/ (add it to the seed corpus once fixed).
+FUZZ_SECONDS ?= 60
+FUZZERS ?= bmp jpeg png gif qtformats exif params settings cmdline
+
+fuzz-deps: deps
+	@bash scripts/install-deps.sh --fuzz
+
+fuzz: fuzz-deps
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DQUILLORY_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz-,$(FUZZERS))
+	@mkdir -p build-fuzz/artifacts
+	@for f in $(FUZZERS); do \
+	  mkdir -p build-fuzz/corpus/$$f; \
+	  echo "fuzz-$$f: $(FUZZ_SECONDS) s"; \
+	  QT_QPA_PLATFORM=offscreen build-fuzz/fuzz-$$f -max_total_time=$(FUZZ_SECONDS) \
+	    -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/$$f- \
+	    build-fuzz/corpus/$$f tests/fuzz/corpus/$$f > build-fuzz/fuzz-$$f.log 2>&1 \
+	    || { tail -40 build-fuzz/fuzz-$$f.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" build-fuzz/fuzz-$$f.log; \
+	done
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

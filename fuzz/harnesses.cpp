@@ -1,0 +1,147 @@
+#include "fuzz/harnesses.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/cli_arguments.h"
+#include "graphics/io/exif_orientation.h"
+#include "graphics/io/imagefile.h"
+#include "graphics/io/imagefile_internal.h"
+#include "pipeline/parameters/parameter_file.h"
+#include "qt/qt_image_plugins.h"
+#include "workspace/settings_file.h"
+
+namespace qy::fuzz {
+namespace {
+
+// Declared sizes above this are accepted by the decoders when the data can fill them (a GIF
+// screen around a small picture, an RLE bitmap that skips rows); the harnesses leave them out
+// so that the fuzzer spends its time on the parsers, not on filling gigabytes. The unit tests
+// cover the size checks themselves.
+constexpr long long kHarnessPixels = 1 << 24;
+
+long long Le16(std::span<const std::uint8_t> d, std::size_t o) {
+  return d.size() >= o + 2 ? d[o] | d[o + 1] << 8 : 0;
+}
+long long Le32(std::span<const std::uint8_t> d, std::size_t o) {
+  if (d.size() < o + 4) return 0;
+  const auto v = static_cast<std::int32_t>(d[o] | d[o + 1] << 8 | d[o + 2] << 16 |
+                                           std::uint32_t{d[o + 3]} << 24);
+  return v < 0 ? -static_cast<long long>(v) : v;
+}
+
+template <Raster (*Decode)(std::span<const std::uint8_t>)>
+void RunDecoder(std::span<const std::uint8_t> data) {
+  try {
+    const Raster r = Decode(data);
+    if (r.Empty()) __builtin_trap();  // a decoder returns a picture or refuses
+  } catch (const ImageFileError&) {
+  }
+}
+
+void Bmp(std::span<const std::uint8_t> data) {
+  const bool core = Le32(data, 14) == 12;  // the OS/2 1.x header has 16-bit sizes
+  const long long pixels = core ? Le16(data, 18) * Le16(data, 20) : Le32(data, 18) * Le32(data, 22);
+  if (pixels > kHarnessPixels) return;
+  RunDecoder<detail::DecodeBmp>(data);
+}
+void Jpeg(std::span<const std::uint8_t> data) {
+  RunDecoder<detail::DecodeJpeg>(data);
+}
+void Png(std::span<const std::uint8_t> data) {
+  RunDecoder<detail::DecodePng>(data);
+}
+void Gif(std::span<const std::uint8_t> data) {
+  if (Le16(data, 6) * Le16(data, 8) > kHarnessPixels) return;
+  RunDecoder<detail::DecodeGif>(data);
+}
+
+// WebP and TIFF through Qt's image plugins, with the program's limits in front of them.
+void QtFormats(std::span<const std::uint8_t> data) {
+  static const bool installed = [] {
+    InstallQtImageDecoders();
+    return true;
+  }();
+  (void)installed;
+  if (DetectImageKind(data) != ImageKind::WebP && DetectImageKind(data) != ImageKind::Tiff) return;
+  try {
+    const Raster r = DecodeImage(data).raster;
+    if (r.Empty()) __builtin_trap();
+  } catch (const ImageFileError&) {
+  }
+}
+
+// The EXIF reader, on a whole JPEG and on a bare segment, and the turn it asks for.
+void Exif(std::span<const std::uint8_t> data) {
+  int orientation = ExifOrientation(FindExifSegment(data));
+  if (orientation < 1 || orientation > 8) __builtin_trap();
+  orientation = ExifOrientation(data);
+  if (orientation < 1 || orientation > 8) __builtin_trap();
+  Raster r(3, 2);
+  ApplyOrientation(r, orientation);
+  if (r.Width() * r.Height() != 6) __builtin_trap();
+}
+
+std::string_view Text(std::span<const std::uint8_t> data) {
+  return {reinterpret_cast<const char*>(data.data()), data.size()};
+}
+
+void ParameterFile(std::span<const std::uint8_t> data) {
+  try {
+    const ParameterSet set = ParseParameterFile(Text(data), "fuzz.qly");
+    ParametersModel model;
+    ApplyParameterSet(model, set);
+    (void)FormatParameterFile(set);
+  } catch (const ParameterFileError&) {
+  }
+}
+
+void Settings(std::span<const std::uint8_t> data) {
+  SettingsValues values;
+  ParseSettings(Text(data), values);
+  SettingsValues again;
+  if (ParseSettings(FormatSettings(values), again) != SettingsRead::Complete) __builtin_trap();
+  ClampWindowToDesktop(values, 1920, 1080);
+}
+
+// The arguments are the input split at its NUL bytes; the first chooses the command.
+void CommandLine(std::span<const std::uint8_t> data) {
+  std::vector<std::string> args;
+  std::string_view rest = Text(data);
+  for (;;) {
+    const std::size_t nul = rest.find('\0');
+    args.emplace_back(rest.substr(0, nul));
+    if (nul == std::string_view::npos) break;
+    rest.remove_prefix(nul + 1);
+  }
+  RenderArguments render;
+  (void)ParseRenderArguments(args, render);
+  (void)CheckSilentArguments(args);
+}
+
+constexpr std::array kHarnesses = {
+    Harness{"bmp", Bmp},
+    Harness{"jpeg", Jpeg},
+    Harness{"png", Png},
+    Harness{"gif", Gif},
+    Harness{"qtformats", QtFormats},
+    Harness{"exif", Exif},
+    Harness{"params", ParameterFile},
+    Harness{"settings", Settings},
+    Harness{"cmdline", CommandLine},
+};
+
+}  // namespace
+
+std::span<const Harness> Harnesses() {
+  return kHarnesses;
+}
+
+const Harness* FindHarness(std::string_view name) {
+  for (const Harness& h : kHarnesses)
+    if (h.name == name) return &h;
+  return nullptr;
+}
+
+}  // namespace qy::fuzz
