@@ -2,7 +2,9 @@
 // Fetching a picture from an http:// or https:// address into memory, with a time-out and a
 // size limit, so a slow or hostile server cannot hang the program or fill its memory.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,5 +28,13 @@ bool IsWebAddress(const std::string& text);
 // The body of a successful GET. Throws DownloadError with a readable reason (no connection,
 // HTTP status, time-out, too large).
 std::vector<std::uint8_t> Download(const std::string& address, const DownloadLimits& limits = {});
+
+// The same, stoppable: `cancel` is looked at several times a second (also while the server
+// says nothing) and true ends the transfer with DownloadError "the download was cancelled";
+// `progress(received, total)` reports the bytes so far (total 0 while unknown). Both are used
+// from the thread that downloads.
+std::vector<std::uint8_t> Download(
+    const std::string& address, const DownloadLimits& limits, const std::atomic<bool>& cancel,
+    const std::function<void(std::uint64_t received, std::uint64_t total)>& progress = {});
 
 }  // namespace qy

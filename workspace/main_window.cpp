@@ -33,6 +33,7 @@
 #include "pipeline/render/render_command.h"
 #include "qt/qt_raster.h"
 #include "workspace/download.h"
+#include "workspace/download_dialog.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
@@ -521,7 +522,7 @@ void MainWindow::Colleruneimagedepuislepressepapier1Click() {
 bool MainWindow::OpenAddress(const QString& address) {
   host_.flags.stopRequested = true;
   try {
-    const auto bytes = Download(address.toStdString());
+    const auto bytes = DownloadWithProgress(this, address.toStdString());
     DecodedImage image = DecodeImage(bytes);
     TakeNewPicture(std::move(image.raster));
   } catch (const std::exception& e) {

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <atomic>
 #include <string>
@@ -17,6 +19,7 @@
 #include "graphics/io/imagefile.h"
 #include "support/fixtures.h"
 #include "workspace/download.h"
+#include "workspace/download_dialog.h"
 #include "workspace/settings_file.h"
 
 namespace qy::test {
@@ -262,6 +265,48 @@ TEST(Download, FailuresKeepThePictures) {
   EXPECT_TRUE(d.dialogs->lastError.contains("Unrecognized file format!"));
   EXPECT_EQ(d.main->Pictures().source, before);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+}
+
+// A server that accepts the connection and never answers: the download runs in the background
+// with a progress dialog, the event loop goes on (a timer keeps ticking) and Cancel ends it at
+// once, long before any time-out.
+TEST(Download, AServerThatNeverAnswersCanBeCancelledWhileTheWindowStaysResponsive) {
+  EnsureApp();
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ASSERT_EQ(listen(fd, 4), 0);  // the kernel accepts; nobody ever answers
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/slow";
+
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(10);
+  bool dialogSeen = false;
+  QTimer::singleShot(700, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) {
+        dialogSeen = true;
+        dialog->cancel();
+      }
+  });
+  QElapsedTimer clock;
+  clock.start();
+  std::string error;
+  try {
+    DownloadWithProgress(nullptr, url);
+  } catch (const DownloadError& e) {
+    error = e.what();
+  }
+  close(fd);
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_NE(error.find("cancelled"), std::string::npos) << error;
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_GT(ticks, 20);  // the event loop ran throughout
 }
 
 }  // namespace
