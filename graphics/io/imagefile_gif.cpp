@@ -86,9 +86,15 @@ Raster DecodeGif(std::span<const std::uint8_t> bytes) {
   }
   if (DGifGetImageDesc(gif) == GIF_ERROR) Fail(gif->Error);
 
+  // The picture lies on the logical screen; a screen smaller than the picture grows to the
+  // picture's size. Its offset never grows the screen: parts of the picture that it moves off
+  // the screen are cut (a few bytes of offset must not make a picture of gigabytes).
   const GifImageDesc& frame = gif->Image;
-  const long long canvasW = std::max<long long>(gif->SWidth, 0LL + frame.Left + frame.Width);
-  const long long canvasH = std::max<long long>(gif->SHeight, 0LL + frame.Top + frame.Height);
+  const long long canvasW = std::max<long long>(gif->SWidth, frame.Width);
+  const long long canvasH = std::max<long long>(gif->SHeight, frame.Height);
+  // Without a screen size the picture gives the size, and its offset is ignored.
+  const bool screen = gif->SWidth > 0 && gif->SHeight > 0;
+  const int left = screen ? frame.Left : 0, top = screen ? frame.Top : 0;
   CheckImageSize(canvasW, canvasH);
   const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
   if (!map) throw ImageFileError("damaged GIF data: the picture has no colour table");
@@ -100,8 +106,10 @@ Raster DecodeGif(std::span<const std::uint8_t> bytes) {
   std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
   const auto decodeRow = [&](int y) {
     if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) Fail(gif->Error);
-    Bgr* out = raster.Row(frame.Top + y) + frame.Left;
-    for (int x = 0; x < frame.Width; ++x) {
+    if (0LL + top + y >= canvasH) return;
+    Bgr* out = raster.Row(top + y) + left;
+    const int visible = static_cast<int>(std::min<long long>(frame.Width, canvasW - left));
+    for (int x = 0; x < visible; ++x) {
       const int index = line[x];
       if (index == transparent) continue;
       if (index >= map->ColorCount) {

@@ -643,6 +643,19 @@ TEST(ImageFileRoundTrip, GifFirstFrameTransparencyAndInterlace) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(r.Pixel(x, y), expected[y][x]) << x << "," << y;
 
+  // A picture moved partly off its screen is cut there; a picture larger than its screen (or
+  // with no screen size) makes the screen grow to its size, never to its offset.
+  const Raster cut = DecodeImage(MakeGif(4, 3, 3, 2, 2, 2, {0, 1, 2, 3}, -1, false)).raster;
+  ASSERT_EQ(cut.Width(), 4);
+  ASSERT_EQ(cut.Height(), 3);
+  EXPECT_EQ(cut.Pixel(3, 2), R);
+  EXPECT_EQ(cut.Pixel(2, 2), W);
+  const Raster grown =
+      DecodeImage(MakeGif(0, 0, 30000, 20000, 2, 2, {0, 1, 2, 3}, -1, false)).raster;
+  EXPECT_EQ(grown.Width(), 2);
+  EXPECT_EQ(grown.Height(), 2);
+  EXPECT_EQ(grown.Pixel(0, 0), R);
+
   std::vector<int> indices(5 * 11);
   for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i * 7 / 5 % 4);
   EXPECT_EQ(DecodeImage(MakeGif(5, 11, 0, 0, 5, 11, indices, -1, true)).raster,
