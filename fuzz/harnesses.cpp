@@ -19,7 +19,7 @@ namespace {
 // screen around a small picture, an RLE bitmap that skips rows); the harnesses leave them out
 // so that the fuzzer spends its time on the parsers, not on filling gigabytes. The unit tests
 // cover the size checks themselves.
-constexpr long long kHarnessPixels = 1 << 24;
+constexpr long long kHarnessPixels = 1 << 18;
 
 long long Le16(std::span<const std::uint8_t> d, std::size_t o) {
   return d.size() >= o + 2 ? d[o] | d[o + 1] << 8 : 0;
