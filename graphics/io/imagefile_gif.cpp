@@ -88,12 +88,12 @@ Raster DecodeGif(std::span<const std::uint8_t> bytes) {
 
   // The picture lies on the logical screen; a screen smaller than the picture grows to the
   // picture's size. Its offset never grows the screen: parts of the picture that it moves off
-  // the screen are cut (a few bytes of offset must not make a picture of gigabytes).
+  // the screen are cut (a few bytes of offset must not make a picture of gigabytes). Without a
+  // screen size (either side zero) the picture gives the size and its offset is ignored.
   const GifImageDesc& frame = gif->Image;
-  const long long canvasW = std::max<long long>(gif->SWidth, frame.Width);
-  const long long canvasH = std::max<long long>(gif->SHeight, frame.Height);
-  // Without a screen size the picture gives the size, and its offset is ignored.
   const bool screen = gif->SWidth > 0 && gif->SHeight > 0;
+  const long long canvasW = screen ? std::max<long long>(gif->SWidth, frame.Width) : frame.Width;
+  const long long canvasH = screen ? std::max<long long>(gif->SHeight, frame.Height) : frame.Height;
   const int left = screen ? frame.Left : 0, top = screen ? frame.Top : 0;
   CheckImageSize(canvasW, canvasH);
   const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;

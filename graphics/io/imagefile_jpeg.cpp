@@ -159,20 +159,23 @@ bool Compress(EncodeState& s, const Raster& raster, int quality) {
 
 // Huffman-coded scan data spends at least one bit on every 8 x 8 block of every component (the
 // first DC scan of a progressive file; a sequential scan spends two). A file too short for that
-// ends before its last row: refuse it before the picture is allocated.
+// ends before its last row: refuse it before the picture is allocated. Arithmetic coding can
+// describe an empty block in a fraction of a bit; for it (rare outside test files) we require a
+// bit for every 8 blocks, which no photograph comes near, so that a few bytes cannot make the
+// decoder work through gigabytes.
 void CheckScanDataCanFill(const jpeg_decompress_struct& cinfo, std::size_t fileBytes) {
-  if (cinfo.arith_code) return;
   std::uint64_t blocks = 0;
   for (int c = 0; c < cinfo.num_components; ++c)
     blocks +=
         std::uint64_t{cinfo.comp_info[c].width_in_blocks} * cinfo.comp_info[c].height_in_blocks;
-  if (std::uint64_t{fileBytes} * 8 < blocks)
+  const std::uint64_t blocksPerBit = cinfo.arith_code ? 8 : 1;
+  if (std::uint64_t{fileBytes} * 8 * blocksPerBit < blocks)
     throw ImageFileError("the JPEG data ends too early (" + std::to_string(fileBytes) +
                          " bytes cannot hold " + std::to_string(cinfo.image_width) + " x " +
                          std::to_string(cinfo.image_height) + " pixels)");
 }
 
-// Arithmetic-coded data has no such lower bound: a whole first decode into one scratch row proves
+// Arithmetic-coded data has no exact lower bound: a whole first decode into one scratch row proves
 // the data complete before the picture is allocated.
 void CheckArithmeticDataComplete(std::span<const std::uint8_t> bytes) {
   DecodeState s{};

@@ -655,6 +655,11 @@ TEST(ImageFileRoundTrip, GifFirstFrameTransparencyAndInterlace) {
   EXPECT_EQ(grown.Width(), 2);
   EXPECT_EQ(grown.Height(), 2);
   EXPECT_EQ(grown.Pixel(0, 0), R);
+  // A screen with one side zero has no size: the other side does not count either.
+  const Raster halfScreen =
+      DecodeImage(MakeGif(30000, 0, 1, 2, 2, 2, {0, 1, 2, 3}, -1, false)).raster;
+  EXPECT_EQ(halfScreen.Width(), 2);
+  EXPECT_EQ(halfScreen.Height(), 2);
 
   std::vector<int> indices(5 * 11);
   for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i * 7 / 5 % 4);
