@@ -4,6 +4,7 @@
 
 #include "pipeline/styles/brushstroke.h"
 #include "pipeline/styles/cartoon.h"
+#include "pipeline/styles/geometric.h"
 #include "pipeline/styles/painting.h"
 #include "pipeline/styles/painting_regions.h"
 #include "pipeline/styles/pen.h"
@@ -149,17 +150,19 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 10,
      .row = 20,
      .recipeName = "ProcessColouredSquares",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessColouredSquares,
+     .preview = PreviewColouredSquares,
      .params = {P(kAbstraction, 65), P(kSquareCount, 100), Pct(kColorIntensity, 55),
-                P(kMinSquare, 15), P(kMaxSquare, 180)}},
+                P(kMinSquare, 15), P(kMaxSquare, 180)},
+     .drawsRandom = true},
     {.style = 11,
      .row = 21,
      .recipeName = "ProcessColouredCircles",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessColouredCircles,
+     .preview = PreviewColouredCircles,
      .params = {P(kAbstraction, 65), P(kCircleCount, 100), Pct(kColorIntensity, 55),
-                P(kMinRadius, 15), P(kMaxRadius, 180)}},
+                P(kMinRadius, 15), P(kMaxRadius, 180)},
+     .drawsRandom = true},
     {.style = 12,
      .row = 27,
      .recipeName = "ProcessVivify",
@@ -237,8 +240,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 22,
      .row = 24,
      .recipeName = "ProcessRandomPolygons",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessRandomPolygons,
+     .preview = PreviewRandomPolygons,
      .params = {P(kAbstraction, 100), WithMax(P(kIterations, 80)), Pct(kContrastLevel, 30),
                 P(kMinRadius, 25), P(kMaxRadius, 130)}},
     {.style = 23,
@@ -258,8 +261,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 25,
      .row = 25,
      .recipeName = "ProcessShadedTriangles",
-     .recipe = nullptr,
-     .preview = nullptr,
+     .recipe = ProcessShadedTriangles,
+     .preview = PreviewShadedTriangles,
      .params = {P(kAbstraction, 150), WithMax(P(kIterations, 128)), Pct(kContrastLevel, 10),
                 P(kMinRadius, 25), P(kMaxRadius, 170)}},
 }};

@@ -316,5 +316,40 @@ TEST_F(CommandLine, RegionGrowingPaintingsRepeatFromTheSameSeed) {
   }
 }
 
+TEST_F(CommandLine, GeometricStylesRenderAndAnEmergenceThatEndsItselfIsWritten) {
+  // Styles 10 and 11 draw from the generator's current state; 22 and 25 reseed it.
+  for (const char* style : {"10", "11", "22", "25"}) {
+    const std::string a = Path(std::string("g") + style + "a.png");
+    const std::string b = Path(std::string("g") + style + "b.png");
+    const std::string c = Path(std::string("g") + style + "c.png");
+    const std::vector<std::string> common = {"--style", style, "--params", "65,10,50,25,130"};
+    auto run = [&](const std::string& out, const char* seed) {
+      std::vector<std::string> args = {"render", photo_, "-o", out, "--seed", seed};
+      args.insert(args.end(), common.begin(), common.end());
+      return RunProgram(args).status;
+    };
+    ASSERT_EQ(run(a, "1"), 0) << style;
+    ASSERT_EQ(run(b, "1"), 0) << style;
+    ASSERT_EQ(run(c, "2"), 0) << style;
+    EXPECT_EQ(Slurp(a), Slurp(b)) << style;
+    const bool random = std::string(style) == "10" || std::string(style) == "11";
+    EXPECT_EQ(Slurp(a) == Slurp(c), !random) << style;
+    EXPECT_EQ(ReadImageFile(a).raster.Width(), 120) << style;
+  }
+  // On a uniform picture nothing improves after a while and the style ends itself: the file is
+  // written with its frame, and the exit status is 0.
+  const std::string uniform = Path("uniform.png");
+  WritePngFile(uniform, test::Uniform(60, 40, RGB(90, 120, 150)));
+  for (const char* style : {"22", "25"}) {
+    const std::string out = Path(std::string("u") + style + ".png");
+    const Result r = RunProgram({"render", uniform, "-o", out, "--style", style, "--params",
+                                 "0,80,30,25,130", "--frame", "simple", "--margin", "20"});
+    ASSERT_EQ(r.status, 0) << style << r.err;
+    const Raster drawing = ReadImageFile(out).raster;
+    EXPECT_EQ(drawing.Width(), 80) << style;
+    EXPECT_EQ(drawing.Height(), 60) << style;
+  }
+}
+
 }  // namespace
 }  // namespace qy

@@ -1,0 +1,154 @@
+#include "graphics/styles/geometric/pixelation.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics/core/random.h"
+#include "support/fixtures.h"
+
+namespace qy {
+namespace {
+
+using test::Checksum;
+using test::CountingHost;
+using test::PhotoFixture;
+using test::Uniform;
+
+constexpr std::array<int, 5> kDefaults{65, 100, 55, 15, 180};
+
+using ShapeStyle = void (*)(const Raster&, Raster&, Host&);
+
+Raster RunStyle(ShapeStyle style, const Raster& src, PlainHost& host, std::uint32_t seed = 7) {
+  RandSeed = seed;
+  Raster dst;
+  style(src, dst, host);
+  return dst;
+}
+
+TEST(Pixelation, GoldenSquaresAndCircles) {
+  const Raster src = PhotoFixture(64, 48);
+  struct Case {
+    ShapeStyle style;
+    std::array<int, 5> params;
+    bool busy;
+    std::uint64_t checksum;
+  };
+  const Case cases[] = {
+      {ColouredSquares, kDefaults, true, 932814243828678553u},
+      {ColouredSquares, {20, 200, 80, 0, 60}, false, 2227362950465191482u},
+      {ColouredCircles, kDefaults, true, 7242634597821796803u},
+      {ColouredCircles, {20, 200, 80, 0, 60}, false, 2241230163997484194u},
+  };
+  for (const Case& c : cases) {
+    PlainHost host(c.params);
+    host.flags.busy = c.busy;
+    const Raster dst = RunStyle(c.style, src, host);
+    EXPECT_EQ(dst.Width(), 64);
+    EXPECT_EQ(dst.Height(), 48);
+    EXPECT_EQ(Checksum(dst), c.checksum) << c.params[0] << " busy " << c.busy;
+    EXPECT_FALSE(host.flags.busy);  // the style clears Busy when it ends normally
+  }
+}
+
+// Each shape draws two numbers; a size s tries count + 1 shapes with
+// count = ((P2 * n) / 255) * 300 + 1, n = (W * H / (s * s)) / (number of sizes), at most
+// 100000, tripled below 5000 in a preview.
+std::uint32_t SeedAfterShapes(std::uint32_t seed, std::int64_t shapes) {
+  RandSeed = seed;
+  for (std::int64_t i = 0; i < 2 * shapes; ++i) Random(2);
+  return RandSeed;
+}
+
+TEST(Pixelation, SizesAndShapeCountsFollowTheSliders) {
+  const Raster src = PhotoFixture(90, 70);
+  struct Case {
+    std::array<int, 5> params;
+    bool busy;
+    std::vector<int> sizes;
+  };
+  const Case cases[] = {
+      {{65, 100, 50, 0, 0}, true, {3, 2}},   // both sliders 0: sizes 3 and 2
+      {{65, 100, 50, 0, 0}, false, {3, 2}},  // a preview triples small counts
+      {{65, 255, 50, 10, 24}, true, {7, 6, 5, 4}},
+      {{65, 0, 50, 50, 60}, true, {15, 14, 13, 12}},
+  };
+  for (const Case& c : cases) {
+    std::int64_t shapes = 0;
+    const std::int64_t sizes = static_cast<std::int64_t>(c.sizes.size());
+    for (int s : c.sizes) {
+      const std::int64_t n = 90 * 70 / (s * s) / sizes;
+      std::int64_t count = c.params[1] * n / 255 * 300 + 1;
+      if (!c.busy && count < 5000) count *= 3;
+      shapes += std::min<std::int64_t>(count, 100000) + 1;
+    }
+    const std::uint32_t expected = SeedAfterShapes(11, shapes);
+    for (ShapeStyle style : {ColouredSquares, ColouredCircles}) {
+      PlainHost host(c.params);
+      host.flags.busy = c.busy;
+      RunStyle(style, src, host, 11);
+      EXPECT_EQ(RandSeed, expected) << c.params[3] << "-" << c.params[4];
+    }
+  }
+}
+
+TEST(Pixelation, MaximumBelowMinimumMovesTheMinimumDown) {
+  PlainHost host({65, 100, 50, 120, 40});
+  Raster a = RunStyle(ColouredSquares, PhotoFixture(40, 30), host);
+  EXPECT_EQ(host.params[3], 40);
+  EXPECT_EQ(host.params[4], 40);
+  PlainHost same({65, 100, 50, 40, 40});
+  EXPECT_EQ(a, RunStyle(ColouredSquares, PhotoFixture(40, 30), same));
+}
+
+TEST(Pixelation, UniformSourceIsCoveredWithItsColour) {
+  // Blank places are always painted, with the source's colour; what stays white are the few
+  // pixels no shape reached.
+  const TColor grey = RGB(120, 90, 60);
+  for (ShapeStyle style : {ColouredSquares, ColouredCircles}) {
+    PlainHost host({255, 100, 50, 15, 60});
+    const Raster dst = RunStyle(style, Uniform(50, 40, grey), host);
+    int covered = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 50; ++x) {
+        const TColor c = dst.Pixel(x, y);
+        ASSERT_TRUE(c == grey || c == kWhite || (style == ColouredCircles && c == RGB(110, 80, 50)))
+            << x << "," << y;
+        covered += c != kWhite;
+      }
+    EXPECT_GT(covered, 50 * 40 * 9 / 10);
+  }
+}
+
+TEST(Pixelation, AStopKeepsTheShapesAndSkipsTheSaturation) {
+  Raster results[2];
+  for (int k = 0; k < 2; ++k) {
+    CountingHost host;
+    host.params = {65, 100, k == 0 ? 0 : 100, 0, 20};
+    host.flags.busy = true;
+    host.stopAtPump = 5;  // squares pump before every shape while Busy is set
+    RandSeed = 3;
+    ColouredSquares(PhotoFixture(60, 40), results[k], host);
+    EXPECT_TRUE(host.flags.busy);  // a stopped run leaves Busy for the recipe
+    EXPECT_EQ(host.pumps, 5);
+  }
+  EXPECT_EQ(results[0], results[1]);  // no saturation change either way
+  int painted = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) painted += results[0].Pixel(x, y) != kWhite;
+  EXPECT_GT(painted, 0);
+  EXPECT_LT(painted, 60 * 40);
+}
+
+TEST(Pixelation, TinyPicturesRun) {
+  for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}}) {
+    for (ShapeStyle style : {ColouredSquares, ColouredCircles}) {
+      PlainHost host(kDefaults);
+      host.flags.busy = true;
+      const Raster dst = RunStyle(style, PhotoFixture(w, h), host);
+      EXPECT_EQ(dst.Width(), w);
+      EXPECT_EQ(dst.Height(), h);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qy

@@ -1,0 +1,147 @@
+// The geometric abstractions through the render command and the preview: tiny pictures, the
+// recipes' result, and an emergence run that ends itself finishing like a complete render.
+#include <gtest/gtest.h>
+
+#include "graphics/core/random.h"
+#include "graphics/filters/tone.h"
+#include "graphics/styles/geometric/emergence.h"
+#include "graphics/styles/geometric/pixelation.h"
+#include "pipeline/render/preview.h"
+#include "pipeline/render/render_command.h"
+#include "pipeline/styles/catalogue.h"
+#include "support/fixtures.h"
+
+namespace qy {
+namespace {
+
+constexpr int kGeometricStyles[] = {10, 11, 22, 25};
+
+PlainHost HostWithDefaults(int style) {
+  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
+}
+
+class ParametersHost : public test::CountingHost {
+ public:
+  void ShowParameters() override { ++parametersShown; }
+  int parametersShown = 0;
+};
+
+TEST(GeometricStyleRecipes, TinyPicturesRenderInEveryStyle) {
+  for (int style : kGeometricStyles) {
+    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}}) {
+      for (bool options : {false, true}) {
+        PlainHost host = HostWithDefaults(style);
+        host.params[1] = 0;  // the shortest emergence run
+        host.options.softenEdges = options;
+        host.options.texture = options;
+        Workspace ws;
+        ws.source = test::PhotoFixture(w, h);
+        ws.drawing = ws.source;
+        UpdateNaturalSizes(ws, host);
+        RandSeed = 3;
+        RenderStyle(style, ws, host);
+        EXPECT_EQ(ws.drawing.Width(), w) << "style " << style;
+        EXPECT_EQ(ws.drawing.Height(), h) << "style " << style;
+        EXPECT_FALSE(host.flags.busy);
+      }
+    }
+  }
+}
+
+TEST(GeometricStyleRecipes, RecipesPutTheStyleIntoTheDrawing) {
+  const Raster source = test::PhotoFixture(51, 40);
+  for (int style : kGeometricStyles) {
+    PlainHost host = HostWithDefaults(style);
+    host.params[1] = 10;
+    host.options.softenEdges = true;
+    Workspace ws;
+    ws.source = source;
+    ws.drawing = test::Uniform(7, 7, kBlack);
+    UpdateNaturalSizes(ws, host);
+    RandSeed = 5;
+    RenderStyle(style, ws, host);
+
+    PlainHost direct = HostWithDefaults(style);
+    direct.params[1] = 10;
+    direct.options.softenEdges = true;
+    direct.flags.busy = true;
+    RandSeed = 5;
+    Raster a = source, b(51, 40), expected;
+    b.Fill(kBlack);
+    if (style == 10) ColouredSquares(a, b, direct);
+    if (style == 11) ColouredCircles(a, b, direct);
+    if (style == 22) RandomPolygons(a, b, direct);
+    if (style == 25) ShadedTriangles(a, b, direct);
+    ApplySoftenAndTexture(b, expected, direct);
+    EXPECT_EQ(ws.drawing, expected) << "style " << style;
+    EXPECT_NE(ws.drawing, source) << "style " << style;
+  }
+}
+
+// With a frame the finishing stage makes the drawing larger than the source; its stop path
+// leaves the drawing at the source's size.
+TEST(GeometricStyleRecipes, AnEmergenceThatEndsItselfIsFinishedAUserStopIsNot) {
+  const Raster uniform = test::Uniform(40, 30, RGB(90, 120, 150));
+  for (int style : {22, 25}) {
+    ParametersHost host;
+    host.params = {0, 80, 30, 25, 130};
+    host.options.addFrame = true;
+    Workspace ws;
+    ws.finishing.frame.margin = 20;
+    ws.source = uniform;
+    ws.drawing = uniform;
+    UpdateNaturalSizes(ws, host);
+    RenderStyle(style, ws, host);
+    EXPECT_EQ(host.parametersShown, 1) << style;
+    EXPECT_FALSE(host.flags.stopRequested) << style;
+    EXPECT_EQ(ws.drawing.Width(), 60) << style;
+    EXPECT_EQ(ws.drawing.Height(), 50) << style;
+
+    ParametersHost stopped;
+    stopped.params = {0, 80, 30, 25, 130};
+    stopped.options.addFrame = true;
+    stopped.stopAtPump = 30;
+    ws.drawing = uniform;
+    RenderStyle(style, ws, stopped);
+    EXPECT_EQ(stopped.parametersShown, 0) << style;
+    EXPECT_TRUE(stopped.flags.stopRequested) << style;
+    EXPECT_EQ(ws.drawing.Width(), 40) << style;
+    EXPECT_EQ(ws.drawing.Height(), 30) << style;
+  }
+}
+
+TEST(GeometricStylePreviews, TheCropGetsTheStyleInsideTheFrame) {
+  const Raster source = test::PhotoFixture(260, 230);
+  for (int style : kGeometricStyles) {
+    ASSERT_NE(FindStyle(style)->preview, nullptr) << "style " << style;
+    PlainHost host = HostWithDefaults(style);
+    host.params[1] = 0;
+    host.flags.parametersShown = true;
+    PreviewInput input;
+    input.crop = PreviewCrop(source, Point{30, 20});
+    RandSeed = 8;
+    const Raster preview = RenderPreview(style, input, host);
+    EXPECT_EQ(preview.Width(), 200);
+    EXPECT_EQ(preview.Pixel(0, 0), kBlack);
+    EXPECT_EQ(preview.Pixel(1, 1), kBlack);
+    EXPECT_NE(preview, input.crop);
+    EXPECT_FALSE(host.flags.busy);
+    EXPECT_EQ(host.flags.previewBusyStyle, 0);
+
+    // The same computation as the algorithm on the crop.
+    PlainHost direct = HostWithDefaults(style);
+    direct.params[1] = 0;
+    direct.flags.parametersShown = true;
+    RandSeed = 8;
+    Raster a = input.crop, b = input.crop;
+    if (style == 10) ColouredSquares(a, b, direct);
+    if (style == 11) ColouredCircles(a, b, direct);
+    if (style == 22) RandomPolygons(a, b, direct);
+    if (style == 25) ShadedTriangles(a, b, direct);
+    EXPECT_EQ(preview.Pixel(100, 100), b.Pixel(100, 100)) << "style " << style;
+    EXPECT_EQ(preview.Pixel(2, 197), b.Pixel(2, 197)) << "style " << style;
+  }
+}
+
+}  // namespace
+}  // namespace qy
