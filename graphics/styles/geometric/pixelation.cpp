@@ -24,37 +24,74 @@ struct WindowStats {
   int diff = 0;          // mean difference between source and drawing
 };
 
+// The widest window: sizes reach 255 / 5 + 3 = 54, windows s / 2 * 2 + 1 = 55 pixels.
+constexpr int kMaxWindowBytes = 3 * 55;
+// Rows of the source fetched ahead while a window is summed.
+constexpr int kRowsAhead = 3;
+
+// Byte masks of the blue and green positions of a row of pixels. The window's sums run over
+// its bytes, so that they vectorise; the masks split the channels (red is the rest).
+struct ChannelMasks {
+  std::uint8_t blue[kMaxWindowBytes];
+  std::uint8_t green[kMaxWindowBytes];
+  constexpr ChannelMasks() : blue{}, green{} {
+    for (int k = 0; k < kMaxWindowBytes; ++k) {
+      blue[k] = k % 3 == 0 ? 0xFF : 0;
+      green[k] = k % 3 == 1 ? 0xFF : 0;
+    }
+  }
+};
+constexpr ChannelMasks kMasks;
+
+// Asks for the cache lines of n bytes from p.
+inline void Prefetch(const std::uint8_t* p, int n) {
+  for (int k = 0; k < n; k += 64) __builtin_prefetch(p + k);
+  __builtin_prefetch(p + n - 1);
+}
+
 // Window X = xa..xb, Y = ya..yb (inclusive, already restricted to the picture without its
-// first row and column); empty when xa > xb or ya > yb.
+// first row and column); empty when xa > xb or ya > yb. The windows lie at random places of two
+// large rasters, so the time goes into fetching their rows: the source's rows are requested a
+// few rows ahead, and the drawing's row while the source's is summed.
 WindowStats Measure(const Raster& src, const Raster& dst, int xa, int xb, int ya, int yb) {
   WindowStats w;
   if (xa > xb || ya > yb) return w;
   const int j = (xb - xa + 1) * (yb - ya + 1);
-  int sum[3] = {0, 0, 0};
+  const int n = 3 * (xb - xa + 1);
+  const std::uint8_t* blue = kMasks.blue;
+  const std::uint8_t* green = kMasks.green;
+  for (int y = ya; y < ya + kRowsAhead && y <= yb; ++y) Prefetch(src.ScanLine(y) + 3 * xa, n);
+  int total = 0, sb = 0, sg = 0;
   for (int y = ya; y <= yb; ++y) {
-    const Bgr* s = src.Row(y);
-    for (int x = xa; x <= xb; ++x) {
-      sum[0] += s[x].b;
-      sum[1] += s[x].g;
-      sum[2] += s[x].r;
+    if (y + kRowsAhead <= yb) Prefetch(src.ScanLine(y + kRowsAhead) + 3 * xa, n);
+    Prefetch(dst.ScanLine(y) + 3 * xa, n);
+    const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
+    for (int k = 0; k < n; ++k) {
+      total += s[k];
+      sb += s[k] & blue[k];
+      sg += s[k] & green[k];
     }
   }
-  for (int c = 0; c < 3; ++c) w.m[c] = sum[c] / j;
-  const int mb = w.m[0], mg = w.m[1], mr = w.m[2];
-  int d[3] = {0, 0, 0};
-  int dev = 0, diff = 0;
+  w.m[0] = sb / j;
+  w.m[1] = sg / j;
+  w.m[2] = (total - sb - sg) / j;
+  std::uint8_t mean[kMaxWindowBytes];
+  for (int k = 0; k < n; ++k) mean[k] = static_cast<std::uint8_t>(w.m[k % 3]);
+  int dTotal = 0, db = 0, dg = 0, dev = 0, diff = 0;
   for (int y = ya; y <= yb; ++y) {
-    const Bgr* s = src.Row(y);
-    const Bgr* p = dst.Row(y);
-    for (int x = xa; x <= xb; ++x) {
-      d[0] += p[x].b;
-      d[1] += p[x].g;
-      d[2] += p[x].r;
-      dev += std::abs(s[x].b - mb) + std::abs(s[x].g - mg) + std::abs(s[x].r - mr);
-      diff += std::abs(s[x].b - p[x].b) + std::abs(s[x].g - p[x].g) + std::abs(s[x].r - p[x].r);
+    const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
+    const std::uint8_t* p = dst.ScanLine(y) + 3 * xa;
+    for (int k = 0; k < n; ++k) {
+      dTotal += p[k];
+      db += p[k] & blue[k];
+      dg += p[k] & green[k];
+      dev += std::abs(s[k] - mean[k]);
+      diff += std::abs(s[k] - p[k]);
     }
   }
-  for (int c = 0; c < 3; ++c) w.d[c] = d[c] / j;
+  w.d[0] = db / j;
+  w.d[1] = dg / j;
+  w.d[2] = (dTotal - db - dg) / j;
   w.dev = dev / j + 15;
   w.diff = diff / j;
   return w;

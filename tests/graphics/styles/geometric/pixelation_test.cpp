@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/core/canvas.h"
 #include "graphics/core/random.h"
+#include "graphics/filters/tone.h"
 #include "support/fixtures.h"
 
 namespace qy {
@@ -46,6 +48,86 @@ TEST(Pixelation, GoldenSquaresAndCircles) {
     EXPECT_EQ(dst.Height(), 48);
     EXPECT_EQ(Checksum(dst), c.checksum) << c.params[0] << " busy " << c.busy;
     EXPECT_FALSE(host.flags.busy);  // the style clears Busy when it ends normally
+  }
+}
+
+// The steps as written, pixel by pixel: the reference for the window sums of the styles, which
+// run over bytes and fetch rows ahead.
+Raster PlainShapes(const Raster& src, std::array<int, 5> p, bool busy, bool circles) {
+  const int w = src.Width(), h = src.Height();
+  Raster dst(w, h);
+  dst.Fill(kWhite);
+  if (p[4] < p[3]) p[3] = p[4];
+  const int smin = p[3] / 5 + 2, smax = p[4] / 5 + 3;
+  for (int s = smax; s >= smin; --s) {
+    const std::int64_t n = std::int64_t{w} * h / (s * s) / (smax - smin + 1);
+    std::int64_t count = p[1] * n / 255 * 300 + 1;
+    if (!busy && count < 5000) count *= 3;
+    count = std::min<std::int64_t>(count, 100000);
+    for (std::int64_t k = 0; k <= count; ++k) {
+      const int cx = Random(w - 1);
+      const int cy = Random(h - 1);
+      int j = 0, m[3] = {0, 0, 0}, d[3] = {0, 0, 0}, dev = 0, diff = 0;
+      auto inWindow = [&](int x, int y) { return x >= 1 && x <= w - 1 && y >= 1 && y <= h - 1; };
+      for (int x = cx - s / 2; x <= cx + s / 2; ++x)
+        for (int y = cy - s / 2; y <= cy + s / 2; ++y) {
+          if (!inWindow(x, y)) continue;
+          ++j;
+          const TColor c = src.Pixel(x, y);
+          m[0] += RedOf(c), m[1] += GreenOf(c), m[2] += BlueOf(c);
+        }
+      if (j > 0)
+        for (int& v : m) v /= j;
+      for (int x = cx - s / 2; x <= cx + s / 2; ++x)
+        for (int y = cy - s / 2; y <= cy + s / 2; ++y) {
+          if (!inWindow(x, y)) continue;
+          const TColor c = src.Pixel(x, y), e = dst.Pixel(x, y);
+          const int sc[3] = {RedOf(c), GreenOf(c), BlueOf(c)};
+          const int dc[3] = {RedOf(e), GreenOf(e), BlueOf(e)};
+          for (int i = 0; i < 3; ++i) {
+            d[i] += dc[i];
+            dev += std::abs(sc[i] - m[i]);
+            diff += std::abs(sc[i] - dc[i]);
+          }
+        }
+      if (j > 0) {
+        for (int& v : d) v /= j;
+        dev = dev / j + 15;
+        diff /= j;
+      }
+      if (!(p[0] + dev < diff || (d[0] > 250 && d[1] > 250 && d[2] > 250))) continue;
+      dst.brushColor = RGB(m[0], m[1], m[2]);
+      if (circles) {
+        dst.penColor = RGB(std::max(m[0] - 10, 0), std::max(m[1] - 10, 0), std::max(m[2] - 10, 0));
+        Ellipse(dst, Rect{cx - s, cy - s, cx + s, cy + s});
+      } else {
+        FillRect(dst, Rect{cx - s, cy - s, cx + s, cy + s});
+      }
+    }
+  }
+  PlainHost host(p);
+  ChangeSaturation(dst, 2 * p[2] - 100, host);
+  return dst;
+}
+
+TEST(Pixelation, MatchesThePlainStepsOnEverySize) {
+  const std::array<int, 5> params[] = {kDefaults, {0, 255, 100, 0, 0}, {30, 40, 20, 60, 255}};
+  for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {13, 9}, {64, 41}}) {
+    const Raster src = PhotoFixture(w, h);
+    for (const auto& p : params) {
+      for (bool busy : {false, true}) {
+        for (bool circles : {false, true}) {
+          PlainHost host(p);
+          host.flags.busy = busy;
+          RandSeed = 21;
+          Raster fast;
+          (circles ? ColouredCircles : ColouredSquares)(src, fast, host);
+          RandSeed = 21;
+          ASSERT_EQ(fast, PlainShapes(src, p, busy, circles))
+              << w << "x" << h << " P1 " << p[0] << " busy " << busy << " circles " << circles;
+        }
+      }
+    }
   }
 }
 
