@@ -86,14 +86,16 @@ Raster DecodeGif(std::span<const std::uint8_t> bytes) {
   }
   if (DGifGetImageDesc(gif) == GIF_ERROR) Fail(gif->Error);
 
-  // The picture lies on the logical screen; a screen smaller than the picture grows to the
-  // picture's size. Its offset never grows the screen: parts of the picture that it moves off
-  // the screen are cut (a few bytes of offset must not make a picture of gigabytes). Without a
-  // screen size (either side zero) the picture gives the size and its offset is ignored.
+  // The picture lies on the logical screen at its offset; parts it moves off the screen are
+  // cut, so a few bytes of offset cannot make a picture of gigabytes. Without a screen size
+  // (either side zero), or when the picture is wider or taller than its screen, the picture
+  // gives the size and its offset is ignored (growing one side of the screen to the picture's
+  // could again make a huge picture of a thin one).
   const GifImageDesc& frame = gif->Image;
-  const bool screen = gif->SWidth > 0 && gif->SHeight > 0;
-  const long long canvasW = screen ? std::max<long long>(gif->SWidth, frame.Width) : frame.Width;
-  const long long canvasH = screen ? std::max<long long>(gif->SHeight, frame.Height) : frame.Height;
+  const bool screen = gif->SWidth > 0 && gif->SHeight > 0 && frame.Width <= gif->SWidth &&
+                      frame.Height <= gif->SHeight;
+  const long long canvasW = screen ? gif->SWidth : frame.Width;
+  const long long canvasH = screen ? gif->SHeight : frame.Height;
   const int left = screen ? frame.Left : 0, top = screen ? frame.Top : 0;
   CheckImageSize(canvasW, canvasH);
   const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;

@@ -655,7 +655,12 @@ TEST(ImageFileRoundTrip, GifFirstFrameTransparencyAndInterlace) {
   EXPECT_EQ(grown.Width(), 2);
   EXPECT_EQ(grown.Height(), 2);
   EXPECT_EQ(grown.Pixel(0, 0), R);
-  // A screen with one side zero has no size: the other side does not count either.
+  // A picture taller than its wide, low screen gives the size; so does a screen with one side
+  // zero.
+  const Raster tall = DecodeImage(MakeGif(30000, 1, 5, 0, 2, 2, {0, 1, 2, 3}, -1, false)).raster;
+  EXPECT_EQ(tall.Width(), 2);
+  EXPECT_EQ(tall.Height(), 2);
+  EXPECT_EQ(tall.Pixel(0, 0), R);
   const Raster halfScreen =
       DecodeImage(MakeGif(30000, 0, 1, 2, 2, 2, {0, 1, 2, 3}, -1, false)).raster;
   EXPECT_EQ(halfScreen.Width(), 2);
