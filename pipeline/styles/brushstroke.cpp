@@ -7,18 +7,22 @@
 
 namespace qy {
 
-// Style 15 paints on the two pictures themselves: the source receives the algorithm's
-// sharpening, and the stroke budget comes from the drawing's size before the render.
+// Style 15 paints into the drawing; the stroke budget comes from the drawing's size before the
+// render. The algorithm sharpens the picture it paints from, so it works on a copy: the user's
+// source stays as it was opened (repeated renders would otherwise sharpen it again each time,
+// with no history entry).
 void ProcessRandomStrokes(Workspace& ws, Host& host) {
   host.flags.busy = true;
   host.NaturalSizeDisplay();
-  RandomStrokesPainting(ws.source, ws.drawing, host);
+  Raster working = ws.source;
+  RandomStrokesPainting(working, ws.drawing, host);
   ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
   host.flags.busy = false;
 }
 
-// Style 20 paints over a copy of the unsharpened source; the source receives the sharpening.
+// Style 20 paints over a copy of the unsharpened source, from a second copy that the algorithm
+// sharpens (the user's source stays as it was opened).
 void ProcessExpressivePainting(Workspace& ws, Host& host) {
   // The algorithm sets Busy itself; setting it here already keeps other commands away while
   // the panels are repainted below.
@@ -30,7 +34,8 @@ void ProcessExpressivePainting(Workspace& ws, Host& host) {
   host.CenterImages();
   host.PaintPartial(ws.drawing);
   host.ProcessMessages();
-  ExpressivePainting(ws.source, ws.drawing, host);
+  Raster working = ws.source;
+  ExpressivePainting(working, ws.drawing, host);
   ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
   host.flags.busy = false;

@@ -28,7 +28,9 @@ void ProcessColourSobel(Workspace& ws, Host& host) {
 void ProcessPencilStrokes(Workspace& ws, Host& host) {
   host.flags.busy = true;
   host.NaturalSizeDisplay();
-  OilPastelSketch(ws.source, ws.drawing, host);
+  // The sketch sharpens the picture it draws from: a copy, so that the source stays as opened.
+  Raster working = ws.source;
+  OilPastelSketch(working, ws.drawing, host);
   ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
   host.flags.busy = false;
