@@ -43,9 +43,9 @@ TEST(BrushstrokeRecipes, TinyPicturesRenderInEveryStyle) {
   }
 }
 
-TEST(BrushstrokeRecipes, PaintOnThePicturesThemselves) {
-  // Styles 15 and 16 take the budget from the drawing as it was and sharpen the source; style
-  // 20 paints over a copy of the unsharpened source.
+TEST(BrushstrokeRecipes, PaintFromACopyOfTheSourceIntoTheDrawing) {
+  // Styles 15 and 16 take the budget from the drawing as it was; all three sharpen a copy of
+  // the source, which stays as it was; style 20 paints over a copy of the unsharpened source.
   const Raster photo = test::PhotoFixture(51, 40);
   for (const int style : kStyles) {
     PlainHost host = HostWithDefaults(style);
@@ -65,8 +65,8 @@ TEST(BrushstrokeRecipes, PaintOnThePicturesThemselves) {
     if (style == 20) ExpressivePainting(source, drawing, direct);
     ApplySoftenAndTexture(drawing, drawing, direct);
     EXPECT_EQ(ws.drawing, drawing) << "style " << style;
-    EXPECT_EQ(ws.source, source) << "style " << style;
-    EXPECT_NE(ws.source, photo) << "style " << style;
+    EXPECT_NE(source, photo) << "style " << style;  // the algorithm did sharpen its copy
+    EXPECT_EQ(ws.source, photo) << "style " << style;
   }
 }
 
