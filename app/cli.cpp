@@ -158,13 +158,17 @@ int RunRender(const std::vector<std::string>& args) {
   CommandLineHost host(isatty(2) != 0);
   Workspace ws;
   std::optional<HeadlessFonts> fonts;
+  Raster picture;
   try {
-    OpenSource(ws, host,
-               o.sample ? BuiltinPicture(builtin::kSampleSource)
-                        : ReadImageFile(o.input, DecodeOptions{.autoRotate = o.autoRotate}).raster);
+    picture = o.sample ? BuiltinPicture(builtin::kSampleSource)
+                       : ReadImageFile(o.input, DecodeOptions{.autoRotate = o.autoRotate}).raster;
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
+  // The picture is resized and retouched as the source before the style.
+  if (const std::string bad = ApplySourceEdits(picture, o.sourceEdits, host); !bad.empty())
+    return UsageError(bad);
+  OpenSource(ws, host, std::move(picture));
   if (!o.paramsFile.empty()) {
     // The style and its five parameters as the file's selected row gives them.
     try {
@@ -193,11 +197,31 @@ int RunRender(const std::vector<std::string>& args) {
     frame.style = *o.frameStyle;
     if (o.margin) frame.margin = *o.margin;
     if (o.framePicture) frame.realisticNumber = frame.coloredNumber = *o.framePicture;
+    if (o.panelDistance) frame.panelDistance = *o.panelDistance;
+    if (o.fillColour) frame.fillColour = *o.fillColour;
+    if (o.lineColour) frame.lineColour = *o.lineColour;
+    if (o.tint) {
+      frame.tintRed = (*o.tint)[0];
+      frame.tintGreen = (*o.tint)[1];
+      frame.tintBlue = (*o.tint)[2];
+    }
     frame.Clamp();
   }
   if (o.text) {
     host.options.addText = true;
-    ws.finishing.text.text = *o.text;
+    TextSettings& text = ws.finishing.text;
+    text.text = *o.text;
+    if (o.textPosition) text.position = *o.textPosition;
+    if (o.textPlace) {
+      text.horizontal = (*o.textPlace)[0];
+      text.vertical = (*o.textPlace)[1];
+    }
+    if (o.font) text.font.family = *o.font;
+    if (o.fontSize) text.font.size = *o.fontSize;
+    text.font.bold = o.bold;
+    text.font.italic = o.italic;
+    if (o.textColour) text.colour = *o.textColour;
+    text.shadow = !o.noShadow;
     fonts.emplace();
     ws.finishing.textPainter = &fonts->Painter();
   }
@@ -283,7 +307,26 @@ render options:
   --frame STYLE            simple, lined, realistic, coloured or triptych
   --frame-picture N        the frame picture: 1..12 (realistic) or 1..5 (coloured)
   --margin N               margin around the drawing in pixels, 0..1000 (default 150)
+  --panel-distance N       the triptych's distance between panels, 0..500 (default 75)
+  --fill-color R,G,B       the margin's colour, each 0..255 (default 0,0,0)
+  --line-color R,G,B       the lined frame's line colour, each 0..255 (default 255,255,255)
+  --tint R,G,B             the coloured frame's tint, each -255..255 (default 0,0,0)
   --text TEXT              write TEXT on the drawing (bottom right, white with a shadow)
+  --text-position P        top-left, top-middle, top-right, middle-left, center,
+                           middle-right, bottom-left, bottom-middle, bottom-right (default),
+                           or X,Y for a free position (kept within the drawing)
+  --font FAMILY            the text's font family
+  --font-size N            the text's size in points, 1..200 (default 12)
+  --bold                   bold text
+  --italic                 italic text
+  --text-color R,G,B       the text's colour, each 0..255 (default 255,255,255)
+  --no-shadow              no shadow under the text
+  --resize WxH             resize the picture first to W x H pixels (2 .. 3 times its size)
+  --resize N%              resize it first to N percent of its width (1..300), the ratio kept
+  --retouch B,C,S,BLUR,SIMPLIFY
+                           retouch the picture before the style (after --resize):
+                           brightness, contrast and saturation -100..100, blur (below 0) or
+                           sharpen (above 0) -5..5, simplification (median filter) 0..9
   --no-auto-rotate         open a JPEG as stored, not turned upright by its EXIF orientation
 
 -silent: STYLE is the style number + 1, TEXNUM the texture number + 1; "y" ticks SOFTEN, FRAME

@@ -29,6 +29,41 @@ std::optional<int> ParseWholeNumber(const std::string& s) {
   return v;
 }
 
+// Exactly N comma-separated whole numbers, each within its range; an empty item (as after a
+// trailing comma) is an error.
+template <std::size_t N>
+std::optional<std::array<int, N>> ParseNumbers(const std::string& text,
+                                               const std::array<int, N>& lo,
+                                               const std::array<int, N>& hi) {
+  std::array<int, N> values{};
+  std::size_t count = 0, start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    auto n =
+        ParseWholeNumber(text.substr(start, comma == std::string::npos ? comma : comma - start));
+    if (!n || count >= N || *n < lo[count] || *n > hi[count]) return std::nullopt;
+    values[count++] = *n;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (count != N) return std::nullopt;
+  return values;
+}
+
+std::optional<TColor> ParseColour(const std::string& text) {
+  auto c = ParseNumbers<3>(text, {0, 0, 0}, {255, 255, 255});
+  if (!c) return std::nullopt;
+  return RGB((*c)[0], (*c)[1], (*c)[2]);
+}
+
+// The largest font size offered, in points.
+constexpr int kMaxFontSize = 200;
+
+// The anchor names of --text-position, in the order of the position list (from 1).
+constexpr std::array<const char*, 9> kAnchorNames{"top-left",    "top-middle",    "top-right",
+                                                  "middle-left", "center",        "middle-right",
+                                                  "bottom-left", "bottom-middle", "bottom-right"};
+
 std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& args,
                                                 RenderArguments& o) {
   using Error = std::optional<std::string>;
@@ -116,6 +151,75 @@ std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& 
       auto v = value();
       if (!v) return Error("--text needs the text");
       o.text = *v;
+    } else if (a == "--panel-distance") {
+      auto v = value();
+      o.panelDistance = v ? ParseWholeNumber(*v) : std::nullopt;
+      if (!o.panelDistance || *o.panelDistance < 0 || *o.panelDistance > 500)
+        return Error("--panel-distance needs a number 0..500");
+    } else if (a == "--fill-color" || a == "--line-color" || a == "--text-color") {
+      auto v = value();
+      auto c = v ? ParseColour(*v) : std::nullopt;
+      if (!c) return Error(a + " needs R,G,B with each 0..255");
+      (a == "--fill-color" ? o.fillColour : a == "--line-color" ? o.lineColour : o.textColour) = c;
+    } else if (a == "--tint") {
+      auto v = value();
+      o.tint = v ? ParseNumbers<3>(*v, {-255, -255, -255}, {255, 255, 255}) : std::nullopt;
+      if (!o.tint) return Error("--tint needs R,G,B with each -255..255");
+    } else if (a == "--text-position") {
+      auto v = value();
+      o.textPosition.reset();
+      o.textPlace.reset();
+      for (std::size_t k = 0; v && k < kAnchorNames.size(); ++k)
+        if (*v == kAnchorNames[k]) o.textPosition = static_cast<int>(k) + 1;
+      if (v && !o.textPosition) {
+        // The free position: the scroll bars' values, kept within the drawing when drawn.
+        o.textPlace = ParseNumbers<2>(*v, {0, 0}, {2 * kMaxRowPixels, 2 * kMaxRowPixels});
+        if (o.textPlace) o.textPosition = 0;
+      }
+      if (!o.textPosition)
+        return Error(
+            "--text-position is top-left, top-middle, top-right, middle-left, center, "
+            "middle-right, bottom-left, bottom-middle, bottom-right or X,Y");
+    } else if (a == "--font") {
+      auto v = value();
+      if (!v || v->empty()) return Error("--font needs a font family");
+      o.font = *v;
+    } else if (a == "--font-size") {
+      auto v = value();
+      o.fontSize = v ? ParseWholeNumber(*v) : std::nullopt;
+      if (!o.fontSize || *o.fontSize < 1 || *o.fontSize > kMaxFontSize)
+        return Error("--font-size needs a number 1.." + std::to_string(kMaxFontSize));
+    } else if (a == "--bold") {
+      o.bold = true;
+    } else if (a == "--italic") {
+      o.italic = true;
+    } else if (a == "--no-shadow") {
+      o.noShadow = true;
+    } else if (a == "--resize") {
+      auto v = value();
+      SourceEdits& e = o.sourceEdits;
+      e.resizePixels.reset();
+      e.resizePercent.reset();
+      if (v && !v->empty() && v->back() == '%') {
+        e.resizePercent = ParseWholeNumber(v->substr(0, v->size() - 1));
+        if (!e.resizePercent || *e.resizePercent < 1 || *e.resizePercent > kMaxResizePercent)
+          return Error("--resize N% needs a percentage 1..300");
+      } else {
+        const std::size_t x = v ? v->find('x') : std::string::npos;
+        auto w = x != std::string::npos ? ParseWholeNumber(v->substr(0, x)) : std::nullopt;
+        auto h = x != std::string::npos ? ParseWholeNumber(v->substr(x + 1)) : std::nullopt;
+        if (!w || !h || *w < 2 || *h < 2 || *w > 3 * kMaxRowPixels || *h > 3 * kMaxRowPixels)
+          return Error("--resize needs WxH (at least 2x2) or N%");
+        e.resizePixels = std::array<int, 2>{*w, *h};
+      }
+    } else if (a == "--retouch") {
+      auto v = value();
+      auto r =
+          v ? ParseNumbers<5>(*v, {-100, -100, -100, -5, 0}, {100, 100, 100, 5, 9}) : std::nullopt;
+      if (!r)
+        return Error(
+            "--retouch needs B,C,S,BLUR,SIMPLIFY: three numbers -100..100, -5..5 and 0..9");
+      o.sourceEdits.retouch = RetouchSettings{(*r)[0], (*r)[1], (*r)[2], (*r)[3], (*r)[4]};
     } else if (!a.empty() && a[0] == '-') {
       return Error("unknown option " + a);
     } else if (a.empty()) {

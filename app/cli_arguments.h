@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "graphics/core/host.h"
+#include "graphics/core/raster.h"
+#include "pipeline/model/source_tools.h"
 
 namespace qy {
 
@@ -29,6 +31,20 @@ struct RenderArguments {
   std::optional<int> margin;
   std::optional<std::string> text;
   bool autoRotate = true;
+  std::optional<int> panelDistance;
+  std::optional<TColor> fillColour;
+  std::optional<TColor> lineColour;
+  std::optional<std::array<int, 3>> tint;
+  std::optional<int> textPosition;              // an entry of the position list (TextPosition)
+  std::optional<std::array<int, 2>> textPlace;  // the free position's scroll bar values
+  std::optional<std::string> font;
+  std::optional<int> fontSize;
+  bool bold = false;
+  bool italic = false;
+  std::optional<TColor> textColour;
+  bool noShadow = false;
+  // Applied to the picture before the style: a resize, then the retouch chain.
+  SourceEdits sourceEdits;
 };
 
 // A whole decimal int with nothing after it, else nothing.

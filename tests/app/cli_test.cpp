@@ -4,12 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "graphics/filters/resample.h"
 #include "graphics/io/imagefile.h"
+#include "pipeline/model/history.h"
+#include "pipeline/model/source_tools.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
 
@@ -348,6 +353,158 @@ TEST_F(CommandLine, GeometricStylesRenderAndAnEmergenceThatEndsItselfIsWritten) 
     const Raster drawing = ReadImageFile(out).raster;
     EXPECT_EQ(drawing.Width(), 80) << style;
     EXPECT_EQ(drawing.Height(), 60) << style;
+  }
+}
+
+TEST_F(CommandLine, FrameOptionsReachTheFrame) {
+  // Style 14 changes nothing, so the frame's pixels are the frame's own.
+  const auto render = [&](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> args{"render", photo_, "-o", Path(name), "--style", "14"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Result r = RunProgram(args);
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    return ReadImageFile(Path(name)).raster;
+  };
+  const Raster filled = render("fill.png", {"--frame", "simple", "--fill-color", "10,20,30"});
+  EXPECT_EQ(filled.Pixel(0, 0), RGB(10, 20, 30));
+  EXPECT_EQ(filled.Pixel(filled.Width() - 1, filled.Height() - 1), RGB(10, 20, 30));
+
+  // The lined frame's line lies (margin - 5) / 2 pixels in.
+  const Raster lined = render("lined.png", {"--frame", "lined", "--margin", "40", "--fill-color",
+                                            "0,0,255", "--line-color", "0,255,0"});
+  EXPECT_EQ(lined.Pixel(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(lined.Pixel(17, 17), RGB(0, 255, 0));
+  EXPECT_EQ(lined.Pixel(17, 60), RGB(0, 255, 0));
+
+  // The triptych is w + 2 x distance + margin - 1 wide.
+  const Raster triptych =
+      render("triptych.png", {"--frame", "triptych", "--margin", "20", "--panel-distance", "40"});
+  EXPECT_EQ(triptych.Width(), 120 + 2 * 40 + 20 - 1);
+  EXPECT_EQ(triptych.Height(), 90 + 20);
+
+  // A full red tint saturates the red of every frame pixel.
+  const Raster plain = render("coloured.png", {"--frame", "coloured"});
+  const Raster tinted = render("tinted.png", {"--frame", "coloured", "--tint", "255,0,-40"});
+  ASSERT_EQ(tinted.Width(), plain.Width());
+  EXPECT_EQ(RedOf(tinted.Pixel(0, 0)), 255);
+  EXPECT_EQ(GreenOf(tinted.Pixel(0, 0)), GreenOf(plain.Pixel(0, 0)));
+  EXPECT_EQ(BlueOf(tinted.Pixel(0, 0)), std::max(BlueOf(plain.Pixel(0, 0)) - 40, 0));
+}
+
+TEST_F(CommandLine, TextOptionsPlaceAndStyleTheText) {
+  const auto render = [&](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> args{"render", photo_, "-o", Path(name), "--style", "14"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Result r = RunProgram(args);
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    return ReadImageFile(Path(name)).raster;
+  };
+  const Raster photo = render("photo.png", {});
+  // The box of pixels a text changed.
+  struct Box {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+  };
+  const auto changed = [&](const Raster& r) {
+    Box b;
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x)
+        if (r.Pixel(x, y) != photo.Pixel(x, y)) {
+          b.left = std::min(b.left, x), b.top = std::min(b.top, y);
+          b.right = std::max(b.right, x), b.bottom = std::max(b.bottom, y);
+        }
+    return b;
+  };
+  const Box bottomRight = changed(render("default.png", {"--text", "Ab"}));
+  const Box topLeft = changed(render("tl.png", {"--text", "Ab", "--text-position", "top-left"}));
+  const Box center = changed(render("c.png", {"--text", "Ab", "--text-position", "center"}));
+  const Box free = changed(render("xy.png", {"--text", "Ab", "--text-position", "30,40"}));
+  ASSERT_GE(bottomRight.right, 0);
+  EXPECT_GT(bottomRight.left, 60);
+  EXPECT_GT(bottomRight.top, 45);
+  EXPECT_LT(topLeft.right, 60);
+  EXPECT_LT(topLeft.bottom, 45);
+  EXPECT_LT(center.left, 60);
+  EXPECT_GT(center.right, 60);
+  // The free position is the scroll bars' value; the text origin is one pixel left and five up.
+  EXPECT_GE(free.left, 29);
+  EXPECT_LE(free.left, 34);
+  EXPECT_GE(free.top, 35);
+  EXPECT_LE(free.top, 45);
+
+  // Each font choice changes the stamp; a red text without shadow leaves red pixels and no
+  // darkened ones.
+  const Raster base = render("base.png", {"--text", "Ab", "--no-shadow"});
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{"--font-size", "20"},
+                                                {"--bold"},
+                                                {"--italic"},
+                                                {"--font", "DejaVu Serif"},
+                                                {"--text-color", "255,0,0"}}) {
+    std::vector<std::string> args{"--text", "Ab", "--no-shadow"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_NE(render("variant.png", args), base) << extra[0];
+  }
+  const Raster shadowed = render("shadow.png", {"--text", "Ab"});
+  EXPECT_NE(shadowed, base);
+  const Raster red = render("red.png", {"--text", "Ab", "--no-shadow", "--text-color", "255,0,0"});
+  bool redPixel = false;
+  for (int y = 0; y < red.Height(); ++y)
+    for (int x = 0; x < red.Width(); ++x) redPixel = redPixel || red.Pixel(x, y) == RGB(255, 0, 0);
+  EXPECT_TRUE(redPixel);
+}
+
+TEST_F(CommandLine, ResizeAndRetouchChangeTheSourceBeforeTheStyle) {
+  const auto render = [&](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> args{"render", photo_, "-o", Path(name), "--style", "14"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Result r = RunProgram(args);
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    return ReadImageFile(Path(name)).raster;
+  };
+  const Raster photo = test::PhotoFixture(120, 90);
+  // 7 % of 120 is 8 pixels; the height follows through the ratio taken to three decimals:
+  // (8000 div 120) x 90 div 1000 = 5 (not 7 % of 90 = 6).
+  const Raster small = render("small.png", {"--resize", "7%"});
+  EXPECT_EQ(small.Width(), 8);
+  EXPECT_EQ(small.Height(), 5);
+  Raster expected(200, 60);
+  SmoothResize(photo, expected);
+  EXPECT_EQ(render("pixels.png", {"--resize", "200x60"}), expected);
+  EXPECT_EQ(render("largest.png", {"--resize", "360x270"}).Width(), 360);
+
+  // The retouch is the chain run on the picture, with the picture's own mean colour.
+  test::CountingHost host;
+  host.shared.sourceMean = SourceMeanColour(photo);
+  Raster retouched = photo;
+  const RetouchSettings settings{20, 30, -40, -4, 2};
+  ApplyRetouch(retouched, settings, host);
+  EXPECT_EQ(render("retouched.png", {"--retouch", "20,30,-40,-4,2"}), retouched);
+  EXPECT_EQ(render("unchanged.png", {"--retouch", "0,0,0,0,0"}), photo);
+}
+
+TEST_F(CommandLine, OutOfRangeFinishingAndSourceOptionsAreRefusedNamingTheOption) {
+  const std::string out = Path("out.png");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--panel-distance", "501"},   {"--panel-distance", "-1"},
+      {"--fill-color", "0,0,256"},   {"--fill-color", "0,0"},
+      {"--line-color", "1,2,3,4"},   {"--line-color", "-1,0,0"},
+      {"--tint", "0,-256,0"},        {"--tint", "red"},
+      {"--text-position", "left"},   {"--text-position", "10,"},
+      {"--text-position", "-1,5"},   {"--font", ""},
+      {"--font-size", "0"},          {"--font-size", "201"},
+      {"--text-color", "255,255,x"}, {"--resize", "0%"},
+      {"--resize", "301%"},          {"--resize", "1x50"},
+      {"--resize", "361x90"},        {"--resize", "100"},
+      {"--resize", "100x"},          {"--retouch", "0,0,0,0"},
+      {"--retouch", "101,0,0,0,0"},  {"--retouch", "0,0,0,-6,0"},
+      {"--retouch", "0,0,0,0,10"},   {"--retouch", "0,0,0,0,-1"},
+  };
+  for (const auto& extra : cases) {
+    std::vector<std::string> args{"render", photo_, "-o", out, "--text", "x"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Result r = RunProgram(args);
+    EXPECT_EQ(r.status, 2) << extra[0] << " " << extra[1] << ": " << r.err;
+    EXPECT_NE(r.err.find(extra[0]), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out)) << extra[0] << " " << extra[1];
   }
 }
 

@@ -1,0 +1,82 @@
+#include "pipeline/model/source_tools.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "graphics/filters/filters.h"
+#include "graphics/filters/resample.h"
+#include "graphics/filters/smoothing.h"
+#include "graphics/filters/tone.h"
+#include "pipeline/model/history.h"
+
+namespace qy {
+
+void RetouchSettings::Clamp() {
+  brightness = std::clamp(brightness, -100, 100);
+  contrast = std::clamp(contrast, -100, 100);
+  saturation = std::clamp(saturation, -100, 100);
+  blurSharpen = std::clamp(blurSharpen, -5, 5);
+  simplification = std::clamp(simplification, 0, 9);
+}
+
+void ApplyRetouch(Raster& picture, const RetouchSettings& settings, Host& host) {
+  RetouchSettings s = settings;
+  s.Clamp();
+  if (s.simplification > 0) picture = ClippedMedianFilter(picture, s.simplification + 2);
+  ChangeBrightness(picture, s.brightness);
+  if (s.contrast < 0)
+    ChangeContrast(picture, 127, s.contrast);
+  else
+    UnsharpMask(picture, 2 * s.contrast, host);
+  ChangeSaturation(picture, s.saturation, host);
+  // Rounds i = b .. -1: the rounds below -3 are box blurs, the last three soft blurs.
+  for (int i = s.blurSharpen; i < 0; ++i) {
+    if (i < -3)
+      BoxBlur(picture);
+    else
+      SoftBlur(picture);
+  }
+  for (int i = 0; i < s.blurSharpen; ++i) Sharpen(picture);
+}
+
+int KeptRatioSide(int side, int sourceSide, int otherSourceSide) {
+  if (sourceSide <= 0) return side;
+  const std::int64_t ratio = std::int64_t{side} * 1000 / sourceSide;
+  return static_cast<int>(ratio * otherSourceSide / 1000);
+}
+
+int PercentOfSide(int percent, int side) {
+  const std::int64_t pixels = std::int64_t{percent} * side / 100;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(pixels, 1, std::max<std::int64_t>(1, std::int64_t{3} * side)));
+}
+
+std::string ApplySourceEdits(Raster& picture, const SourceEdits& edits, Host& host) {
+  if (edits.resizePixels || edits.resizePercent) {
+    const int sw = picture.Width(), sh = picture.Height();
+    int w = 0, h = 0;
+    if (edits.resizePixels) {
+      w = (*edits.resizePixels)[0];
+      h = (*edits.resizePixels)[1];
+      if (w > 3 * sw || h > 3 * sh)
+        return "--resize allows at most three times the picture's size (" + std::to_string(3 * sw) +
+               "x" + std::to_string(3 * sh) + ")";
+    } else {
+      w = PercentOfSide(*edits.resizePercent, sw);
+      h = KeptRatioSide(w, sw, sh);
+    }
+    if (w < 2 || h < 2)
+      return "--resize gives " + std::to_string(w) + "x" + std::to_string(h) + ", below 2 pixels";
+    Raster resized(w, h);
+    SmoothResize(picture, resized);
+    picture = std::move(resized);
+  }
+  if (edits.retouch) {
+    // The unsharp mask of the contrast step reads the mean colour of the picture it works on.
+    host.shared.sourceMean = SourceMeanColour(picture);
+    ApplyRetouch(picture, *edits.retouch, host);
+  }
+  return {};
+}
+
+}  // namespace qy

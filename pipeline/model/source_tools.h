@@ -1,0 +1,55 @@
+#pragma once
+// The source image tools shared by the retouch and resize windows and the command line: the
+// five-step retouch chain and the resize window's size arithmetic.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "graphics/core/host.h"
+#include "graphics/core/raster.h"
+
+namespace qy {
+
+// The five sliders of the retouch window.
+struct RetouchSettings {
+  int brightness = 0;      // -100..100
+  int contrast = 0;        // -100..100: below 0 toward grey 127, otherwise an unsharp mask
+  int saturation = 0;      // -100..100
+  int blurSharpen = 0;     // -5..5: below 0 blur rounds, above 0 sharpen rounds
+  int simplification = 0;  // 0..9: above 0 a median filter of size value + 2
+
+  // Every value brought into its slider's range.
+  void Clamp();
+  bool operator==(const RetouchSettings&) const = default;
+};
+
+// Runs the chain on the picture in this order: median (simplification), brightness, contrast,
+// saturation, blur or sharpen. The unsharp mask reads host.shared.sourceMean.
+void ApplyRetouch(Raster& picture, const RetouchSettings& settings, Host& host);
+
+// The largest size the resize window offers: three times the present size.
+constexpr int kMaxResizePercent = 300;
+
+// The height that keeps the ratio for a width: the ratio is taken to three decimals first,
+// ((width x 1000) div sourceWidth) x sourceHeight div 1000; the same with the roles swapped
+// for a width from a height.
+int KeptRatioSide(int side, int sourceSide, int otherSourceSide);
+
+// Pixels of a percentage of a side as the window's scroll bar takes them:
+// percent x side div 100, kept within 1 .. 3 x side.
+int PercentOfSide(int percent, int side);
+
+// What the command line does to a picture before the style: a resize (to pixels, or to a
+// percentage of the width with the ratio kept), then the retouch chain.
+struct SourceEdits {
+  std::optional<std::array<int, 2>> resizePixels;  // 2 .. 3 x the picture's size
+  std::optional<int> resizePercent;                // 1..300
+  std::optional<RetouchSettings> retouch;
+};
+
+// Applies the edits; sets host.shared.sourceMean to the picture's mean before the retouch.
+// Returns why the picture was left alone (a size outside the resize window's range), else "".
+std::string ApplySourceEdits(Raster& picture, const SourceEdits& edits, Host& host);
+
+}  // namespace qy
