@@ -118,6 +118,10 @@ fuzz: fuzz-deps
 	  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" build-fuzz/fuzz-$$f.log; \
 	done
 
+# The window pictures of docs/ (main window, parameters window, zoomed-in main window).
+screenshots: build
+	@QT_QPA_PLATFORM=offscreen QUILLORY_SCREENSHOT_DIR=$(CURDIR)/docs $(BUILD)/tests/screenshots
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 

@@ -29,9 +29,11 @@
 
 #include "graphics/filters/filters.h"
 #include "graphics/io/builtin.h"
+#include "i18n/tr.h"
 #include "i18n/ui_text.h"
 #include "pipeline/render/render_command.h"
 #include "qt/qt_raster.h"
+#include "workspace/actions.h"
 #include "workspace/download.h"
 #include "workspace/download_dialog.h"
 #include "workspace/parameters_window.h"
@@ -45,10 +47,6 @@
 namespace qy {
 
 namespace {
-
-QString Tr(int line) {
-  return QString::fromStdString(UiText(line));
-}
 
 std::string LowerExtension(const QString& path) {
   return QFileInfo(path).suffix().toLower().toStdString();
@@ -136,58 +134,31 @@ void MainWindow::SetDialogs(std::unique_ptr<UserDialogs> dialogs) {
 // Building the window
 
 void MainWindow::BuildMenus() {
-  auto action = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
-                       auto slot) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    if (!key.isEmpty()) a->setShortcut(key);
-    connect(a, &QAction::triggered, this, slot);
-    menu->addAction(a);
-    addAction(a);  // shortcuts work whichever menu bar is showing
-    return a;
-  };
+  actions_ = new ActionTable(this);
+  BindCommands();
+
   mainMenu1_ = new QMenuBar;
   mainMenu1_->setObjectName("MainMenu1");
   mainMenu1_->setNativeMenuBar(false);
-  QMenu* file = mainMenu1_->addMenu(Tr(0));
-  file->setObjectName("File1");
-  action(file, "Openpicture1", Tr(1), QKeySequence("Ctrl+O"), &MainWindow::Openpicture1Click);
-  action(file, "Savepicture1", Tr(2), QKeySequence("Ctrl+S"), &MainWindow::Savepicture1Click);
-  action(file, "Imprimer1", Tr(4), QKeySequence("Ctrl+P"), &MainWindow::Imprimer1Click);
-  file->addSeparator();
-  action(file, "Quit1", Tr(5), QKeySequence("Ctrl+Q"), &MainWindow::close);
-
-  QMenu* edit = mainMenu1_->addMenu(Tr(7));
-  edit->setObjectName("Edit1");
-  undoAction_ =
-      action(edit, "Annuler1", Tr(12), QKeySequence("Ctrl+Z"), &MainWindow::Annuler1Click);
-  redoAction_ =
-      action(edit, "Rtablir1", Tr(13), QKeySequence("Ctrl+Alt+Z"), &MainWindow::Rtablir1Click);
-  action(edit, "Copierledessindanslepressepapier1", Tr(14), QKeySequence("Ctrl+C"),
-         &MainWindow::Copierledessindanslepressepapier1Click);
-  action(edit, "Colleruneimagedepuislepressepapier1", Tr(15), QKeySequence("Ctrl+V"),
-         &MainWindow::Colleruneimagedepuislepressepapier1Click);
-  action(edit, "Swap1", Tr(217), QKeySequence(Qt::Key_F12), &MainWindow::Swap1Click);
-  action(edit, "EnregistrerenfonddcranWindows1", Tr(3), QKeySequence("Ctrl+W"),
-         &MainWindow::EnregistrerenfonddcranWindows1Click);
-  edit->addSeparator();
-  action(edit, "Rotateright1", Tr(10), QKeySequence(Qt::Key_R), &MainWindow::Rotateright1Click);
-  action(edit, "Rotateleft1", Tr(11), QKeySequence(Qt::Key_L), &MainWindow::Rotateleft1Click);
-  action(edit, "Automaticcontrast1", Tr(17), QKeySequence("Ctrl+A"),
-         &MainWindow::Automaticcontrast1Click);
-  edit->addSeparator();
-  action(edit, "Drawingparameters1", Tr(20), QKeySequence(Qt::Key_F10), [this] {
-    if (params_ && params_->isVisible()) {
-      params_->raise();
-      return;
+  for (const MenuSpec& spec : MainMenuLayout()) {
+    QMenu* menu = mainMenu1_->addMenu(Tr(spec.textLine));
+    menu->setObjectName(
+        QString::fromUtf8(spec.objectName.data(), static_cast<qsizetype>(spec.objectName.size())));
+    for (const MenuItem& item : spec.items) {
+      if (item.kind == MenuItem::Separator) {
+        menu->addSeparator();
+      } else if (item.kind == MenuItem::Action) {
+        menu->addAction(actions_->Action(item.command));
+      } else {
+        QMenu* sub = menu->addMenu(Tr(item.textLine));
+        sub->setObjectName(QString::fromUtf8(item.objectName.data(),
+                                             static_cast<qsizetype>(item.objectName.size())));
+      }
     }
-    if (!Busy()) ShowParametersWindow();
-  });
+  }
 
-  QMenu* help = mainMenu1_->addMenu(Tr(22));
-  help->setObjectName("Help1");
-  QMenu* styles = help->addMenu(Tr(8));
-  styles->setObjectName("Changewindowstyle1");
+  // The window styles, radio items with fixed names.
+  QMenu* styles = mainMenu1_->findChild<QMenu*>("Changewindowstyle1");
   auto* group = new QActionGroup(this);
   charcoalAction_ = styles->addAction("Charcoal");
   charcoalAction_->setObjectName("Charcoal1");
@@ -200,17 +171,13 @@ void MainWindow::BuildMenus() {
   charcoalAction_->setChecked(true);
   connect(charcoalAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Charcoal); });
   connect(slateAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Slate); });
+  AddAccessKeys(mainMenu1_);
 
   // The render-time menu bar.
   mainMenu2_ = new QMenuBar;
   mainMenu2_->setObjectName("MainMenu2");
   mainMenu2_->setNativeMenuBar(false);
-  cancelAction_ = mainMenu2_->addAction(Tr(18));
-  cancelAction_->setObjectName("Canceloperation1");
-  connect(cancelAction_, &QAction::triggered, this, [this] { render_->RequestStop(true); });
-  QAction* saveNow = mainMenu2_->addAction(Tr(2));
-  saveNow->setObjectName("Saveinprogress1");
-  connect(saveNow, &QAction::triggered, this, &MainWindow::Saveinprogress1Click);
+  for (Command c : RenderMenuLayout()) mainMenu2_->addAction(actions_->Action(c));
 
   menuStack_ = new QStackedWidget;
   menuStack_->setObjectName("MenuBars");
@@ -220,17 +187,45 @@ void MainWindow::BuildMenus() {
   menuStack_->setFixedHeight(mainMenu1_->sizeHint().height());
   setMenuWidget(menuStack_);
 
+  // The context menus show the same commands as the menu bar.
   popupMenu1_ = new QMenu(this);
   popupMenu1_->setObjectName("PopupMenu1");
-  popupMenu1_->addAction("&Open", this, &MainWindow::Openpicture1Click);
-  popupMenu1_->addAction("&Paste", this, &MainWindow::Colleruneimagedepuislepressepapier1Click);
+  for (Command c : SourceContextMenu()) popupMenu1_->addAction(actions_->Action(c));
   popupMenu2_ = new QMenu(this);
   popupMenu2_->setObjectName("PopupMenu2");
-  popupMenu2_->addAction("&Save", this, [this] {
-    if (!Busy()) Savepicture1Click();
+  for (Command c : DrawingContextMenu()) popupMenu2_->addAction(actions_->Action(c));
+}
+
+void MainWindow::BindCommands() {
+  ActionTable& a = *actions_;
+  a.Bind(Command::Open, [this] { Openpicture1Click(); });
+  a.Bind(Command::Save, [this] { Savepicture1Click(); });
+  a.Bind(Command::Quit, [this] { close(); });
+  a.Bind(Command::Undo, [this] { Annuler1Click(); });
+  a.Bind(Command::Redo, [this] { Rtablir1Click(); });
+  a.Bind(Command::CopyDrawing, [this] { Copierledessindanslepressepapier1Click(); });
+  a.Bind(Command::Paste, [this] { Colleruneimagedepuislepressepapier1Click(); });
+  a.Bind(Command::Swap, [this] { Swap1Click(); });
+  a.Bind(Command::Wallpaper, [this] { EnregistrerenfonddcranWindows1Click(); });
+  a.Bind(Command::RotateRight, [this] { Rotateright1Click(); });
+  a.Bind(Command::RotateLeft, [this] { Rotateleft1Click(); });
+  a.Bind(Command::AutomaticContrast, [this] { Automaticcontrast1Click(); });
+  a.Bind(Command::DrawingParameters, [this] {
+    if (params_ && params_->isVisible()) {
+      params_->raise();
+      return;
+    }
+    if (!Busy()) ShowParametersWindow();
   });
-  popupMenu2_->addAction("&Copy", this, &MainWindow::Copierledessindanslepressepapier1Click);
-  popupMenu2_->addAction("Swap images", this, &MainWindow::Swap1Click);
+  a.Bind(Command::InterruptRender, [this] { render_->RequestStop(true); });
+  a.Bind(Command::SaveInProgress, [this] { Saveinprogress1Click(); });
+  a.Bind(Command::ZoomIn, [this] { views_->ZoomStep(ZoomDirection::In); });
+  a.Bind(Command::ZoomOut, [this] { views_->ZoomStep(ZoomDirection::Out); });
+  a.Bind(Command::ZoomActualSize, [this] {
+    if (Busy()) return;
+    SetZoom(100);
+    CenterImages();
+  });
 }
 
 void MainWindow::BuildCentre() {
@@ -381,8 +376,7 @@ void MainWindow::SaveToHistory(int kind) {
 }
 
 void MainWindow::UpdateUndoRedo() {
-  undoAction_->setEnabled(history_.CanUndo());
-  redoAction_->setEnabled(history_.CanRedo());
+  actions_->UpdateEnabled(history_.CanUndo(), history_.CanRedo());
   views_->ToolbarPanel()->SetButtonEnabled(5, history_.CanUndo());
   views_->ToolbarPanel()->SetButtonEnabled(6, history_.CanRedo());
 }
@@ -569,6 +563,15 @@ bool MainWindow::WriteDrawing(const QString& chosenPath, int filter, bool inProg
   return true;
 }
 
+void MainWindow::RememberSaveFolder(const UserDialogs::SaveChoice& choice) {
+  // The folder of the file chosen, which is not always the folder the dialog showed (a typed
+  // path names another one); after a cancelled dialog, the folder it showed.
+  if (choice.accepted && !choice.path.isEmpty())
+    saveDirectory_ = QFileInfo(choice.path).absolutePath();
+  else if (!choice.folder.isEmpty())
+    saveDirectory_ = choice.folder;
+}
+
 void MainWindow::Savepicture1Click() {
   QCoreApplication::processEvents();
   if (Busy()) return;
@@ -576,7 +579,7 @@ void MainWindow::Savepicture1Click() {
   const auto choice = dialogs_->SavePicture(
       this, saveDirectory_, QString::fromStdString(ProposedSaveName(currentFileName_)));
   if (choice.accepted) WriteDrawing(choice.path, choice.filter, false);
-  if (!choice.folder.isEmpty()) saveDirectory_ = choice.folder;
+  RememberSaveFolder(choice);
 }
 
 void MainWindow::Saveinprogress1Click() {
@@ -584,7 +587,7 @@ void MainWindow::Saveinprogress1Click() {
       this, saveDirectory_,
       QString::fromStdString(ProposedProgressSaveName(currentFileName_, progressBar_->value())));
   if (choice.accepted) WriteDrawing(choice.path, choice.filter, true);
-  if (!choice.folder.isEmpty()) saveDirectory_ = choice.folder;
+  RememberSaveFolder(choice);
 }
 
 void MainWindow::Copierledessindanslepressepapier1Click() {
@@ -692,12 +695,19 @@ void MainWindow::HandleCommandLine(const QStringList& args) {
   if (args.isEmpty()) return;
   const QString first = args.first();
   if (IsWebAddress(first.toStdString())) {
-    OpenAddress(first);
+    if (OpenAddress(first)) {
+      FitZoom();
+      CenterImages();
+    }
     return;
   }
   const std::string ext = LowerExtension(first);
   if (IsPictureExtension(ext)) {
-    LoadImageFile(first);
+    // Shown as the Open command shows a picture: fitted to the views.
+    if (LoadImageFile(first)) {
+      FitZoom();
+      CenterImages();
+    }
   } else if (ext == "qly") {
     if (!QFileInfo::exists(first)) {
       dialogs_->Inform(this, "File not found");

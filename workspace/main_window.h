@@ -30,6 +30,7 @@ class QToolButton;
 
 namespace qy {
 
+class ActionTable;
 class ParametersWindow;
 class PictureView;
 class RenderController;
@@ -53,6 +54,8 @@ class MainWindow : public QMainWindow {
   ParametersWindow* Parameters() const { return params_; }
   // The render lifecycle: render requests, the stop question, the idle handler.
   RenderController& Render() { return *render_; }
+  // Every command of the menus, toolbar and context menus.
+  ActionTable& Actions() { return *actions_; }
   // Replaces the file dialogs and questions (tests answer them).
   void SetDialogs(std::unique_ptr<UserDialogs> dialogs);
   UserDialogs& Dialogs() { return *dialogs_; }
@@ -139,11 +142,13 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenus();
+  void BindCommands();
   void BuildCentre();
   void UpdateUndoRedo();
   // Shows the pictures after an undo or redo step changed one of them.
   void ShowHistoryStep(HistoryKind changed);
   void SetStatus(const std::string& name);
+  void RememberSaveFolder(const UserDialogs::SaveChoice& choice);
   void ResetParametersPreview();
   void ShowParametersWindow();
   void ShowError(const QString& text);
@@ -173,9 +178,7 @@ class MainWindow : public QMainWindow {
   QMenuBar* mainMenu2_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   QMenu* popupMenu2_ = nullptr;
-  QAction* undoAction_ = nullptr;
-  QAction* redoAction_ = nullptr;
-  QAction* cancelAction_ = nullptr;
+  ActionTable* actions_ = nullptr;
   QAction* charcoalAction_ = nullptr;
   QAction* slateAction_ = nullptr;
 };

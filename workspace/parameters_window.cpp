@@ -29,6 +29,7 @@
 #include "graphics/io/builtin.h"
 #include "graphics/io/imagefile.h"
 #include "graphics/styles/brushstroke/brushstroke_paintings.h"
+#include "i18n/tr.h"
 #include "i18n/ui_text.h"
 #include "pipeline/parameters/parameter_file.h"
 #include "pipeline/render/preview.h"
@@ -38,10 +39,6 @@
 namespace qy {
 
 namespace {
-
-QString Tr(int line) {
-  return QString::fromStdString(UiText(line));
-}
 
 // "Quillory parameter files (*.qly)|*.qly" in Qt's filter form.
 QString ParameterFilter() {
@@ -620,14 +617,13 @@ void ParametersWindow::showEvent(QShowEvent* event) {
     }
     const Workspace& ws = render_.Pictures();
     model_.previewOrigin.x = ws.source.Width() <= 200 ? 0 : ws.source.Width() / 2 - 100;
-    // Placed beside the main window rather than over its pictures.
-    const QRect m = owner_->frameGeometry();
+    // Placed beside the main window where the screen has room, else below its toolbar.
     if (QScreen* s = owner_->screen()) {
-      const QRect avail = s->availableGeometry();
-      int x = m.right() - width() - 40;
-      x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - width()));
-      move(x,
-           std::clamp(m.top() + 80, avail.top(), std::max(avail.top(), avail.bottom() - height())));
+      int toolbarBottom = owner_->frameGeometry().top() + 110;
+      if (auto* toolbar = owner_->findChild<QWidget*>("ToolbarPanel"))
+        toolbarBottom = toolbar->mapToGlobal(QPoint(0, toolbar->height())).y();
+      move(ParametersWindowPlace(owner_->frameGeometry(), frameGeometry().size(),
+                                 s->availableGeometry(), toolbarBottom));
     }
   }
   {
@@ -680,8 +676,60 @@ void ParametersWindow::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+QPoint ParametersWindowPlace(QRect mainFrame, QSize size, QRect available, int toolbarBottom) {
+  const int maxX = std::max(available.left(), available.right() + 1 - size.width());
+  const int maxY = std::max(available.top(), available.bottom() + 1 - size.height());
+  const int besideY = std::clamp(mainFrame.top(), available.top(), maxY);
+  if (available.right() - mainFrame.right() >= size.width())
+    return {mainFrame.right() + 1, besideY};
+  if (mainFrame.left() - available.left() >= size.width())
+    return {mainFrame.left() - size.width(), besideY};
+  // No room beside it: over the main window's right side, below the toolbar.
+  return {std::clamp(mainFrame.right() - size.width() - 40, available.left(), maxX),
+          std::clamp(toolbarBottom + 1, available.top(), maxY)};
+}
+
+// The style box works from the keyboard as a drop-down list does: Alt+Down and F4 open the
+// list, Down and Up choose the next or previous style; in the open list Enter chooses and
+// Escape closes.
+bool ParametersWindow::StyleBoxKey(QObject* watched, QKeyEvent* key) {
+  const bool altDown = key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier);
+  if (watched == edit1_) {
+    if (key->key() == Qt::Key_F4 || altDown) {
+      ToggleList();
+      return true;
+    }
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
+      const int step = key->key() == Qt::Key_Down ? 1 : -1;
+      for (int row = model_.selectedRow + step; row >= 0 && row < kListRows; row += step) {
+        if (!RowAvailable(row) || (row == kMergeRow && !PicturesSameSize())) continue;
+        ChooseRow(row);
+        break;
+      }
+      return true;
+    }
+    return false;
+  }
+  if (watched == list_) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      ChooseRow(list_->currentRow());
+      edit1_->setFocus();
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F4 || altDown) {
+      list_->hide();
+      edit1_->setFocus();
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ParametersWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress && (watched == edit1_ || watched == list_) &&
+      StyleBoxKey(watched, static_cast<QKeyEvent*>(event)))
+    return true;
   if (watched == edit1_ && type == QEvent::MouseButtonPress) {
     ToggleList();
     return true;

@@ -27,6 +27,11 @@ namespace qy {
 
 class RenderController;
 
+// Where the parameters window first appears: beside the main window where the available screen
+// has room for it (right, else left), else over the main window's right side just below its
+// toolbar, so that neither the toolbar nor the window's own edges are covered.
+QPoint ParametersWindowPlace(QRect mainFrame, QSize size, QRect available, int toolbarBottom);
+
 class ParametersWindow : public QWidget {
   Q_OBJECT
 
@@ -76,6 +81,7 @@ class ParametersWindow : public QWidget {
 
  private:
   void BuildControls();
+  bool StyleBoxKey(QObject* watched, QKeyEvent* key);
   void SyncSliders();
   void UpdateReadout(int n);
   void OnSliderMoved(int n, int value);

@@ -6,11 +6,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+#include <array>
+#include <optional>
 
 #include "graphics/filters/autocontrast.h"
 #include "graphics/filters/resample.h"
+#include "i18n/tr.h"
 #include "i18n/ui_text.h"
 #include "pipeline/render/render_command.h"
+#include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/view_controller.h"
@@ -19,20 +23,9 @@ namespace qy {
 
 namespace {
 
-QString Tr(int line) {
-  return QString::fromStdString(UiText(line));
-}
-
 // The tool windows that come with later modules exist as shells named by their class.
 QWidget* ToolWindow(QObject& owner, const char* name) {
   return owner.findChild<QWidget*>(name);
-}
-
-void ShowToolWindow(QObject& owner, const char* name) {
-  if (QWidget* w = ToolWindow(owner, name)) {
-    w->show();
-    w->raise();
-  }
 }
 
 }  // namespace
@@ -48,49 +41,20 @@ void MainWindow::CloseManualBrush() {
 
 void MainWindow::ToolbarCommand(int button) {
   if (Busy()) return;
-  switch (button) {
-    case 1:
-      Openpicture1Click();
-      break;
-    case 2:
-      Savepicture1Click();
-      break;
-    case 3:
-      Copierledessindanslepressepapier1Click();
-      break;
-    case 4:
-      Colleruneimagedepuislepressepapier1Click();
-      break;
-    case 5:
-      Annuler1Click();
-      break;
-    case 6:
-      Rtablir1Click();
-      break;
-    case 8:
-      ShowToolWindow(*this, "TForm11");  // modify the source image
-      break;
-    case 9:
-      ShowParametersWindow();
-      break;
-    case 10:
-      ShowToolWindow(*this, "TForm9");  // add text
-      break;
-    case 11:
-      Imprimer1Click();
-      break;
-    case 12:
-      ShowToolWindow(*this, "TForm3");  // about
-      break;
-    case 13:
-      // Online help opens the product's help page, which comes with the help menu.
-      break;
-    case 14:
-      ShowToolWindow(*this, "TForm8");  // donation
-      break;
-    default:
-      break;
-  }
+  // Toolbar buttons 1..14 (7 crops; the view handles it) and the commands they share with the
+  // menus.
+  static constexpr std::array<std::optional<Command>, 15> kButtonCommands = {
+      std::nullopt,          Command::Open,
+      Command::Save,         Command::CopyDrawing,
+      Command::Paste,        Command::Undo,
+      Command::Redo,         std::nullopt,
+      Command::ModifySource, Command::DrawingParameters,
+      Command::AddText,      Command::Print,
+      Command::About,        Command::OnlineHelp,
+      Command::Donation};
+  if (button < 1 || button >= static_cast<int>(kButtonCommands.size())) return;
+  if (const auto command = kButtonCommands[static_cast<std::size_t>(button)])
+    actions_->Trigger(*command);
 }
 
 // --- Crop ---------------------------------------------------------------------------------
@@ -175,6 +139,7 @@ void MainWindow::Swap1Click() {
   ws_.drawing = std::move(ws_.source);
   ws_.source = std::move(drawing);
   UpdateNaturalSizes(ws_, host_);
+  SetStatus(currentFileName_);  // the status line gives the new source's size
   ShowPictures();
   views_->StretchedDisplay();
   CenterImages();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "i18n/tr.h"
 #include "i18n/ui_text.h"
 #include "workspace/full_screen_preview.h"
 #include "workspace/picture_view.h"
@@ -21,10 +22,6 @@
 namespace qy {
 
 namespace {
-
-QString Tr(int line) {
-  return QString::fromStdString(UiText(line));
-}
 
 // The central area: lays out its panels by the window's layout rules and draws the one-pixel
 // outline around each of them.
@@ -160,6 +157,11 @@ ViewController::ViewController(RenderController& render, QWidget* window, QWidge
   zoomTimer_ = new QTimer(this);
   zoomTimer_->setObjectName("ZoomTimer");
   connect(zoomTimer_, &QTimer::timeout, this, &ViewController::ZoomAnimationTimer);
+  // A zoom button held past this delay starts the animation; a shorter click is one step.
+  holdTimer_ = new QTimer(this);
+  holdTimer_->setObjectName("ZoomHoldTimer");
+  holdTimer_->setSingleShot(true);
+  connect(holdTimer_, &QTimer::timeout, this, [this] { StartZoomAnimation(heldDirection_, 10); });
   glideTimer_ = new QTimer(this);
   glideTimer_->setObjectName("GlideTimer");
   connect(glideTimer_, &QTimer::timeout, this, &ViewController::GlideTimer);
@@ -393,6 +395,11 @@ void ViewController::ZoomAnimationTimer() {
   ++step_;
 }
 
+void ViewController::ZoomStep(ZoomDirection direction) {
+  if (render_.Busy() || direction == ZoomDirection::None) return;
+  SetZoom(direction == ZoomDirection::In ? ZoomInStep(Zoom()) : ZoomOutStep(Zoom()));
+}
+
 void ViewController::Wheel(int notches) {
   if (render_.Host().flags.manualBrushMode) return;
   SetZoom(WheelZoom(Zoom(), notches));
@@ -425,14 +432,21 @@ bool ViewController::ZoomFieldShown() const {
 
 void ViewController::ToolbarPressed(int button, Qt::MouseButton mouseButton) {
   if (render_.Busy() || mouseButton != Qt::LeftButton) return;
-  if (button == 15) StartZoomAnimation(ZoomDirection::Out, 10);
-  if (button == 17) StartZoomAnimation(ZoomDirection::In, 10);
+  if (button != 15 && button != 17) return;
+  heldDirection_ = button == 15 ? ZoomDirection::Out : ZoomDirection::In;
+  holdTimer_->start(kZoomHoldDelayMs);
 }
 
 void ViewController::ToolbarReleased(int button, Qt::MouseButton mouseButton) {
   if (button == 15 || button == 17) {
     if (mouseButton == Qt::LeftButton) {
-      StopZoomAnimation();
+      if (holdTimer_->isActive()) {
+        // Released before the hold delay: exactly one step.
+        holdTimer_->stop();
+        ZoomStep(heldDirection_);
+      } else {
+        StopZoomAnimation();
+      }
       return;
     }
     if (mouseButton == Qt::RightButton && !render_.Busy())

@@ -64,7 +64,11 @@ class ViewController : public QObject {
   int FitZoomValue() const;
   void Fit(bool capAt100);
 
-  // Keypad plus and minus, toolbar buttons 15 and 17.
+  // One step in or out (Ctrl+plus, Ctrl+minus, a short click on toolbar buttons 15 and 17).
+  void ZoomStep(ZoomDirection direction);
+  // How long toolbar buttons 15 and 17 must be held before the zoom animation starts.
+  static constexpr int kZoomHoldDelayMs = 300;
+  // Keypad plus and minus, toolbar buttons 15 and 17 held.
   void StartZoomAnimation(ZoomDirection direction, int tickMs);
   void StopZoomAnimation();
   void ZoomAnimationTimer();
@@ -150,6 +154,8 @@ class ViewController : public QObject {
   QLabel* caption_ = nullptr;
   QLineEdit* edit_ = nullptr;
   QTimer* zoomTimer_ = nullptr;
+  QTimer* holdTimer_ = nullptr;
+  ZoomDirection heldDirection_ = ZoomDirection::None;
   QTimer* glideTimer_ = nullptr;
   FullScreenPreview* fullScreen_ = nullptr;
 

@@ -51,6 +51,8 @@ struct ScriptedDialogs : UserDialogs {
   std::deque<bool> confirmAnswers;
   int confirmations = 0;
   QString lastConfirmText;
+  QString lastConfirmCaption;
+  QString lastSaveDirectory;
   QString lastError;
   QString lastInfo;
   QString lastProposedName;
@@ -63,15 +65,17 @@ struct ScriptedDialogs : UserDialogs {
     openAnswers.pop_front();
     return a;
   }
-  SaveChoice SavePicture(QWidget*, const QString&, const QString& proposed) override {
+  SaveChoice SavePicture(QWidget*, const QString& directory, const QString& proposed) override {
+    lastSaveDirectory = directory;
     lastProposedName = proposed;
     if (saveAnswers.empty()) return {};
     SaveChoice a = saveAnswers.front();
     saveAnswers.pop_front();
     return a;
   }
-  bool Confirm(QWidget*, QMessageBox::Icon, const QString&, const QString& text) override {
+  bool Confirm(QWidget*, QMessageBox::Icon, const QString& caption, const QString& text) override {
     ++confirmations;
+    lastConfirmCaption = caption;
     lastConfirmText = text;
     if (confirmAnswers.empty()) return false;
     bool a = confirmAnswers.front();

@@ -116,13 +116,33 @@ TEST(ZoomControls, ToolbarRightClicksAndZoom100AndFit) {
   d.main->HostRef().flags.busy = false;
 }
 
+TEST(ZoomControls, AShortClickOnAZoomButtonIsExactlyOneStep) {
+  // A click used to run the animation for as long as the button was down, so a 0.1 s click
+  // zoomed by a random amount.
+  ViewDesk d;
+  for (int button : {17, 15}) {
+    for (int pressMs : {0, 100, 200}) {
+      d.main->SetZoom(100);
+      Mouse(d.Bar(), QEvent::MouseButtonPress, ButtonCentre(d.Bar(), button), Qt::LeftButton,
+            Qt::LeftButton);
+      if (pressMs) RunLoopFor(pressMs);
+      Mouse(d.Bar(), QEvent::MouseButtonRelease, ButtonCentre(d.Bar(), button), Qt::LeftButton,
+            Qt::NoButton);
+      EXPECT_EQ(d.main->Zoom(), button == 17 ? ZoomInStep(100) : ZoomOutStep(100))
+          << "button " << button << ", " << pressMs << " ms";
+      RunLoopFor(60);
+      EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
+    }
+  }
+}
+
 TEST(ZoomControls, HeldButtonsAndKeypadKeysAnimate) {
   ViewDesk d;
   d.main->SetZoom(100);
   Mouse(d.Bar(), QEvent::MouseButtonPress, ButtonCentre(d.Bar(), 17), Qt::LeftButton,
         Qt::LeftButton);
+  RunLoopFor(ViewController::kZoomHoldDelayMs + 150);
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::In);
-  RunLoopFor(150);
   Mouse(d.Bar(), QEvent::MouseButtonRelease, ButtonCentre(d.Bar(), 17), Qt::LeftButton,
         Qt::NoButton);
   const int afterHold = d.main->Zoom();

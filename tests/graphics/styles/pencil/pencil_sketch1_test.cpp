@@ -28,12 +28,22 @@ TEST(RotateByAngle, FortyDegreesOnAHundredSquareGrowsTo139WithWhiteCorners) {
 }
 
 TEST(RotateByAngle, TinyAndEmptyPicturesStayInside) {
+  // The turned size is |Round(h sin)| + |Round(w cos)| - 2 wide (and the same the other way),
+  // never below 0; what is left of a tiny picture is still read from inside it.
+  struct Case {
+    int w, h, rotatedW, rotatedH;
+  };
   PlainHost host;
-  for (auto [w, h] : {std::pair{0, 0}, {1, 1}, {2, 1}, {3, 3}}) {
+  for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 1, 0, 0}, Case{2, 1, 1, 0}, Case{3, 3, 2, 2},
+                        Case{1, 7, 3, 4}}) {
     Raster dst;
-    RotateByAngle(Uniform(w, h, kBlack), dst, 40, host);
-    EXPECT_GE(dst.Width(), 0);
+    RotateByAngle(Uniform(c.w, c.h, kBlack), dst, 40, host);
+    EXPECT_EQ(dst.Width(), c.rotatedW) << c.w << " x " << c.h;
+    EXPECT_EQ(dst.Height(), c.rotatedH) << c.w << " x " << c.h;
   }
+  Raster dst;
+  RotateByAngle(Uniform(3, 3, kBlack), dst, 40, host);
+  EXPECT_EQ(dst.Pixel(1, 1), kBlack);
 }
 
 TEST(PencilSketch1, SketchPassColourIntensityAndEdgeThreshold) {

@@ -1,7 +1,7 @@
-// A picture of the main window zoomed in on a large photograph, for the documentation: written
-// only when QUILLORY_SCREENSHOT_DIR names a folder (the test is skipped otherwise). The
-// photograph is the built-in sample source enlarged to 24 megapixels; the drawing is rendered
-// from it by the window's own render command.
+// A picture of the main window zoomed in on a large photograph for the documentation, written by
+// `make screenshots` into the folder QUILLORY_SCREENSHOT_DIR names. The photograph is the
+// built-in sample source enlarged to 24 megapixels; the drawing is rendered from it by the
+// window's own render command.
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -23,7 +23,7 @@ namespace {
 
 TEST(Screenshots, MainWindowZoomedInOnALargePhoto) {
   const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "QUILLORY_SCREENSHOT_DIR not set";
+  ASSERT_TRUE(dir && *dir) << "QUILLORY_SCREENSHOT_DIR names the folder for the pictures";
   Desktop d;
   d.main->SetSkin(Skin::Charcoal);
   d.main->resize(1280, 760);

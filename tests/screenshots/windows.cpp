@@ -1,5 +1,5 @@
-// Pictures of the two windows for the documentation: written only when
-// QUILLORY_SCREENSHOT_DIR names a folder (the test is skipped otherwise).
+// Pictures of the two windows for the documentation, written by `make screenshots` into the
+// folder QUILLORY_SCREENSHOT_DIR names.
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -7,13 +7,14 @@
 #include <cstdlib>
 
 #include "desktop/desktop_support.h"
+#include "workspace/render_controller.h"
 
 namespace qy::test {
 namespace {
 
 TEST(Screenshots, MainWindowAfterARenderAndParametersWindow) {
   const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "QUILLORY_SCREENSHOT_DIR not set";
+  ASSERT_TRUE(dir && *dir) << "QUILLORY_SCREENSHOT_DIR names the folder for the pictures";
   Desktop d;
   d.main->SetSkin(Skin::Charcoal);
   d.main->resize(1180, 640);

@@ -1,0 +1,178 @@
+// What a new user meets first: the sample pictures at start, the save folder, a picture from
+// the command line, the status line after a swap, the keyboard in the menus and the style box,
+// where the parameters window appears, and the stop question's title.
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include "desktop/desktop_support.h"
+#include "graphics/io/builtin.h"
+#include "graphics/io/imagefile.h"
+#include "pipeline/model/view_model.h"
+#include "pipeline/styles/catalogue.h"
+#include "support/fixtures.h"
+#include "workspace/actions.h"
+
+namespace qy::test {
+namespace {
+
+TEST(NewUser, TheSampleDrawingShowsBesideTheSampleAtStart) {
+  Desktop d;
+  EXPECT_EQ(d.main->Pictures().source, BuiltinPicture(builtin::kSampleSource));
+  EXPECT_EQ(d.main->Pictures().drawing, BuiltinPicture(builtin::kSampleDrawing));
+}
+
+TEST(NewUser, TheSaveDialogStartsInTheFolderOfTheFileChosenLast) {
+  Desktop d;
+  QTemporaryDir dir;
+  const QString chosen = dir.filePath("elsewhere/drawing.png");
+  QDir().mkpath(dir.filePath("elsewhere"));
+  // The dialog showed another folder than the one of the typed file name.
+  d.dialogs->saveAnswers = {{true, chosen, 2, dir.path()}, {}};
+  d.main->findChild<QAction*>("Savepicture1")->trigger();
+  ASSERT_TRUE(QFileInfo::exists(chosen));
+  d.main->findChild<QAction*>("Savepicture1")->trigger();
+  EXPECT_EQ(d.dialogs->lastSaveDirectory, dir.filePath("elsewhere"));
+}
+
+TEST(NewUser, APictureFromTheCommandLineIsFittedAsWithOpen) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("large.png");
+  WritePngFile(path.toStdString(), PhotoFixture(2400, 1600));
+  Desktop viaOpen;
+  viaOpen.dialogs->openAnswers = {path};
+  viaOpen.main->findChild<QAction*>("Openpicture1")->trigger();
+  Desktop viaCommandLine;
+  viaCommandLine.main->HandleCommandLine({path});
+  EXPECT_LT(viaOpen.main->Zoom(), 100);
+  EXPECT_EQ(viaCommandLine.main->Zoom(), viaOpen.main->Zoom());
+}
+
+TEST(NewUser, AfterASwapTheStatusLineGivesTheNewSourceSize) {
+  Desktop d;
+  d.main->Pictures().drawing = PhotoFixture(30, 20);
+  UpdateNaturalSizes(d.main->Pictures(), d.main->HostRef());
+  d.main->findChild<QAction*>("Swap1")->trigger();
+  EXPECT_TRUE(d.main->StatusLine().contains("30x20")) << d.main->StatusLine().toStdString();
+}
+
+TEST(NewUser, EveryMenuAndMenuItemHasAnAccessKey) {
+  Desktop d;
+  auto* bar = d.main->findChild<QMenuBar*>("MainMenu1");
+  ASSERT_NE(bar, nullptr);
+  int shared = 0;
+  std::function<void(const QList<QAction*>&)> check = [&](const QList<QAction*>& actions) {
+    QString keys;
+    for (QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      const QString text = a->text();
+      const int amp = text.indexOf('&');
+      ASSERT_GE(amp, 0) << text.toStdString();
+      const QChar key = text[amp + 1].toLower();
+      if (keys.contains(key)) ++shared;
+      keys += key;
+      if (a->menu()) check(a->menu()->actions());
+    }
+  };
+  check(bar->actions());
+  // Only a long menu runs out of letters (English: "Script" in the Edit menu).
+  EXPECT_LE(shared, 1);
+}
+
+TEST(NewUser, AccessKeysSkipLettersTakenAndKeepMarkersGiven) {
+  QString used;
+  EXPECT_EQ(WithAccessKey("Open", used), "&Open");
+  EXPECT_EQ(WithAccessKey("Options", used), "O&ptions");
+  EXPECT_EQ(WithAccessKey("Sa&ve", used), "Sa&ve");
+  EXPECT_EQ(WithAccessKey("Save", used), "&Save");
+  EXPECT_EQ(WithAccessKey("…", used), "…");
+}
+
+TEST(NewUser, ZoomKeysStepInOutAndBackTo100) {
+  Desktop d;
+  d.main->SetZoom(100);
+  d.main->Actions().Trigger(Command::ZoomIn);
+  EXPECT_EQ(d.main->Zoom(), ZoomInStep(100));
+  d.main->Actions().Trigger(Command::ZoomOut);
+  d.main->Actions().Trigger(Command::ZoomOut);
+  EXPECT_EQ(d.main->Zoom(), ZoomOutStep(ZoomOutStep(ZoomInStep(100))));
+  d.main->Actions().Trigger(Command::ZoomActualSize);
+  EXPECT_EQ(d.main->Zoom(), 100);
+  // No two commands share a key.
+  QStringList keys;
+  for (const CommandSpec& spec : CommandTable()) {
+    if (spec.shortcut.empty()) continue;
+    const QString key = QKeySequence(QString::fromUtf8(spec.shortcut.data())).toString();
+    EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+    keys << key;
+  }
+}
+
+void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QCoreApplication::sendEvent(w, &press);
+}
+
+TEST(NewUser, TheStyleBoxWorksFromTheKeyboard) {
+  Desktop d;
+  auto* edit = d.params->findChild<QLineEdit*>("Edit1");
+  auto* list = d.params->findChild<QListWidget*>("ListBox1");
+  d.params->ShowWindow();
+  ASSERT_EQ(d.params->Model().selectedRow, 1);
+  // Down chooses the next row whose style can be drawn, skipping headers.
+  PressKey(edit, Qt::Key_Down);
+  int expected = 2;
+  while (!RowAvailable(expected)) ++expected;
+  EXPECT_EQ(d.params->Model().selectedRow, expected);
+  PressKey(edit, Qt::Key_Up);
+  EXPECT_EQ(d.params->Model().selectedRow, 1);
+  // Alt+Down and F4 open the list; Escape closes it, Enter chooses its current row.
+  PressKey(edit, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(list->isVisible());
+  PressKey(list, Qt::Key_Escape);
+  EXPECT_FALSE(list->isVisible());
+  PressKey(edit, Qt::Key_F4);
+  ASSERT_TRUE(list->isVisible());
+  list->setCurrentRow(expected);
+  PressKey(list, Qt::Key_Return);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(d.params->Model().selectedRow, expected);
+}
+
+TEST(NewUser, TheParametersWindowAppearsBesideTheMainWindowOrBelowItsToolbar) {
+  const QSize size(330, 600);
+  // Room on the right: beside it, top aligned.
+  EXPECT_EQ(ParametersWindowPlace(QRect(0, 0, 1000, 700), size, QRect(0, 0, 1920, 1080), 110),
+            QPoint(1000, 0));
+  // Room on the left only.
+  EXPECT_EQ(ParametersWindowPlace(QRect(600, 50, 1000, 700), size, QRect(0, 0, 1920, 1080), 160),
+            QPoint(270, 50));
+  // A full-width main window: over its right side, never over the toolbar.
+  const QPoint p =
+      ParametersWindowPlace(QRect(0, 0, 1920, 1040), size, QRect(0, 0, 1920, 1040), 110);
+  EXPECT_GT(p.y(), 110);
+  EXPECT_LE(p.x() + size.width(), 1920);
+}
+
+TEST(NewUser, TheStopQuestionHasATitleThatFits) {
+  Desktop d;
+  d.main->HostRef().flags.busy = true;
+  d.dialogs->confirmAnswers = {false};
+  d.main->Render().RequestStop(false);
+  d.main->HostRef().flags.busy = false;
+  ASSERT_EQ(d.dialogs->confirmations, 1);
+  // A title bar of a small message box shows about 20 characters.
+  EXPECT_LE(d.dialogs->lastConfirmCaption.size(), 20);
+  EXPECT_FALSE(d.dialogs->lastConfirmCaption.isEmpty());
+}
+
+}  // namespace
+}  // namespace qy::test

@@ -1,0 +1,217 @@
+#include "workspace/actions.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "i18n/tr.h"
+
+namespace qy {
+
+namespace {
+
+using W = EnabledWhen;
+
+// The captions are UI text lines; the keys are those of the menus, plus the usual Ctrl+plus,
+// Ctrl+minus and Ctrl+0 for the zoom, which no other key uses.
+const std::array<CommandSpec, kCommandCount> kCommands{{
+    {Command::Open, "Openpicture1", 1, "Ctrl+O", W::Always},
+    {Command::Save, "Savepicture1", 2, "Ctrl+S", W::Always},
+    {Command::Print, "Imprimer1", 4, "Ctrl+P", W::Always},
+    {Command::Quit, "Quit1", 5, "Ctrl+Q", W::Always},
+    {Command::Undo, "Annuler1", 12, "Ctrl+Z", W::CanUndo},
+    {Command::Redo, "Rtablir1", 13, "Ctrl+Alt+Z", W::CanRedo},
+    {Command::CopyDrawing, "Copierledessindanslepressepapier1", 14, "Ctrl+C", W::Always},
+    {Command::Paste, "Colleruneimagedepuislepressepapier1", 15, "Ctrl+V", W::Always},
+    {Command::Swap, "Swap1", 217, "F12", W::Always},
+    {Command::Wallpaper, "EnregistrerenfonddcranWindows1", 3, "Ctrl+W", W::Always},
+    {Command::ModifySource, "Modifysourceimage1", 16, "F9", W::Always},
+    {Command::ResizeSource, "Resizesourceimage1", 9, "Ctrl+R", W::Always},
+    {Command::RotateRight, "Rotateright1", 10, "R", W::Always},
+    {Command::RotateLeft, "Rotateleft1", 11, "L", W::Always},
+    {Command::AutomaticContrast, "Automaticcontrast1", 17, "Ctrl+A", W::Always},
+    {Command::DrawingParameters, "Drawingparameters1", 20, "F10", W::Always},
+    {Command::AddText, "Addtext1", 21, "Ctrl+T", W::Always},
+    {Command::Batch, "Batchprocessing1", 19, "Ctrl+B", W::Always},
+    {Command::Script, "Script1", 208, "F5", W::Always},
+    {Command::OnlineHelp, "Aideenligne1", 24, "F1", W::Always},
+    {Command::CheckForUpdate, "Checkforupdate1", 180, "", W::Always},
+    {Command::Credits, "Remerciements1", 169, "", W::Always},
+    {Command::About, "About2", 23, "", W::Always},
+    {Command::Donation, "Unpetitcaf1", 29, "", W::Always},
+    {Command::InterruptRender, "Canceloperation1", 18, "", W::Always},
+    {Command::SaveInProgress, "Saveinprogress1", 2, "", W::Always},
+    {Command::ZoomIn, "Zoomin1", 32, "Ctrl++", W::Always},
+    {Command::ZoomOut, "Zoomout1", 30, "Ctrl+-", W::Always},
+    {Command::ZoomActualSize, "Zoom1001", 31, "Ctrl+0", W::Always},
+}};
+
+MenuItem Item(Command c) {
+  return {MenuItem::Action, c};
+}
+MenuItem Separator() {
+  return {MenuItem::Separator};
+}
+MenuItem Submenu(std::string_view objectName, int textLine) {
+  return {MenuItem::Submenu, Command::Open, objectName, textLine};
+}
+
+}  // namespace
+
+const std::array<CommandSpec, kCommandCount>& CommandTable() {
+  return kCommands;
+}
+
+const CommandSpec& SpecOf(Command id) {
+  return kCommands[static_cast<std::size_t>(id)];
+}
+
+const std::vector<MenuSpec>& MainMenuLayout() {
+  static const std::vector<MenuSpec> layout = {
+      {"File1",
+       0,
+       {Item(Command::Open), Item(Command::Save), Item(Command::Print), Item(Command::Quit)}},
+      {"Edit1",
+       7,
+       {Item(Command::Undo), Item(Command::Redo), Item(Command::CopyDrawing), Item(Command::Paste),
+        Item(Command::Swap), Item(Command::Wallpaper), Separator(), Item(Command::ModifySource),
+        Item(Command::ResizeSource), Item(Command::RotateRight), Item(Command::RotateLeft),
+        Item(Command::AutomaticContrast), Separator(), Item(Command::DrawingParameters),
+        Item(Command::AddText), Separator(), Item(Command::Batch), Item(Command::Script)}},
+      {"Help1",
+       22,
+       {Item(Command::OnlineHelp), Item(Command::CheckForUpdate), Submenu("Changelanguage1", 6),
+        Submenu("Changewindowstyle1", 8), Item(Command::Credits), Item(Command::About),
+        Item(Command::Donation)}},
+  };
+  return layout;
+}
+
+const std::vector<Command>& RenderMenuLayout() {
+  static const std::vector<Command> layout = {Command::InterruptRender, Command::SaveInProgress};
+  return layout;
+}
+
+const std::vector<Command>& SourceContextMenu() {
+  static const std::vector<Command> layout = {Command::Open, Command::Paste};
+  return layout;
+}
+
+const std::vector<Command>& DrawingContextMenu() {
+  static const std::vector<Command> layout = {Command::Save, Command::CopyDrawing, Command::Swap};
+  return layout;
+}
+
+QString WithAccessKey(const QString& text, QString& used) {
+  const int amp = text.indexOf('&');
+  if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != '&') {
+    used += text[amp + 1].toLower();
+    return text;
+  }
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!c.isLetterOrNumber() || used.contains(c.toLower())) continue;
+    used += c.toLower();
+    return text.left(i) + '&' + text.mid(i);
+  }
+  // Every letter is taken: the first one is shared (the menu then cycles through the items
+  // with that key).
+  for (int i = 0; i < text.size(); ++i)
+    if (text[i].isLetterOrNumber()) return text.left(i) + '&' + text.mid(i);
+  return text;
+}
+
+void AddAccessKeys(QMenu* menu) {
+  QString used;
+  // The markers the captions bring with them are reserved first.
+  for (QAction* a : menu->actions()) {
+    const QString t = a->text();
+    const int amp = t.indexOf('&');
+    if (amp >= 0 && amp + 1 < t.size() && t[amp + 1] != '&') used += t[amp + 1].toLower();
+  }
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || a->text().contains('&')) {
+      if (a->menu()) AddAccessKeys(a->menu());
+      continue;
+    }
+    a->setText(WithAccessKey(a->text(), used));
+    if (a->menu()) AddAccessKeys(a->menu());
+  }
+}
+
+void AddAccessKeys(QMenuBar* bar) {
+  QString used;
+  for (QAction* a : bar->actions()) {
+    if (!a->text().contains('&')) a->setText(WithAccessKey(a->text(), used));
+    if (a->menu()) AddAccessKeys(a->menu());
+  }
+}
+
+ActionTable::ActionTable(QWidget* window) : QObject(window) {
+  setObjectName("Actions");
+  for (const CommandSpec& spec : kCommands) {
+    auto* a = new QAction(window);
+    a->setObjectName(
+        QString::fromUtf8(spec.objectName.data(), static_cast<qsizetype>(spec.objectName.size())));
+    if (!spec.shortcut.empty())
+      a->setShortcut(QKeySequence(
+          QString::fromUtf8(spec.shortcut.data(), static_cast<qsizetype>(spec.shortcut.size()))));
+    const auto index = static_cast<std::size_t>(spec.id);
+    connect(a, &QAction::triggered, this, [this, index] {
+      if (handlers_[index]) handlers_[index]();
+    });
+    a->setEnabled(false);
+    window->addAction(a);  // the keys work whichever menu bar is showing
+    actions_[index] = a;
+  }
+  Retranslate();
+}
+
+void ActionTable::Bind(Command id, std::function<void()> handler) {
+  const auto index = static_cast<std::size_t>(id);
+  handlers_[index] = std::move(handler);
+  actions_[index]->setEnabled(handlers_[index] != nullptr);
+}
+
+bool ActionTable::IsBound(Command id) const {
+  return handlers_[static_cast<std::size_t>(id)] != nullptr;
+}
+
+bool ActionTable::Trigger(Command id) {
+  QAction* a = Action(id);
+  if (!IsBound(id) || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
+void ActionTable::UpdateEnabled(bool canUndo, bool canRedo) {
+  for (const CommandSpec& spec : kCommands) {
+    const auto index = static_cast<std::size_t>(spec.id);
+    bool enabled = handlers_[index] != nullptr;
+    switch (spec.enabled) {
+      case EnabledWhen::Always:
+        break;
+      case EnabledWhen::CanUndo:
+        enabled = enabled && canUndo;
+        break;
+      case EnabledWhen::CanRedo:
+        enabled = enabled && canRedo;
+        break;
+    }
+    actions_[index]->setEnabled(enabled);
+  }
+}
+
+void ActionTable::Retranslate() {
+  for (const CommandSpec& spec : kCommands) {
+    QAction* a = actions_[static_cast<std::size_t>(spec.id)];
+    a->setText(spec.textLine >= 0
+                   ? Tr(spec.textLine)
+                   : QString::fromUtf8(spec.fixedText.data(),
+                                       static_cast<qsizetype>(spec.fixedText.size())));
+  }
+}
+
+}  // namespace qy

@@ -1,0 +1,127 @@
+#pragma once
+// Every user command of the main window, declared once: its id, the UI text line of its
+// caption, its key and when it is enabled. The menus, the toolbar, the two context menus and
+// scripts all reach the commands through this table: a command's handler is bound once, and
+// every place that shows the command uses the same QAction.
+
+#include <QObject>
+#include <array>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace qy {
+
+enum class Command {
+  // File
+  Open,
+  Save,
+  Print,
+  Quit,
+  // Edit
+  Undo,
+  Redo,
+  CopyDrawing,
+  Paste,
+  Swap,
+  Wallpaper,
+  ModifySource,
+  ResizeSource,
+  RotateRight,
+  RotateLeft,
+  AutomaticContrast,
+  DrawingParameters,
+  AddText,
+  Batch,
+  Script,
+  // Help
+  OnlineHelp,
+  CheckForUpdate,
+  Credits,
+  About,
+  Donation,
+  // The render-time menu
+  InterruptRender,
+  SaveInProgress,
+  // Keys without a menu item: zoom in, out and to 100 %
+  ZoomIn,
+  ZoomOut,
+  ZoomActualSize,
+};
+constexpr int kCommandCount = static_cast<int>(Command::ZoomActualSize) + 1;
+
+// When a command can be chosen. A command without a handler stays disabled; the handlers
+// themselves refuse while Busy, as the Parts ask of every way that reaches them (menu, key,
+// toolbar, script).
+enum class EnabledWhen { Always, CanUndo, CanRedo };
+
+struct CommandSpec {
+  Command id;
+  std::string_view objectName;  // the QAction's objectName (tests and scripts find it by it)
+  int textLine;                 // the UI text line of its caption; -1: `fixedText`
+  std::string_view shortcut;    // in QKeySequence's portable text; empty: none
+  EnabledWhen enabled;
+  std::string_view fixedText = {};
+};
+
+const std::array<CommandSpec, kCommandCount>& CommandTable();
+const CommandSpec& SpecOf(Command id);
+
+// A menu's items in order: a command, a separator, or a submenu that the window fills.
+struct MenuItem {
+  enum Kind { Action, Separator, Submenu } kind;
+  Command command = Command::Open;
+  std::string_view objectName = {};  // of a submenu
+  int textLine = -1;                 // of a submenu
+};
+struct MenuSpec {
+  std::string_view objectName;
+  int textLine;
+  std::vector<MenuItem> items;
+};
+// The main menu bar (File, Edit, Help), the render-time menu bar, and the two context menus.
+const std::vector<MenuSpec>& MainMenuLayout();
+const std::vector<Command>& RenderMenuLayout();
+const std::vector<Command>& SourceContextMenu();
+const std::vector<Command>& DrawingContextMenu();
+
+// Gives every item of `menu` (and of its submenus) an Alt+letter access key: an '&' the text
+// already has is kept, else the first letter that no earlier item uses is marked. The menu
+// bar's titles get theirs the same way.
+void AddAccessKeys(QMenu* menu);
+void AddAccessKeys(QMenuBar* bar);
+// The text with an access key on its first letter (a letter or digit) not in `used`; `used`
+// receives that letter. Texts with a '&' already keep it; when every letter is taken the first
+// one is shared (the menu then cycles through the items with that key).
+QString WithAccessKey(const QString& text, QString& used);
+
+// The QActions of the table, owned by the window they are added to (their keys work whichever
+// menu bar is showing).
+class ActionTable : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ActionTable(QWidget* window);
+
+  QAction* Action(Command id) const { return actions_[static_cast<std::size_t>(id)]; }
+  // Binds the command's handler; a command without one stays disabled.
+  void Bind(Command id, std::function<void()> handler);
+  bool IsBound(Command id) const;
+  // Runs the command as its menu item would (scripts); false when it is disabled or unbound.
+  bool Trigger(Command id);
+  // Applies the enabled rules to the program's state.
+  void UpdateEnabled(bool canUndo, bool canRedo);
+  // The captions again from the current language's table.
+  void Retranslate();
+
+ private:
+  std::array<QAction*, kCommandCount> actions_{};
+  std::array<std::function<void()>, kCommandCount> handlers_{};
+};
+
+}  // namespace qy
