@@ -3,11 +3,16 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "app/cli_arguments.h"
 #include "app/version.h"
@@ -15,6 +20,7 @@
 #include "graphics/filters/filters.h"
 #include "graphics/io/builtin.h"
 #include "graphics/io/imagefile.h"
+#include "pipeline/batch/batch.h"
 #include "pipeline/model/history.h"
 #include "pipeline/parameters/parameter_file.h"
 #include "pipeline/render/render_command.h"
@@ -151,6 +157,70 @@ void WriteByExtension(const std::string& path, const Raster& drawing) {
     throw ImageFileError(path + ": unknown picture format (use .png, .jpg, .jpeg or .bmp)");
 }
 
+// Turns the arguments into a render job: the parameter file's style and sliders, the sliders
+// clamped to their ranges, the options and the frame and text settings. False (with `why`)
+// when the style cannot be rendered or the parameter file cannot be read.
+bool PrepareJob(RenderArguments& o, RenderJob& job, std::string& why) {
+  if (!o.paramsFile.empty()) {
+    // The style and its five parameters as the file's selected row gives them.
+    try {
+      ParametersModel model;
+      LoadParameterFile(o.paramsFile, model);
+      o.style = model.styleNumber;
+      o.params = std::array<int, 5>{model.Param(1), model.Param(2), model.Param(3), model.Param(4),
+                                    model.Param(5)};
+    } catch (const std::exception& e) {
+      why = e.what();
+      return false;
+    }
+  }
+  const StyleEntry* style = RenderableStyle(o.style, why);
+  if (!style) return false;
+  job.style = o.style;
+  job.params = style->Defaults();
+  if (o.params)
+    for (int n = 1; n <= 5; ++n) job.params[n - 1] = ClampToSlider(*style, n, (*o.params)[n - 1]);
+  job.options.softenEdges = o.soften;
+  job.options.texture = o.texture.has_value();
+  job.options.textureStrength = o.strength;
+  job.textureNumber = o.texture;
+  job.autoRotate = o.autoRotate;
+  if (o.frameStyle) {
+    job.options.addFrame = true;
+    FrameSettings& frame = job.finishing.frame;
+    frame.style = *o.frameStyle;
+    if (o.margin) frame.margin = *o.margin;
+    if (o.framePicture) frame.realisticNumber = frame.coloredNumber = *o.framePicture;
+    if (o.panelDistance) frame.panelDistance = *o.panelDistance;
+    if (o.fillColour) frame.fillColour = *o.fillColour;
+    if (o.lineColour) frame.lineColour = *o.lineColour;
+    if (o.tint) {
+      frame.tintRed = (*o.tint)[0];
+      frame.tintGreen = (*o.tint)[1];
+      frame.tintBlue = (*o.tint)[2];
+    }
+    frame.Clamp();
+  }
+  if (o.text) {
+    job.options.addText = true;
+    TextSettings& text = job.finishing.text;
+    text.text = *o.text;
+    if (o.textPosition) text.position = *o.textPosition;
+    if (o.textPlace) {
+      text.horizontal = (*o.textPlace)[0];
+      text.vertical = (*o.textPlace)[1];
+    }
+    if (o.font) text.font.family = *o.font;
+    if (o.fontSize) text.font.size = *o.fontSize;
+    text.font.bold = o.bold;
+    text.font.italic = o.italic;
+    if (o.textColour) text.colour = *o.textColour;
+    text.shadow = !o.noShadow;
+  }
+  job.sourceEdits = o.sourceEdits;
+  return true;
+}
+
 int RunRender(const std::vector<std::string>& args) {
   RenderArguments o;
   if (const auto usage = ParseRenderArguments(args, o)) return UsageError(*usage);
@@ -235,6 +305,79 @@ int RunRender(const std::vector<std::string>& args) {
   return 0;
 }
 
+// `batch [render options] -o OUTDIR [--overwrite] [--jobs N] [--shard K/N] FILE...`: every file
+// (of the shard) rendered as `render` would and written into OUTDIR under the batch window's
+// name and format, on `jobs` threads. A file that cannot be read or written is reported and the
+// batch goes on; the exit status is 0 only when no file failed.
+int RunBatch(const std::vector<std::string>& args) {
+  RenderArguments o;
+  if (const auto usage = ParseRenderArguments(args, o, true)) return UsageError(*usage);
+  RenderJob job;
+  std::string why;
+  if (!PrepareJob(o, job, why)) return Fail(why);
+  // Every file starts the generator from the same seed, so that any number of jobs gives the
+  // same files (without --seed, one taken from the clock for this run).
+  if (o.seed) {
+    job.seed = *o.seed;
+  } else {
+    RandomizeFromClock();
+    job.seed = RandSeed;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(o.output, ec);
+  if (!std::filesystem::is_directory(o.output))
+    return Fail(o.output + ": the output folder cannot be made");
+  std::string folder = o.output;
+  if (folder.back() != '/') folder += '/';
+  const std::vector<std::string> files =
+      o.shard ? ShardOf(o.inputs, o.shard->first, o.shard->second) : o.inputs;
+  const int jobs = std::max(
+      1, std::min(o.jobs > 0 ? o.jobs : static_cast<int>(std::thread::hardware_concurrency()),
+                  static_cast<int>(files.size())));
+  std::optional<HeadlessFonts> fonts;
+  if (o.text) fonts.emplace();
+
+  std::mutex report;
+  std::atomic<std::size_t> next{0};
+  int written = 0, kept = 0, failed = 0;
+  const bool tty = isatty(2) != 0;
+  const auto start = std::chrono::steady_clock::now();
+  auto worker = [&] {
+    // Each thread draws text with its own painter; the fonts are shared by the application.
+    std::optional<QtTextPainter> painter;
+    RenderJob own = job;
+    if (o.text) {
+      painter.emplace();
+      own.finishing.textPainter = &*painter;
+    }
+    for (std::size_t i = next++; i < files.size(); i = next++) {
+      const BatchFileOutcome outcome = ConvertFile(own, files[i], folder, o.overwrite);
+      std::lock_guard lock(report);
+      if (outcome.result == BatchResult::Written) ++written;
+      if (outcome.result == BatchResult::KeptExisting) ++kept;
+      if (outcome.result == BatchResult::Failed) {
+        ++failed;
+        std::fprintf(stderr, "%squillory: %s\n", tty ? "\r\033[K" : "", outcome.message.c_str());
+      }
+      if (tty) {
+        const int done = written + kept + failed;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int left = static_cast<int>(seconds / done * (static_cast<int>(files.size()) - done));
+        std::fprintf(stderr, "\r\033[K%d/%zu files, %d failed, about %d s left", done, files.size(),
+                     failed, left);
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < jobs; ++t) threads.emplace_back(worker);
+  worker();
+  for (std::thread& t : threads) t.join();
+  if (tty) std::fprintf(stderr, "\r\033[K");
+  std::fprintf(stderr, "%d written, %d kept (already there), %d failed\n", written, kept, failed);
+  return failed == 0 ? 0 : 1;
+}
+
 // `-silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM`: INPUT and OUTPUT are
 // required; an empty or missing later argument leaves its setting as it is; "y" ticks the three
 // options ("n" or empty leaves them off). Anything else is a usage error, found before any work.
@@ -292,6 +435,7 @@ std::string UsageText() {
   return R"(Usage:
   quillory render INPUT -o OUTPUT [options]   turn a picture into a drawing
   quillory render --sample -o OUTPUT [options]   the same with the built-in sample picture
+  quillory batch [options] -o OUTDIR [batch options] FILE...   convert many pictures
   quillory -silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM
   quillory --help | --version
 
@@ -329,6 +473,12 @@ render options:
                            sharpen (above 0) -5..5, simplification (median filter) 0..9
   --no-auto-rotate         open a JPEG as stored, not turned upright by its EXIF orientation
 
+batch: the render options, then
+  -o OUTDIR                the folder of the outputs, named "Quillory - " + the input's name
+  --overwrite              replace outputs that exist (kept otherwise)
+  --jobs N                 convert N files at a time (default: one per core)
+  --shard K/N              take every N-th file from the K-th (one machine of N)
+
 -silent: STYLE is the style number + 1, TEXNUM the texture number + 1; "y" ticks SOFTEN, FRAME
 and TEXTURE; an empty argument keeps the setting. The result is written as JPEG (quality 90);
 ".jpg" is added to OUTPUT unless it ends in ".jpg".
@@ -349,6 +499,7 @@ int RunCommand(const std::vector<std::string>& args) {
     return 0;
   }
   if (first == "render") return RunRender(args);
+  if (first == "batch") return RunBatch(args);
   if (first == "-silent") return RunSilent(args);
   return -1;
 }

@@ -1,5 +1,7 @@
 #include "app/cli_arguments.h"
 
+#include "pipeline/batch/batch.h"
+
 #include <charconv>
 #include <climits>
 
@@ -65,7 +67,7 @@ constexpr std::array<const char*, 9> kAnchorNames{"top-left",    "top-middle",  
                                                   "bottom-left", "bottom-middle", "bottom-right"};
 
 std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& args,
-                                                RenderArguments& o) {
+                                                RenderArguments& o, bool batch) {
   using Error = std::optional<std::string>;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -220,15 +222,34 @@ std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& 
         return Error(
             "--retouch needs B,C,S,BLUR,SIMPLIFY: three numbers -100..100, -5..5 and 0..9");
       o.sourceEdits.retouch = RetouchSettings{(*r)[0], (*r)[1], (*r)[2], (*r)[3], (*r)[4]};
+    } else if (batch && a == "--overwrite") {
+      o.overwrite = true;
+    } else if (batch && a == "--jobs") {
+      auto v = value();
+      auto n = v ? ParseWholeNumber(*v) : std::nullopt;
+      if (!n || *n < 1 || *n > 256) return Error("--jobs needs a number 1..256");
+      o.jobs = *n;
+    } else if (batch && a == "--shard") {
+      auto v = value();
+      o.shard = v ? ParseShard(*v) : std::nullopt;
+      if (!o.shard) return Error("--shard needs K/N with 1 <= K <= N");
     } else if (!a.empty() && a[0] == '-') {
       return Error("unknown option " + a);
     } else if (a.empty()) {
       return Error("an empty argument is no picture");
+    } else if (batch) {
+      o.inputs.push_back(a);
     } else if (o.input.empty()) {
       o.input = a;
     } else {
       return Error("more than one input picture");
     }
+  }
+  if (batch) {
+    if (o.sample) return Error("batch takes picture files, not --sample");
+    if (o.inputs.empty()) return Error("batch needs at least one input picture");
+    if (o.output.empty()) return Error("batch needs an output folder (-o)");
+    return std::nullopt;
   }
   if (o.input.empty() == !o.sample) return Error("render needs one input picture (or --sample)");
   if (o.output.empty()) return Error("render needs an output file (-o)");

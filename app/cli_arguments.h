@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/core/host.h"
@@ -45,15 +46,20 @@ struct RenderArguments {
   bool noShadow = false;
   // Applied to the picture before the style: a resize, then the retouch chain.
   SourceEdits sourceEdits;
+  // batch only
+  std::vector<std::string> inputs;
+  bool overwrite = false;
+  int jobs = 0;  // 0: one per core
+  std::optional<std::pair<int, int>> shard;
 };
 
 // A whole decimal int with nothing after it, else nothing.
 std::optional<int> ParseWholeNumber(const std::string& s);
 
-// Parses `args` (args[0] is "render") into `out`. Returns the usage error, or nothing when the
-// arguments are well-formed.
+// Parses `args` (args[0] is "render", or "batch" with `batch`: the batch options and any number
+// of inputs) into `out`. Returns the usage error, or nothing when the arguments are well-formed.
 std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& args,
-                                                RenderArguments& out);
+                                                RenderArguments& out, bool batch = false);
 
 // Checks `-silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM` (args[0] is
 // "-silent"): INPUT and OUTPUT required, later arguments empty, missing or valid. Returns the

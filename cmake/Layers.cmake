@@ -12,6 +12,7 @@ set(QUILLORY_LAYERS
   pipeline/styles
   pipeline/render
   pipeline/parameters
+  pipeline/batch
   qt
   i18n
   workspace

@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libgif-dev libexif-dev libcurl4-openssl-dev
   qt6-image-formats-plugins
   libgtest-dev libbenchmark-dev clang-format
-  fonts-dejavu-core fonts-wqy-microhei qt6-translations-l10n
+  fonts-dejavu-core fonts-wqy-microhei qt6-translations-l10n parallel
   desktop-file-utils appstream shared-mime-info groff-base
   dpkg-dev file
 )

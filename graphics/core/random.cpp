@@ -4,7 +4,7 @@
 
 namespace qy {
 
-std::uint32_t RandSeed = 0;
+thread_local std::uint32_t RandSeed = 0;
 
 void RandomizeFromClock() {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();

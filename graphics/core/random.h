@@ -7,8 +7,9 @@
 
 namespace qy {
 
-// The generator's state; global and persistent between renders.
-extern std::uint32_t RandSeed;
+// The generator's state, persistent between renders. Each thread has its own, so renders on
+// several threads at once (a batch on every core) each repeat exactly from their seed.
+extern thread_local std::uint32_t RandSeed;
 
 // Advances the state, then returns a value in 0..n - 1 (0 for n <= 1, which still advances).
 inline int Random(int n) {

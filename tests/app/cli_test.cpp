@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -506,6 +507,93 @@ TEST_F(CommandLine, OutOfRangeFinishingAndSourceOptionsAreRefusedNamingTheOption
     EXPECT_NE(r.err.find(extra[0]), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out)) << extra[0] << " " << extra[1];
   }
+}
+
+}  // namespace
+}  // namespace qy
+
+namespace qy {
+namespace {
+
+class BatchCommand : public CommandLine {
+ protected:
+  // Five pictures of different sizes and kinds, and one damaged file.
+  std::vector<std::string> MakeInputs() {
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 5; ++i) {
+      const std::string name = Path("in" + std::to_string(i) + (i % 2 ? ".jpg" : ".png"));
+      if (i % 2)
+        WriteJpegFile(name, test::PhotoFixture(60 + i, 40 + i), 95);
+      else
+        WritePngFile(name, test::PhotoFixture(60 + i, 40 + i));
+      inputs.push_back(name);
+    }
+    return inputs;
+  }
+  std::vector<std::string> Args(const std::string& out, const std::vector<std::string>& inputs,
+                                std::vector<std::string> extra) {
+    std::vector<std::string> args = {"batch", "--style", "2", "--seed", "5", "-o", out};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    return args;
+  }
+};
+
+TEST_F(BatchCommand, TwoJobsWriteTheSameBytesAsOne) {
+  const auto inputs = MakeInputs();
+  ASSERT_EQ(RunProgram(Args(Path("one"), inputs, {"--jobs", "1"})).status, 0);
+  ASSERT_EQ(RunProgram(Args(Path("two"), inputs, {"--jobs", "2"})).status, 0);
+  for (const std::string& input : inputs) {
+    const std::string name = "Quillory - " + fs::path(input).filename().string();
+    ASSERT_TRUE(fs::exists(Path("one/" + name))) << name;
+    EXPECT_EQ(Slurp(Path("one/" + name)), Slurp(Path("two/" + name))) << name;
+  }
+  // The output formats follow the input names.
+  auto kindOf = [&](const std::string& name) {
+    const std::string bytes = Slurp(Path(name));
+    return DetectImageKind({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  };
+  EXPECT_EQ(kindOf("one/Quillory - in1.jpg"), ImageKind::Jpeg);
+  EXPECT_EQ(kindOf("one/Quillory - in0.png"), ImageKind::Png);
+}
+
+TEST_F(BatchCommand, ADamagedFileIsReportedTheOthersAreWrittenAndExistingOnesKept) {
+  auto inputs = MakeInputs();
+  std::ofstream(Path("broken.png")) << "no picture";
+  inputs.insert(inputs.begin() + 1, Path("broken.png"));
+  fs::create_directories(Path("out"));
+  std::ofstream(Path("out/Quillory - in0.png")) << "mine";
+  const Result r = RunProgram(Args(Path("out"), inputs, {}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("broken.png"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 failed"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(Path("out/Quillory - in0.png")), "mine");
+  for (int i = 1; i < 5; ++i)
+    EXPECT_TRUE(
+        fs::exists(Path("out/Quillory - in" + std::to_string(i) + (i % 2 ? ".jpg" : ".png"))));
+  EXPECT_FALSE(fs::exists(Path("out/Quillory - broken.png")));
+  // With --overwrite the existing output is replaced.
+  EXPECT_EQ(RunProgram(Args(Path("out"), {inputs[0]}, {"--overwrite"})).status, 0);
+  EXPECT_NE(Slurp(Path("out/Quillory - in0.png")), "mine");
+}
+
+TEST_F(BatchCommand, ShardsTogetherConvertEveryFileOnce) {
+  const auto inputs = MakeInputs();
+  for (int k = 1; k <= 3; ++k)
+    ASSERT_EQ(RunProgram(Args(Path("s" + std::to_string(k)), inputs,
+                              {"--shard", std::to_string(k) + "/3"}))
+                  .status,
+              0);
+  std::multiset<std::string> all;
+  for (int k = 1; k <= 3; ++k)
+    for (const auto& e : fs::directory_iterator(Path("s" + std::to_string(k))))
+      all.insert(e.path().filename().string());
+  EXPECT_EQ(all.size(), inputs.size());
+  for (const std::string& input : inputs)
+    EXPECT_EQ(all.count("Quillory - " + fs::path(input).filename().string()), 1u);
+  EXPECT_EQ(RunProgram(Args(Path("x"), inputs, {"--shard", "4/3"})).status, 2);
+  EXPECT_EQ(RunProgram(Args(Path("x"), inputs, {"--jobs", "0"})).status, 2);
+  EXPECT_EQ(RunProgram({"batch", "-o", Path("x")}).status, 2);
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+#include "pipeline/batch/batch.h"
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+
+#include "graphics/core/random.h"
+#include "graphics/filters/filters.h"
+#include "graphics/io/builtin.h"
+#include "graphics/io/imagefile.h"
+#include "pipeline/model/history.h"
+#include "pipeline/render/render_command.h"
+
+namespace qy {
+
+namespace {
+
+std::string LowerExtension(const std::string& name) {
+  const auto dot = name.find_last_of('.');
+  const auto slash = name.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = name.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+std::string BatchOutputName(const std::string& outputFolder, const std::string& inputPath) {
+  const auto slash = inputPath.find_last_of('/');
+  const std::string name = slash == std::string::npos ? inputPath : inputPath.substr(slash + 1);
+  return outputFolder + "Quillory - " + name;
+}
+
+BatchFormat BatchFormatOf(const std::string& outputName) {
+  const std::string ext = LowerExtension(outputName);
+  if (ext == ".jpg" || ext == ".jpeg") return BatchFormat::Jpeg;
+  if (ext == ".png") return BatchFormat::Png;
+  return BatchFormat::Bmp;
+}
+
+void WriteBatchOutput(const std::string& outputName, const Raster& drawing) {
+  switch (BatchFormatOf(outputName)) {
+    case BatchFormat::Jpeg:
+      WriteJpegFile(outputName, drawing, 90);
+      break;
+    case BatchFormat::Png:
+      WritePngFile(outputName, drawing);
+      break;
+    case BatchFormat::Bmp:
+      WriteBmpFile(outputName, drawing);
+      break;
+  }
+}
+
+std::vector<std::string> ShardOf(const std::vector<std::string>& files, int k, int n) {
+  std::vector<std::string> shard;
+  if (n < 1 || k < 1 || k > n) return shard;
+  for (std::size_t i = static_cast<std::size_t>(k - 1); i < files.size();
+       i += static_cast<std::size_t>(n))
+    shard.push_back(files[i]);
+  return shard;
+}
+
+std::optional<std::pair<int, int>> ParseShard(const std::string& text) {
+  const auto slash = text.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  int k = 0, n = 0;
+  const char* begin = text.data();
+  const char* mid = begin + slash;
+  const char* end = begin + text.size();
+  const auto a = std::from_chars(begin, mid, k);
+  const auto b = std::from_chars(mid + 1, end, n);
+  if (a.ec != std::errc() || a.ptr != mid || b.ec != std::errc() || b.ptr != end || slash == 0)
+    return std::nullopt;
+  if (n < 1 || k < 1 || k > n) return std::nullopt;
+  return std::pair{k, n};
+}
+
+std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing) {
+  PlainHost host(job.params);
+  host.options = job.options;
+  if (job.textureNumber) {
+    const int n = *job.textureNumber;
+    CopyImageCell(BuiltinPicture(builtin::kTextureSet), host.shared.paperTexture, 256, 256, n % 5,
+                  n / 5);
+  }
+  // A resize or retouch asked for applies to the picture before the style, as in `render`.
+  if (std::string bad = ApplySourceEdits(source, job.sourceEdits, host); !bad.empty()) return bad;
+  Workspace ws;
+  ws.finishing = job.finishing;
+  ws.drawing = source;
+  ws.source = std::move(source);
+  UpdateNaturalSizes(ws, host);
+  host.shared.sourceMean = SourceMeanColour(ws.source);
+  // Each render starts the generator from the job's seed, on this thread's own state.
+  RandSeed = job.seed;
+  const std::string why = RenderStyleOrExplain(job.style, ws, host);
+  if (why.empty()) drawing = std::move(ws.drawing);
+  return why;
+}
+
+BatchFileOutcome ConvertFile(const RenderJob& job, const std::string& input,
+                             const std::string& outputFolder, bool overwrite) {
+  BatchFileOutcome outcome;
+  outcome.output = BatchOutputName(outputFolder, input);
+  std::error_code ec;
+  if (!overwrite && std::filesystem::exists(outcome.output, ec)) {
+    outcome.result = BatchResult::KeptExisting;
+    return outcome;
+  }
+  try {
+    Raster drawing;
+    const std::string why = RenderWithJob(
+        job, ReadImageFile(input, DecodeOptions{.autoRotate = job.autoRotate}).raster, drawing);
+    if (!why.empty()) {
+      outcome.message = input + ": " + why;
+      return outcome;
+    }
+    WriteBatchOutput(outcome.output, drawing);
+    outcome.result = BatchResult::Written;
+  } catch (const std::bad_alloc&) {
+    outcome.message = input + ": there is not enough memory for this picture";
+  } catch (const std::exception& e) {
+    outcome.message = e.what();
+  }
+  return outcome;
+}
+
+}  // namespace qy

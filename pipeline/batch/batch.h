@@ -1,0 +1,66 @@
+#pragma once
+// Batch conversion without windows: the output name and format of each input, the share of a
+// file list that one machine of several takes, and the conversion of one file with a prepared
+// render job. The batch window and the `quillory batch` command both use it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/core/host.h"
+#include "graphics/core/raster.h"
+#include "pipeline/model/finishing_settings.h"
+#include "pipeline/model/source_tools.h"
+
+namespace qy {
+
+// The output of an input file: the output folder used as a plain prefix, then "Quillory - ",
+// then the input's file name with its extension.
+std::string BatchOutputName(const std::string& outputFolder, const std::string& inputPath);
+
+enum class BatchFormat { Jpeg, Png, Bmp };
+// By the output name's extension in lower case: ".jpg"/".jpeg" JPEG (quality 90), ".png" PNG,
+// anything else a bitmap file under the name as it stands.
+BatchFormat BatchFormatOf(const std::string& outputName);
+// Writes the drawing in the batch's format for that name (to a temporary file renamed over the
+// name, so a failed write leaves nothing half-written).
+void WriteBatchOutput(const std::string& outputName, const Raster& drawing);
+
+// The files of shard k of n (k = 1..n): every n-th file starting with the k-th, so that n
+// machines given k = 1..n together convert every file exactly once.
+std::vector<std::string> ShardOf(const std::vector<std::string>& files, int k, int n);
+// Parses "K/N" (1 <= K <= N); nullopt when it is not that.
+std::optional<std::pair<int, int>> ParseShard(const std::string& text);
+
+// Everything a render of one file needs besides the file: the style, its sliders, the options,
+// the finishing settings, the paper texture and the generator's seed.
+struct RenderJob {
+  int style = 0;
+  std::array<int, 5> params{};
+  FinishingOptions options;
+  FinishingSettings finishing;
+  std::optional<int> textureNumber;
+  std::uint32_t seed = 0;
+  bool autoRotate = true;   // JPEG turned upright by its camera's orientation
+  SourceEdits sourceEdits;  // resize and retouch of the picture before the style
+};
+
+// Renders `source` with the job into `drawing` through the render command, on the calling
+// thread with its own host and generator state (so jobs may run on several threads at once).
+// Returns an empty string, or why the render could not run.
+std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing);
+
+enum class BatchResult { Written, KeptExisting, Failed };
+struct BatchFileOutcome {
+  BatchResult result = BatchResult::Failed;
+  std::string output;
+  std::string message;  // why it failed, naming the file
+};
+// Reads the input, renders it and writes the output (an existing output is kept unless
+// `overwrite`). Never throws: a file that cannot be read or written is a Failed outcome.
+BatchFileOutcome ConvertFile(const RenderJob& job, const std::string& input,
+                             const std::string& outputFolder, bool overwrite);
+
+}  // namespace qy
