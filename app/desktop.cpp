@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 
+#include "automation/batch_window.h"
 #include "workspace/full_screen_preview.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
@@ -178,7 +179,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   create("Form11", "30 %", [&] { ShellWindow(main, "TForm11", "Source image modifications"); });
   create("Form9", "40 %", [&] { ShellWindow(main, "TForm9", "Add text"); });
   create("Form8", "50 %", [&] { ShellWindow(main, "TForm8", "How about a coffee?"); });
-  create("Form2", "60 %", [&] { ShellWindow(main, "TForm2", "Batch processing"); });
+  create("Form2", "60 %", [&] { InstallBatchWindow(*main); });
   create("Form3", "70 %", [&] { ShellWindow(main, "TForm3", "About Quillory"); });
   create("Form4", "80 %", [&] { main->CreateParametersWindow(); });
   create("Form5", "90 %", [&] { ShellWindow(main, "TForm5", "Frame parameters"); });

@@ -427,6 +427,24 @@ void MainWindow::TakeNewPicture(Raster picture) {
   ShowPictures();
 }
 
+QString MainWindow::OpenBatchPicture(const QString& path) {
+  try {
+    DecodedImage image = ReadImageFile(QFile::encodeName(path).toStdString());
+    SetZoom(100);
+    TakeNewPicture(std::move(image.raster));
+  } catch (const std::exception& e) {
+    return QString::fromStdString(e.what());
+  }
+  // The mean colour that the styles read follows the source, as after opening a file.
+  host_.shared.sourceMean = SourceMeanColour(ws_.source);
+  currentFileName_ = QFileInfo(path).fileName().toStdString();
+  openDialogFile_ = path;
+  SetStatus(currentFileName_);
+  SetZoom(100);
+  CenterImages();
+  return {};
+}
+
 void MainWindow::Openpicture1Click() {
   if (Busy()) return;
   if (params_ && params_->isVisible()) {

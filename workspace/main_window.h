@@ -109,6 +109,9 @@ class MainWindow : public QMainWindow {
   void Colleruneimagedepuislepressepapier1Click();  // Paste
   // Downloads and opens a picture address; false (with a message) when it failed.
   bool OpenAddress(const QString& address);
+  // The batch opens a file: it becomes the source and the drawing, shown at 100 % and centred,
+  // without a history entry. Returns an empty string, or why the file could not be read.
+  QString OpenBatchPicture(const QString& path);
   // A picture that arrived from anywhere becomes the source and the drawing.
   void TakeNewPicture(Raster picture);
 

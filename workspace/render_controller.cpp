@@ -28,6 +28,10 @@ void RenderController::RequestRender(int ms) {
   timer1_->start(ms);
 }
 
+void RenderController::CancelRender() {
+  timer1_->stop();
+}
+
 bool RenderController::RenderPending() const {
   return timer1_->isActive();
 }

@@ -37,6 +37,8 @@ class RenderController : public QObject {
   // Draw!: arms Timer1 with `ms` milliseconds; it ticks until the render can start.
   void RequestRender(int ms);
   bool RenderPending() const;
+  // Disarms the render timer (a render armed but not started does not start).
+  void CancelRender();
   // Escape / "Interrupt process (ESC)": during a render, asks and on OK requests the stop
   // (with `alsoBatch`, also the batch's).
   void RequestStop(bool alsoBatch);

@@ -1,0 +1,297 @@
+#include "automation/batch_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include "i18n/tr.h"
+#include "pipeline/batch/batch.h"
+#include "workspace/actions.h"
+#include "workspace/main_window.h"
+#include "workspace/parameters_window.h"
+#include "workspace/render_controller.h"
+
+namespace qy {
+
+namespace {
+
+QString FolderOf(const QString& file) {
+  return QFileInfo(file).absolutePath() + "/";
+}
+
+}  // namespace
+
+BatchWindow::BatchWindow(RenderController& render, ParametersWindow* parameters,
+                         std::function<QString(const QString&)> openPicture, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint),
+      render_(render),
+      parameters_(parameters),
+      openPicture_(std::move(openPicture)) {
+  setObjectName("TForm2");
+  setWindowTitle(Tr(36));
+  setAcceptDrops(true);
+  auto* grid = new QGridLayout(this);
+  auto* label1 = new QLabel(Tr(33));
+  label1->setObjectName("Label1");
+  grid->addWidget(label1, 0, 0, 1, 3);
+  list_ = new QListWidget;
+  list_->setObjectName("ListBox1");
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->installEventFilter(this);
+  list_->setMinimumSize(420, 200);
+  grid->addWidget(list_, 1, 0, 1, 3);
+  auto* add = new QPushButton(Tr(37));
+  add->setObjectName("Button1");
+  connect(add, &QPushButton::clicked, this, &BatchWindow::Button1Click);
+  grid->addWidget(add, 2, 0);
+  auto* label2 = new QLabel(Tr(34));
+  label2->setObjectName("Label2");
+  grid->addWidget(label2, 3, 0, 1, 3);
+  folder_ = new QLineEdit;
+  folder_->setObjectName("Edit1");
+  // A folder typed by hand that does not exist is not kept.
+  connect(folder_, &QLineEdit::editingFinished, this, [this] {
+    if (!folder_->text().isEmpty() && !QFileInfo(folder_->text()).isDir()) folder_->clear();
+  });
+  grid->addWidget(folder_, 4, 0, 1, 2);
+  auto* choose = new QPushButton("...");
+  choose->setObjectName("Button2");
+  connect(choose, &QPushButton::clicked, this, &BatchWindow::Button2Click);
+  grid->addWidget(choose, 4, 2);
+  overwrite_ = new QCheckBox(Tr(35));
+  overwrite_->setObjectName("CheckBox1");
+  grid->addWidget(overwrite_, 5, 0, 1, 3);
+  cancel_ = new QPushButton(Tr(38));
+  cancel_->setObjectName("Button4");
+  connect(cancel_, &QPushButton::clicked, this, &BatchWindow::Button4Click);
+  grid->addWidget(cancel_, 6, 1);
+  process_ = new QPushButton(Tr(39));
+  process_->setObjectName("Button5");
+  process_->setDefault(true);
+  connect(process_, &QPushButton::clicked, this, &BatchWindow::Button5Click);
+  grid->addWidget(process_, 6, 2);
+  closeTimer_ = new QTimer(this);
+  closeTimer_->setObjectName("Timer1");
+  closeTimer_->setSingleShot(true);
+  connect(closeTimer_, &QTimer::timeout, this, [this] {
+    render_.Host().flags.batchStopRequested = false;
+    close();
+  });
+}
+
+QStringList BatchWindow::Files() const {
+  QStringList files;
+  for (int i = 0; i < list_->count(); ++i) files << list_->item(i)->text();
+  return files;
+}
+
+void BatchWindow::AddFiles(const QStringList& paths) {
+  list_->addItems(paths);
+  if (folder_->text().isEmpty() && list_->count() > 0)
+    folder_->setText(FolderOf(list_->item(0)->text()));
+}
+
+QString BatchWindow::OutputFolder() const {
+  return folder_->text();
+}
+
+void BatchWindow::SetOutputFolder(const QString& folder) {
+  folder_->setText(folder);
+}
+
+void BatchWindow::Button1Click() {
+  if (render_.Busy()) return;
+  const QStringList chosen = QFileDialog::getOpenFileNames(
+      this, QString(), QString(),
+      "All Image Files (*.jpg *.jpeg *.png *.bmp);;PNG Image Files (*.png);;BMP Image Files "
+      "(*.bmp);;JPEG Image Files (*.jpg *.jpeg)");
+  if (!chosen.isEmpty() && folder_->text().isEmpty()) folder_->setText(FolderOf(chosen.first()));
+  list_->addItems(chosen);
+}
+
+void BatchWindow::Button2Click() {
+  if (render_.Busy()) return;
+  const QString dir = QFileDialog::getExistingDirectory(this, "Select a directory");
+  if (!dir.isEmpty()) folder_->setText(QDir(dir).absolutePath() + "/");
+}
+
+void BatchWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void BatchWindow::dropEvent(QDropEvent* event) {
+  QStringList files;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  AddFiles(files);
+  event->acceptProposedAction();
+}
+
+bool BatchWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !running_) {
+    for (QListWidgetItem* item : list_->selectedItems()) delete item;
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void BatchWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  render_.Host().flags.stopRequested = false;
+  render_.Host().flags.batchStopRequested = false;
+  render_.Host().flags.batchShown = true;
+}
+
+void BatchWindow::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    // Closing the window is a cancel: the run ends at its next check and the window closes.
+    Button4Click();
+    event->ignore();
+    return;
+  }
+  DesktopHost& host = render_.Host();
+  host.flags.stopRequested = false;
+  host.flags.busy = false;
+  host.flags.batchShown = false;
+  QWidget::closeEvent(event);
+}
+
+void BatchWindow::Button4Click() {
+  DesktopHost& host = render_.Host();
+  host.flags.stopRequested = true;
+  host.flags.batchStopRequested = true;
+  closeTimer_->start(1000);
+}
+
+void BatchWindow::WaitForRender() {
+  DesktopHost& host = render_.Host();
+  // The render runs from inside this pump when the render timer fires; Cancel stays responsive.
+  while (host.flags.busy) {
+    if (host.flags.batchStopRequested && render_.RenderPending()) {
+      // Cancelled before the render started: nothing runs any more.
+      render_.CancelRender();
+      host.flags.busy = false;
+      break;
+    }
+    host.ProcessMessages();
+    if (host.flags.busy) QThread::msleep(2);
+  }
+}
+
+void BatchWindow::SaveImage(const QString& input) {
+  const std::string output = BatchOutputName(folder_->text().toStdString(), input.toStdString());
+  render_.Host().ProcessMessages();
+  if (QFileInfo::exists(QString::fromStdString(output)) && !overwrite_->isChecked()) return;
+  try {
+    WriteBatchOutput(output, render_.Pictures().drawing);
+    ++written_;
+  } catch (const std::exception& e) {
+    failures_ << QString::fromStdString(e.what());
+  }
+}
+
+void BatchWindow::Button5Click() {
+  if (render_.Busy() || running_) return;
+  if (list_->count() == 0) {
+    close();
+    return;
+  }
+  DesktopHost& host = render_.Host();
+  host.flags.stopRequested = false;
+  host.flags.batchStopRequested = false;
+  failures_.clear();
+  written_ = 0;
+  running_ = true;
+  const QStringList files = Files();
+  // The first picture that opens is where the user tunes the style.
+  int first = 0;
+  for (; first < files.size(); ++first) {
+    const QString why = openPicture_(files[first]);
+    if (why.isEmpty()) break;
+    failures_ << why;
+    emit fileDone(first);
+  }
+  if (first < files.size() && parameters_) {
+    render_.CancelRender();
+    // Draw! or closing the parameters window starts the run with the sliders as they stand.
+    parameters_->setWindowModality(Qt::ApplicationModal);
+    parameters_->ShowWindow();
+    QEventLoop wait;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &wait, [&] {
+      if (!parameters_->isVisible() || host.flags.batchStopRequested) wait.quit();
+    });
+    poll.start(20);
+    wait.exec();
+    parameters_->hide();
+    parameters_->setWindowModality(Qt::NonModal);
+  }
+  for (int i = first; i < files.size() && !host.flags.batchStopRequested; ++i) {
+    list_->setCurrentRow(i);
+    if (i > first) {
+      const QString why = openPicture_(files[i]);
+      if (!why.isEmpty()) {
+        // Reported at the end; the batch goes on.
+        failures_ << why;
+        emit fileDone(i);
+        continue;
+      }
+    }
+    host.flags.stopRequested = false;
+    render_.RequestRender(100);
+    host.flags.busy = true;
+    WaitForRender();
+    if (host.flags.batchStopRequested) break;
+    host.ProcessMessages();
+    SaveImage(files[i]);
+    emit fileDone(i);
+  }
+  EndRun();
+}
+
+void BatchWindow::EndRun() {
+  running_ = false;
+  if (parameters_) parameters_->hide();
+  list_->clear();
+  const bool cancelled = render_.Host().flags.batchStopRequested;
+  if (!failures_.isEmpty())
+    render_.Dialogs().Error(this, "These files could not be converted:\n\n" + failures_.join("\n"));
+  if (cancelled) {
+    if (!closeTimer_->isActive()) closeTimer_->start(1000);
+  } else {
+    close();
+  }
+}
+
+BatchWindow* InstallBatchWindow(MainWindow& main) {
+  auto* batch = new BatchWindow(
+      main.Render(), main.CreateParametersWindow(),
+      [&main](const QString& path) { return main.OpenBatchPicture(path); }, &main);
+  main.Actions().Bind(Command::Batch, [&main, batch] {
+    if (ParametersWindow* p = main.Parameters(); p && p->isVisible()) p->close();
+    batch->show();
+    batch->raise();
+    batch->activateWindow();
+  });
+  return batch;
+}
+
+}  // namespace qy

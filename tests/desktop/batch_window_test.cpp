@@ -1,0 +1,96 @@
+// The batch window driven as a user would: files in the list, the output folder, Process,
+// Draw! in the parameters window, and Cancel.
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "automation/batch_window.h"
+#include "desktop/desktop_support.h"
+#include "graphics/io/imagefile.h"
+#include "support/fixtures.h"
+#include "workspace/actions.h"
+
+namespace qy::test {
+namespace {
+
+struct BatchDesk : Desktop {
+  BatchWindow* batch = InstallBatchWindow(*main);
+  QTemporaryDir dir;
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QString Write(const QString& name, const Raster& picture) {
+    if (name.endsWith(".png"))
+      WritePngFile(Path(name).toStdString(), picture);
+    else
+      WriteBmpFile(Path(name).toStdString(), picture);
+    return Path(name);
+  }
+  // Process; Draw! in the parameters window, shown for tuning, starts the run.
+  void Run() {
+    main->Actions().Trigger(Command::Batch);
+    QTimer::singleShot(50, params, [this] { params->SpeedButton1Click(); });
+    batch->Button5Click();
+  }
+};
+
+TEST(BatchWindow, ConvertsTheListReportsADamagedFileAndKeepsExistingOutputs) {
+  BatchDesk d;
+  QDir().mkpath(d.Path("out"));
+  const QString a = d.Write("a.png", PhotoFixture(50, 40));
+  QFile broken(d.Path("broken.png"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("no picture here");
+  broken.close();
+  const QString c = d.Write("c.bmp", PhotoFixture(30, 20));
+  QFile mine(d.Path("out/Quillory - c.bmp"));
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("mine");
+  mine.close();
+  d.batch->AddFiles({a, d.Path("broken.png"), c});
+  d.batch->SetOutputFolder(d.Path("out") + "/");
+  d.Run();
+
+  const Raster drawing = ReadImageFile(d.Path("out/Quillory - a.png").toStdString()).raster;
+  EXPECT_EQ(drawing.Width(), 50);
+  EXPECT_NE(drawing, PhotoFixture(50, 40));                        // a drawing, not the photo
+  EXPECT_EQ(QFileInfo(d.Path("out/Quillory - c.bmp")).size(), 4);  // kept
+  EXPECT_FALSE(QFileInfo::exists(d.Path("out/Quillory - broken.png")));
+  EXPECT_EQ(d.batch->Written(), 1);
+  ASSERT_EQ(d.batch->Failures().size(), 1);
+  EXPECT_TRUE(d.dialogs->lastError.contains("broken.png")) << d.dialogs->lastError.toStdString();
+  EXPECT_FALSE(d.batch->isVisible());
+  EXPECT_FALSE(d.main->HostRef().flags.batchShown);
+}
+
+TEST(BatchWindow, CancelAfterTheFirstFileWritesNothingMoreAndClosesASecondLater) {
+  BatchDesk d;
+  QDir().mkpath(d.Path("out"));
+  QStringList files;
+  for (int i = 0; i < 3; ++i) files << d.Write(QString("p%1.png").arg(i), PhotoFixture(40 + i, 30));
+  d.batch->AddFiles(files);
+  d.batch->SetOutputFolder(d.Path("out") + "/");
+  QObject::connect(d.batch, &BatchWindow::fileDone, d.batch, [&](int index) {
+    if (index == 0) d.batch->Button4Click();
+  });
+  d.Run();
+  EXPECT_TRUE(QFileInfo::exists(d.Path("out/Quillory - p0.png")));
+  EXPECT_FALSE(QFileInfo::exists(d.Path("out/Quillory - p1.png")));
+  EXPECT_FALSE(QFileInfo::exists(d.Path("out/Quillory - p2.png")));
+  EXPECT_EQ(QDir(d.Path("out")).entryList(QDir::Files).size(), 1);  // no partial file either
+  EXPECT_TRUE(RunLoopUntil([&] { return !d.batch->isVisible(); }, 3000));
+  EXPECT_FALSE(d.main->HostRef().flags.batchStopRequested);
+}
+
+TEST(BatchWindow, AnEmptyListClosesTheWindowAndDroppedFilesFillTheFolder) {
+  BatchDesk d;
+  d.main->Actions().Trigger(Command::Batch);
+  ASSERT_TRUE(d.batch->isVisible());
+  d.batch->Button5Click();
+  EXPECT_FALSE(d.batch->isVisible());
+  d.batch->AddFiles({d.Path("x/one.jpg")});
+  EXPECT_EQ(d.batch->OutputFolder(), QFileInfo(d.Path("x/one.jpg")).absolutePath() + "/");
+}
+
+}  // namespace
+}  // namespace qy::test
