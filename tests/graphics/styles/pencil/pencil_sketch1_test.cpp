@@ -34,8 +34,8 @@ TEST(RotateByAngle, TinyAndEmptyPicturesStayInside) {
     int w, h, rotatedW, rotatedH;
   };
   PlainHost host;
-  for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 1, 0, 0}, Case{2, 1, 1, 0}, Case{3, 3, 2, 2},
-                        Case{1, 7, 3, 4}}) {
+  for (const Case& c :
+       {Case{0, 0, 0, 0}, Case{1, 1, 0, 0}, Case{2, 1, 1, 0}, Case{3, 3, 2, 2}, Case{1, 7, 3, 4}}) {
     Raster dst;
     RotateByAngle(Uniform(c.w, c.h, kBlack), dst, 40, host);
     EXPECT_EQ(dst.Width(), c.rotatedW) << c.w << " x " << c.h;
