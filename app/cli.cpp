@@ -239,59 +239,14 @@ int RunRender(const std::vector<std::string>& args) {
   if (const std::string bad = ApplySourceEdits(picture, o.sourceEdits, host); !bad.empty())
     return UsageError(bad);
   OpenSource(ws, host, std::move(picture));
-  if (!o.paramsFile.empty()) {
-    // The style and its five parameters as the file's selected row gives them.
-    try {
-      ParametersModel model;
-      LoadParameterFile(o.paramsFile, model);
-      o.style = model.styleNumber;
-      o.params = std::array<int, 5>{model.Param(1), model.Param(2), model.Param(3), model.Param(4),
-                                    model.Param(5)};
-    } catch (const std::exception& e) {
-      return Fail(e.what());
-    }
-  }
+  RenderJob job;
   std::string why;
-  const StyleEntry* style = RenderableStyle(o.style, why);
-  if (!style) return Fail(why);
-  host.params = style->Defaults();
-  if (o.params)
-    for (int n = 1; n <= 5; ++n) host.params[n - 1] = ClampToSlider(*style, n, (*o.params)[n - 1]);
-  host.options.softenEdges = o.soften;
-  host.options.texture = o.texture.has_value();
-  host.options.textureStrength = o.strength;
-  if (o.texture) ChooseTexture(host, *o.texture);
-  if (o.frameStyle) {
-    host.options.addFrame = true;
-    FrameSettings& frame = ws.finishing.frame;
-    frame.style = *o.frameStyle;
-    if (o.margin) frame.margin = *o.margin;
-    if (o.framePicture) frame.realisticNumber = frame.coloredNumber = *o.framePicture;
-    if (o.panelDistance) frame.panelDistance = *o.panelDistance;
-    if (o.fillColour) frame.fillColour = *o.fillColour;
-    if (o.lineColour) frame.lineColour = *o.lineColour;
-    if (o.tint) {
-      frame.tintRed = (*o.tint)[0];
-      frame.tintGreen = (*o.tint)[1];
-      frame.tintBlue = (*o.tint)[2];
-    }
-    frame.Clamp();
-  }
+  if (!PrepareJob(o, job, why)) return Fail(why);
+  host.params = job.params;
+  host.options = job.options;
+  if (job.textureNumber) ChooseTexture(host, *job.textureNumber);
+  ws.finishing = job.finishing;
   if (o.text) {
-    host.options.addText = true;
-    TextSettings& text = ws.finishing.text;
-    text.text = *o.text;
-    if (o.textPosition) text.position = *o.textPosition;
-    if (o.textPlace) {
-      text.horizontal = (*o.textPlace)[0];
-      text.vertical = (*o.textPlace)[1];
-    }
-    if (o.font) text.font.family = *o.font;
-    if (o.fontSize) text.font.size = *o.fontSize;
-    text.font.bold = o.bold;
-    text.font.italic = o.italic;
-    if (o.textColour) text.colour = *o.textColour;
-    text.shadow = !o.noShadow;
     fonts.emplace();
     ws.finishing.textPainter = &fonts->Painter();
   }
