@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 
+#include "app/help_menu.h"
 #include "automation/batch_window.h"
 #include "workspace/full_screen_preview.h"
 #include "workspace/main_window.h"
@@ -173,14 +174,13 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   };
   create("Form1", nullptr, [&] { main = new MainWindow; });
   if (!main) return 1;
-  create("Form12", nullptr, [&] { ShellWindow(main, "TForm12", "Credits"); });
+  // The about (Form3), credits (Form12) and coffee (Form8) windows with the Help menu.
+  create("Form12", nullptr, [&] { InstallHelpCommands(*main); });
   create("Form13", "10 %", [&] { ShellWindow(main, "TForm13", "Manual brush"); });
   create("Form10", "20 %", [&] { ShellWindow(main, "TForm10", "Resize source image"); });
   create("Form11", "30 %", [&] { ShellWindow(main, "TForm11", "Source image modifications"); });
   create("Form9", "40 %", [&] { ShellWindow(main, "TForm9", "Add text"); });
-  create("Form8", "50 %", [&] { ShellWindow(main, "TForm8", "How about a coffee?"); });
   create("Form2", "60 %", [&] { InstallBatchWindow(*main); });
-  create("Form3", "70 %", [&] { ShellWindow(main, "TForm3", "About Quillory"); });
   create("Form4", "80 %", [&] { main->CreateParametersWindow(); });
   create("Form5", "90 %", [&] { ShellWindow(main, "TForm5", "Frame parameters"); });
   create("Form6", "100 %", [&] { ShellWindow(main, "TForm6", "Print preview"); });

@@ -14,7 +14,7 @@ namespace qy {
 
 struct DonationSettings {
   std::string paymentPage = "https://www.paypal.com/cgi-bin/webscr";
-  std::string account = "donate@quillory.example";
+  std::string account = "team@quillory.org";
 };
 
 // The address a payment button opens for amount row `row` (-1: none selected).

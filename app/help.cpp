@@ -276,7 +276,7 @@ void Aideenligne1Click(QWidget* parent, UserDialogs& dialogs, const HelpSettings
   if (!dialogs.Confirm(parent, QMessageBox::Question, QString(),
                        QString::fromStdString(UiText(25))))
     return;
-  const std::string address = OnlineHelpAddress(settings.site);
+  const std::string& address = settings.page;
   bool reachable = false;
   if (!RunWithProgress(parent, QString::fromStdString(UiText(24)),
                        [&](const std::atomic<bool>& cancel) {

@@ -15,10 +15,11 @@ namespace qy {
 class UserDialogs;
 
 struct HelpSettings {
-  std::string site = "https://quillory.example/";
+  std::string page = "https://quillory.org/quillory-help/";  // the site's help page
   bool preferOffline = false;
 };
 
+// The help page under the site's root `site`.
 std::string OnlineHelpAddress(const std::string& site);
 
 // Whether `address` answers a request within `timeoutSeconds` (any non-error status).
@@ -37,7 +38,7 @@ QString OfflineHelpHtml(const QString& examplesFolder);
 // could not be written).
 QString WriteOfflineHelp();
 
-// The Online help command (F1): asks whether to go to the web site; on OK opens its help page,
+// The Online help command (F1): asks whether to go to the web site; on OK opens the help page,
 // or the offline page when the site does not answer. With `preferOffline` it opens the offline
 // page at once.
 void Aideenligne1Click(QWidget* parent, UserDialogs& dialogs, const HelpSettings& settings);

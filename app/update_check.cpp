@@ -84,7 +84,7 @@ std::string DownloadPageAddress(std::string_view site) {
   return JoinSite(site, "download-quillory/");
 }
 
-UpdateCheckResult CheckForUpdate(const std::string& site, std::string_view runningVersion,
+UpdateCheckResult CheckForUpdate(const std::string& versionFile, std::string_view runningVersion,
                                  long timeoutSeconds, const std::atomic<bool>* cancel) {
   UpdateCheckResult result;
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -93,7 +93,7 @@ UpdateCheckResult CheckForUpdate(const std::string& site, std::string_view runni
     result.error = "the network library could not start";
     return result;
   }
-  const std::string address = VersionFileAddress(site);
+  const std::string& address = versionFile;
   Transfer transfer;
   transfer.cancel = cancel;
   char error[CURL_ERROR_SIZE] = {};
@@ -137,13 +137,14 @@ UpdateCheckResult CheckForUpdate(const std::string& site, std::string_view runni
   return result;
 }
 
-void Check4Update(QWidget* parent, UserDialogs& dialogs, const std::string& site,
-                  std::string_view runningVersion, long timeoutSeconds) {
+void Check4Update(QWidget* parent, UserDialogs& dialogs, const std::string& versionFile,
+                  const std::string& downloadPage, std::string_view runningVersion,
+                  long timeoutSeconds) {
   UpdateCheckResult result;
   const std::string running(runningVersion);
   const bool finished = RunWithProgress(
       parent, QString::fromStdString(UiText(180)), [&](const std::atomic<bool>& cancel) {
-        result = CheckForUpdate(site, running, timeoutSeconds, &cancel);
+        result = CheckForUpdate(versionFile, running, timeoutSeconds, &cancel);
       });
   if (!finished) return;  // the user gave up: nothing to tell
   switch (result.outcome) {
@@ -154,7 +155,7 @@ void Check4Update(QWidget* parent, UserDialogs& dialogs, const std::string& site
       const QString question =
           QString::fromStdString(UiText(182) + " " + result.serverVersion + " ?");
       if (dialogs.Confirm(parent, QMessageBox::Question, QString(), question))
-        OpenWebPage(QString::fromStdString(DownloadPageAddress(site)));
+        OpenWebPage(QString::fromStdString(downloadPage));
       break;
     }
     case UpdateCheckResult::Outcome::Failed:

@@ -37,17 +37,18 @@ struct UpdateCheckResult {
   std::string error;          // Failed: a readable reason
 };
 
-// Fetches the version file over http or https (the platform's proxy variables apply) and
-// compares. `timeoutSeconds` bounds the whole transfer; setting `*cancel` ends it within about
-// a tenth of a second. Safe to call from a worker thread.
-UpdateCheckResult CheckForUpdate(const std::string& site, std::string_view runningVersion,
+// Fetches the version file at `versionFile` over http or https (the platform's proxy
+// variables apply) and compares. `timeoutSeconds` bounds the whole transfer; setting `*cancel` ends
+// it within about a tenth of a second. Safe to call from a worker thread.
+UpdateCheckResult CheckForUpdate(const std::string& versionFile, std::string_view runningVersion,
                                  long timeoutSeconds = 10,
                                  const std::atomic<bool>* cancel = nullptr);
 
 // The menu command: runs the check on a worker thread behind a modal progress window with
 // Cancel, then tells the result through `dialogs` (the up-to-date message, the download
-// question, which opens the download page in the browser on OK, or the failure).
-void Check4Update(QWidget* parent, UserDialogs& dialogs, const std::string& site,
-                  std::string_view runningVersion, long timeoutSeconds = 10);
+// question, which opens `downloadPage` in the browser on OK, or the failure).
+void Check4Update(QWidget* parent, UserDialogs& dialogs, const std::string& versionFile,
+                  const std::string& downloadPage, std::string_view runningVersion,
+                  long timeoutSeconds = 10);
 
 }  // namespace qy

@@ -44,10 +44,9 @@ BatchWindow::BatchWindow(RenderController& render, ParametersWindow* parameters,
       parameters_(parameters),
       openPicture_(std::move(openPicture)) {
   setObjectName("TForm2");
-  setWindowTitle(Tr(36));
   setAcceptDrops(true);
   auto* grid = new QGridLayout(this);
-  auto* label1 = new QLabel(Tr(33));
+  auto* label1 = new QLabel;
   label1->setObjectName("Label1");
   grid->addWidget(label1, 0, 0, 1, 3);
   list_ = new QListWidget;
@@ -57,11 +56,11 @@ BatchWindow::BatchWindow(RenderController& render, ParametersWindow* parameters,
   list_->installEventFilter(this);
   list_->setMinimumSize(420, 200);
   grid->addWidget(list_, 1, 0, 1, 3);
-  auto* add = new QPushButton(Tr(37));
+  auto* add = new QPushButton;
   add->setObjectName("Button1");
   connect(add, &QPushButton::clicked, this, &BatchWindow::Button1Click);
   grid->addWidget(add, 2, 0);
-  auto* label2 = new QLabel(Tr(34));
+  auto* label2 = new QLabel;
   label2->setObjectName("Label2");
   grid->addWidget(label2, 3, 0, 1, 3);
   folder_ = new QLineEdit;
@@ -75,14 +74,14 @@ BatchWindow::BatchWindow(RenderController& render, ParametersWindow* parameters,
   choose->setObjectName("Button2");
   connect(choose, &QPushButton::clicked, this, &BatchWindow::Button2Click);
   grid->addWidget(choose, 4, 2);
-  overwrite_ = new QCheckBox(Tr(35));
+  overwrite_ = new QCheckBox;
   overwrite_->setObjectName("CheckBox1");
   grid->addWidget(overwrite_, 5, 0, 1, 3);
-  cancel_ = new QPushButton(Tr(38));
+  cancel_ = new QPushButton;
   cancel_->setObjectName("Button4");
   connect(cancel_, &QPushButton::clicked, this, &BatchWindow::Button4Click);
   grid->addWidget(cancel_, 6, 1);
-  process_ = new QPushButton(Tr(39));
+  process_ = new QPushButton;
   process_->setObjectName("Button5");
   process_->setDefault(true);
   connect(process_, &QPushButton::clicked, this, &BatchWindow::Button5Click);
@@ -93,6 +92,15 @@ BatchWindow::BatchWindow(RenderController& render, ParametersWindow* parameters,
   connect(closeTimer_, &QTimer::timeout, this, [this] {
     render_.Host().flags.batchStopRequested = false;
     close();
+  });
+  BindCaptions(this, [this, label1, add, label2] {
+    setWindowTitle(Tr(36));
+    label1->setText(Tr(33));
+    add->setText(Tr(37));
+    label2->setText(Tr(34));
+    overwrite_->setText(Tr(35));
+    cancel_->setText(Tr(38));
+    process_->setText(Tr(39));
   });
 }
 

@@ -1,11 +1,13 @@
 #include "workspace/actions.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 
+#include "i18n/apply_language.h"
 #include "i18n/tr.h"
 
 namespace qy {
@@ -13,6 +15,10 @@ namespace qy {
 namespace {
 
 using W = EnabledWhen;
+
+// Items whose caption is shown exactly as written: the languages, whose names carry an access
+// key only where that language's keyboard has the letter.
+constexpr const char* kKeepCaption = "keepCaption";
 
 // The captions are UI text lines; the keys are those of the menus, plus the usual Ctrl+plus,
 // Ctrl+minus and Ctrl+0 for the zoom, which no other key uses.
@@ -104,6 +110,28 @@ const std::vector<Command>& DrawingContextMenu() {
   return layout;
 }
 
+namespace {
+
+// A character an access key can mark: a letter or digit typed with one key. Arabic letters
+// change shape with their neighbours, and an underline between them breaks the word; Chinese,
+// Japanese and Korean characters come through an input method, not Alt plus a key.
+bool Markable(QChar c) {
+  if (!c.isLetterOrNumber()) return false;
+  switch (c.script()) {
+    case QChar::Script_Arabic:
+    case QChar::Script_Syriac:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 QString WithAccessKey(const QString& text, QString& used) {
   const int amp = text.indexOf('&');
   if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != '&') {
@@ -112,14 +140,15 @@ QString WithAccessKey(const QString& text, QString& used) {
   }
   for (int i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (!c.isLetterOrNumber() || used.contains(c.toLower())) continue;
+    if (!Markable(c) || used.contains(c.toLower())) continue;
     used += c.toLower();
     return text.left(i) + '&' + text.mid(i);
   }
   // Every letter is taken: the first one is shared (the menu then cycles through the items
   // with that key).
   for (int i = 0; i < text.size(); ++i)
-    if (text[i].isLetterOrNumber()) return text.left(i) + '&' + text.mid(i);
+    if (Markable(text[i])) return text.left(i) + '&' + text.mid(i);
+  // No character to mark (a caption in Arabic or Chinese): the item is reached by the arrows.
   return text;
 }
 
@@ -132,7 +161,7 @@ void AddAccessKeys(QMenu* menu) {
     if (amp >= 0 && amp + 1 < t.size() && t[amp + 1] != '&') used += t[amp + 1].toLower();
   }
   for (QAction* a : menu->actions()) {
-    if (a->isSeparator() || a->text().contains('&')) {
+    if (a->isSeparator() || a->text().contains('&') || a->property(kKeepCaption).toBool()) {
       if (a->menu()) AddAccessKeys(a->menu());
       continue;
     }
@@ -166,7 +195,37 @@ ActionTable::ActionTable(QWidget* window) : QObject(window) {
     window->addAction(a);  // the keys work whichever menu bar is showing
     actions_[index] = a;
   }
+  auto* languages = new QActionGroup(this);
+  for (const Language& language : Languages()) {
+    auto* a = new QAction(QString::fromUtf8(language.menuCaption.data(),
+                                            static_cast<qsizetype>(language.menuCaption.size())),
+                          window);
+    // "German1", "Arab1": the language's settings name, as the other items are named.
+    a->setObjectName(
+        QString::fromUtf8(language.name.data(), static_cast<qsizetype>(language.name.size())) +
+        "1");
+    a->setCheckable(true);
+    a->setEnabled(false);
+    a->setProperty(kKeepCaption, true);
+    languages->addAction(a);
+    connect(a, &QAction::triggered, this, [this, &language] {
+      if (languageHandler_) languageHandler_(language);
+    });
+    languageActions_.push_back(a);
+  }
   Retranslate();
+}
+
+QAction* ActionTable::LanguageAction(const Language& language) const {
+  const auto all = Languages();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (&all[i] == &language) return languageActions_[i];
+  return nullptr;
+}
+
+void ActionTable::BindLanguage(std::function<void(const Language&)> handler) {
+  languageHandler_ = std::move(handler);
+  for (QAction* a : languageActions_) a->setEnabled(languageHandler_ != nullptr);
 }
 
 void ActionTable::Bind(Command id, std::function<void()> handler) {
@@ -212,6 +271,7 @@ void ActionTable::Retranslate() {
                    : QString::fromUtf8(spec.fixedText.data(),
                                        static_cast<qsizetype>(spec.fixedText.size())));
   }
+  if (QAction* current = LanguageAction(CurrentLanguage())) current->setChecked(true);
 }
 
 }  // namespace qy

@@ -10,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/languages.h"
+
 class QAction;
+class QActionGroup;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -116,12 +119,20 @@ class ActionTable : public QObject {
   bool Trigger(Command id);
   // Applies the enabled rules to the program's state.
   void UpdateEnabled(bool canUndo, bool canRedo);
-  // The captions again from the current language's table.
+  // The captions again from the current language's table, and the tick on its language item.
   void Retranslate();
+
+  // The language menu's radio items, one per language in menu order, each named in its own
+  // language (so they never change with the language); choosing one runs the language handler.
+  const std::vector<QAction*>& LanguageActions() const { return languageActions_; }
+  QAction* LanguageAction(const Language& language) const;
+  void BindLanguage(std::function<void(const Language&)> handler);
 
  private:
   std::array<QAction*, kCommandCount> actions_{};
   std::array<std::function<void()>, kCommandCount> handlers_{};
+  std::vector<QAction*> languageActions_;
+  std::function<void(const Language&)> languageHandler_;
 };
 
 }  // namespace qy

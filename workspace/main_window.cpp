@@ -29,6 +29,7 @@
 
 #include "graphics/filters/filters.h"
 #include "graphics/io/builtin.h"
+#include "i18n/apply_language.h"
 #include "i18n/tr.h"
 #include "i18n/ui_text.h"
 #include "pipeline/render/render_command.h"
@@ -92,6 +93,7 @@ MainWindow::MainWindow(QWidget* parent)
 
   BuildMenus();
   BuildCentre();
+  BindCaptions(this, [this] { RetranslateUi(); });
   qApp->installEventFilter(this);
 
   // The sample pictures and their history entries (never undone).
@@ -141,7 +143,7 @@ void MainWindow::BuildMenus() {
   mainMenu1_->setObjectName("MainMenu1");
   mainMenu1_->setNativeMenuBar(false);
   for (const MenuSpec& spec : MainMenuLayout()) {
-    QMenu* menu = mainMenu1_->addMenu(Tr(spec.textLine));
+    QMenu* menu = mainMenu1_->addMenu(QString());
     menu->setObjectName(
         QString::fromUtf8(spec.objectName.data(), static_cast<qsizetype>(spec.objectName.size())));
     for (const MenuItem& item : spec.items) {
@@ -150,7 +152,7 @@ void MainWindow::BuildMenus() {
       } else if (item.kind == MenuItem::Action) {
         menu->addAction(actions_->Action(item.command));
       } else {
-        QMenu* sub = menu->addMenu(Tr(item.textLine));
+        QMenu* sub = menu->addMenu(QString());
         sub->setObjectName(QString::fromUtf8(item.objectName.data(),
                                              static_cast<qsizetype>(item.objectName.size())));
       }
@@ -171,7 +173,10 @@ void MainWindow::BuildMenus() {
   charcoalAction_->setChecked(true);
   connect(charcoalAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Charcoal); });
   connect(slateAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Slate); });
-  AddAccessKeys(mainMenu1_);
+
+  // The languages, each named in its own language.
+  QMenu* languages = mainMenu1_->findChild<QMenu*>("Changelanguage1");
+  for (QAction* a : actions_->LanguageActions()) languages->addAction(a);
 
   // The render-time menu bar.
   mainMenu2_ = new QMenuBar;
@@ -196,8 +201,35 @@ void MainWindow::BuildMenus() {
   for (Command c : DrawingContextMenu()) popupMenu2_->addAction(actions_->Action(c));
 }
 
+void MainWindow::RetranslateUi() {
+  actions_->Retranslate();
+  for (const MenuSpec& spec : MainMenuLayout()) {
+    const auto name = [](std::string_view n) {
+      return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+    };
+    mainMenu1_->findChild<QMenu*>(name(spec.objectName))->setTitle(Tr(spec.textLine));
+    for (const MenuItem& item : spec.items)
+      if (item.kind == MenuItem::Submenu)
+        mainMenu1_->findChild<QMenu*>(name(item.objectName))->setTitle(Tr(item.textLine));
+  }
+  // The access keys are chosen again: the letters differ from language to language.
+  AddAccessKeys(mainMenu1_);
+  menuStack_->setFixedHeight(mainMenu1_->sizeHint().height());
+}
+
+void MainWindow::ChooseLanguage(const Language& language) {
+  settings_.language = std::string(language.name);
+  ApplyLanguage(language);
+}
+
+void MainWindow::ApplyStoredLanguage() {
+  // A name that is none of the nineteen applies nothing: the texts stay as they are.
+  if (const Language* language = LanguageForSettings(settings_.language)) ApplyLanguage(*language);
+}
+
 void MainWindow::BindCommands() {
   ActionTable& a = *actions_;
+  a.BindLanguage([this](const Language& language) { ChooseLanguage(language); });
   a.Bind(Command::Open, [this] { Openpicture1Click(); });
   a.Bind(Command::Save, [this] { Savepicture1Click(); });
   a.Bind(Command::Quit, [this] { close(); });
@@ -673,6 +705,7 @@ void MainWindow::ReadSettingsFile(const QString& path) {
     if (params_) params_->ApplySettings(settings_);
   }
   if (!exists || result != SettingsRead::MarkerMismatch) SetStatus(currentFileName_);
+  ApplyStoredLanguage();
 }
 
 bool MainWindow::WriteSettingsFile(const QString& path) {

@@ -31,6 +31,7 @@ class QToolButton;
 namespace qy {
 
 class ActionTable;
+struct Language;
 class ParametersWindow;
 class PictureView;
 class RenderController;
@@ -130,6 +131,11 @@ class MainWindow : public QMainWindow {
   bool WriteSettingsFile(const QString& path);
   static QString DefaultSettingsPath();
   SettingsValues& Settings() { return settings_; }
+  // A language menu item: the language applies to every open window at once and is stored in
+  // the settings.
+  void ChooseLanguage(const Language& language);
+  // The settings' language, or on the very first start ("void") the locale's, applied.
+  void ApplyStoredLanguage();
   void SetSkin(Skin skin);
   Skin CurrentSkin() const { return skin_; }
   // The command line's picture file, .qly file or web address.
@@ -145,6 +151,8 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenus();
+  // Every caption of the menus, the actions and the toolbar from the current language.
+  void RetranslateUi();
   void BindCommands();
   void BuildCentre();
   void UpdateUndoRedo();

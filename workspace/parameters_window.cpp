@@ -111,7 +111,6 @@ ParametersWindow::ParametersWindow(RenderController& render, SettingsValues& set
                                    QWidget* owner)
     : QWidget(owner, Qt::Tool), render_(render), settings_(settings), owner_(owner) {
   setObjectName("TForm4");
-  setWindowTitle(Tr(42));
   BuildControls();
 
   model_.onSliderChanged = [this](int n) {
@@ -140,6 +139,36 @@ ParametersWindow::ParametersWindow(RenderController& render, SettingsValues& set
   model_.SelectRow(1);
   model_.ResetParameters();
   Edit1Change();
+  BindCaptions(this, [this] { RetranslateUi(); });
+}
+
+void ParametersWindow::RetranslateUi() {
+  setWindowTitle(Tr(42));
+  findChild<QMenu*>("File1")->setTitle(Tr(0));
+  findChild<QAction*>("Loadparameters1")->setText(Tr(111));
+  findChild<QAction*>("Saveparameters1")->setText(Tr(112));
+  findChild<QAction*>("Resetparameters1")->setText(Tr(113));
+  findChild<QLabel*>("Label10")->setText(Tr(75));
+  findChild<QLabel*>("Label11")->setText(Tr(76));
+  findChild<QLabel*>("Label13")->setText(Tr(78));
+  findChild<QLabel*>("Label14")->setText(Tr(79));
+  UpdateTextureCaption();
+  for (int i = 0; i < 3; ++i) strength_->setItemText(i, Tr(108 + i).trimmed());
+  strength_->setPlaceholderText(Tr(107));
+  loadBrush_->setText(Tr(176));
+  resetBrush_->setText(Tr(177));
+  findChild<QPushButton*>("Button4")->setText(Tr(203));
+  draw_->setText(Tr(80));
+
+  for (const ListRowEntry& row : StyleListRows())
+    list_->item(row.row)->setText(QString::fromStdString(ComposeRowText(row, UiText(row.line))));
+  if (model_.selectedRow >= 0) edit1_->setText(list_->item(model_.selectedRow)->text());
+  // The captions of every style's sliders; the shown ones change now, without a new preview.
+  model_.FillCaptions([](int line) { return UiText(line); });
+  const auto& captions = model_.paramCaptions[static_cast<std::size_t>(
+      std::clamp(model_.styleNumber, 0, kStyleSlots - 1))];
+  for (std::size_t i = 0; i < captions_.size(); ++i)
+    captions_[i]->setText(QString::fromStdString(captions[i]));
 }
 
 void ParametersWindow::BuildControls() {
@@ -150,10 +179,11 @@ void ParametersWindow::BuildControls() {
   auto* menu = new QMenuBar(this);
   menu->setObjectName("MainMenu1");
   menu->setNativeMenuBar(false);
-  QMenu* file = menu->addMenu(Tr(0));
-  QAction* load = file->addAction(Tr(111));
+  QMenu* file = menu->addMenu(QString());
+  file->setObjectName("File1");
+  QAction* load = file->addAction(QString());
   load->setObjectName("Loadparameters1");
-  QAction* save = file->addAction(Tr(112));
+  QAction* save = file->addAction(QString());
   save->setObjectName("Saveparameters1");
   connect(load, &QAction::triggered, this, [this] {
     const QString path = QFileDialog::getOpenFileName(this, Tr(111), QString(), ParameterFilter());
@@ -168,7 +198,7 @@ void ParametersWindow::BuildControls() {
       render_.Dialogs().Error(this, QString::fromStdString(e.what()));
     }
   });
-  QAction* reset = file->addAction(Tr(113));
+  QAction* reset = file->addAction(QString());
   reset->setObjectName("Resetparameters1");
   connect(reset, &QAction::triggered, this, &ParametersWindow::Resetparameters1Click);
   outer->setMenuBar(menu);
@@ -181,7 +211,7 @@ void ParametersWindow::BuildControls() {
   outer->addWidget(body);
 
   // Style box and its drop-down arrow.
-  auto* styleCaption = new QLabel(Tr(75));
+  auto* styleCaption = new QLabel;
   styleCaption->setObjectName("Label10");
   QFont bold = styleCaption->font();
   bold.setBold(true);
@@ -238,10 +268,10 @@ void ParametersWindow::BuildControls() {
   auto* fin = new QGridLayout(finishing);
   fin->setContentsMargins(10, 8, 10, 8);
   fin->setVerticalSpacing(4);
-  auto checkRow = [&](int row, const char* boxName, const char* labelName, int line) {
+  auto checkRow = [&](int row, const char* boxName, const char* labelName) {
     auto* box = new QCheckBox;
     box->setObjectName(boxName);
-    auto* label = new QLabel(Tr(line));
+    auto* label = new QLabel;
     label->setObjectName(labelName);
     label->setBuddy(box);
     label->installEventFilter(this);
@@ -249,13 +279,12 @@ void ParametersWindow::BuildControls() {
     fin->addWidget(label, row, 1);
     return std::pair{box, label};
   };
-  soften_ = checkRow(0, "CheckBox2", "Label11", 76).first;
-  auto [frameBox, frameLabel] = checkRow(1, "CheckBox1", "Label13", 78);
-  frame_ = frameBox;
-  auto [textureBox, textureLabel] = checkRow(2, "CheckBox3", "Label12", 77);
+  soften_ = checkRow(0, "CheckBox2", "Label11").first;
+  frame_ = checkRow(1, "CheckBox1", "Label13").first;
+  auto [textureBox, textureLabel] = checkRow(2, "CheckBox3", "Label12");
   texture_ = textureBox;
   textureCaption_ = textureLabel;
-  text_ = checkRow(3, "CheckBox4", "Label14", 79).first;
+  text_ = checkRow(3, "CheckBox4", "Label14").first;
   auto* frameMore = new QPushButton("...");
   frameMore->setObjectName("Button2");
   frameMore->setFixedWidth(32);
@@ -274,8 +303,7 @@ void ParametersWindow::BuildControls() {
   connect(upDown_, &QSpinBox::valueChanged, this, [this](int n) { SetTextureTile(n, true); });
   strength_ = new QComboBox;
   strength_->setObjectName("ComboBox2");
-  strength_->addItems({Tr(108).trimmed(), Tr(109).trimmed(), Tr(110).trimmed()});
-  strength_->setPlaceholderText(Tr(107));
+  strength_->addItems({QString(), QString(), QString()});
   strength_->setCurrentIndex(-1);
   strength_->setEnabled(false);
   connect(strength_, &QComboBox::activated, this, [this](int index) {
@@ -307,19 +335,19 @@ void ParametersWindow::BuildControls() {
   previewLabel_->setToolTip("Drag to move the preview");
   previewLabel_->installEventFilter(this);
   right->addWidget(previewLabel_);
-  loadBrush_ = new QPushButton(Tr(176));
+  loadBrush_ = new QPushButton;
   loadBrush_->setObjectName("spSkinButton1");
   connect(loadBrush_, &QPushButton::clicked, this, &ParametersWindow::LoadCustomBrush);
-  resetBrush_ = new QPushButton(Tr(177));
+  resetBrush_ = new QPushButton;
   resetBrush_->setObjectName("spSkinButton2");
   connect(resetBrush_, &QPushButton::clicked, this, &ParametersWindow::ResetBrush);
   right->addWidget(loadBrush_);
   right->addWidget(resetBrush_);
   right->addStretch(1);
-  auto* manual = new QPushButton(Tr(203));
+  auto* manual = new QPushButton;
   manual->setObjectName("Button4");
   right->addWidget(manual);
-  draw_ = new QPushButton(Tr(80));
+  draw_ = new QPushButton;
   draw_->setObjectName("SpeedButton1");
   draw_->setMinimumHeight(44);
   QFont drawFont = draw_->font();

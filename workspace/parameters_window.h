@@ -81,6 +81,8 @@ class ParametersWindow : public QWidget {
 
  private:
   void BuildControls();
+  // Every caption, the style list and the sliders' captions from the current language.
+  void RetranslateUi();
   bool StyleBoxKey(QObject* watched, QKeyEvent* key);
   void SyncSliders();
   void UpdateReadout(int n);

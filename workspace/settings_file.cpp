@@ -30,6 +30,17 @@ class LineReader {
   }
   // The next line; an empty line past the end of the file.
   std::string Next() { return pos_ < lines_.size() ? lines_[pos_++] : std::string(); }
+  // Reads the marker line when it is the next line; otherwise reads nothing.
+  bool OptionalMarker(std::string_view marker) {
+    if (pos_ >= lines_.size() || lines_[pos_] != marker) return false;
+    ++pos_;
+    return true;
+  }
+  // An address line; one that is no web address keeps `value`.
+  void Address(std::string& value) {
+    const std::string s = Next();
+    if (IsWebSetting(s)) value = s;
+  }
   bool Marker(std::string_view marker) { return Next() == marker; }
   int Int() {
     const std::string s = Next();
@@ -101,7 +112,17 @@ SettingsRead ParseSettings(std::string_view text, SettingsValues& v) {
     if (!in.Marker("[Texture]")) return SettingsRead::MarkerMismatch;
     v.textureNumber = in.Int(-1, 9);
     v.textureStrength = in.Int(-1, 2);
-    if (in.Marker("[Photos]")) v.autoRotate = in.Int(0, 1) == 1;
+    if (in.OptionalMarker("[Photos]")) v.autoRotate = in.Int(0, 1) == 1;
+    if (in.OptionalMarker("[Web]")) {
+      in.Address(v.web.site);
+      in.Address(v.web.helpPage);
+      in.Address(v.web.versionFile);
+      in.Address(v.web.downloadPage);
+      const std::string account = in.Next();
+      if (!account.empty() && account.find_first_of(" \t&?#/") == std::string::npos)
+        v.web.donationAccount = account;
+      v.web.offlineHelp = in.Int(0, 1) == 1;
+    }
   } catch (const BadValue&) {
     return SettingsRead::Error;
   }
@@ -153,7 +174,23 @@ std::string FormatSettings(const SettingsValues& v) {
   num(v.textureStrength);
   line("[Photos]");
   num(v.autoRotate ? 1 : 0);
+  line("[Web]");
+  line(v.web.site);
+  line(v.web.helpPage);
+  line(v.web.versionFile);
+  line(v.web.downloadPage);
+  line(v.web.donationAccount);
+  num(v.web.offlineHelp ? 1 : 0);
   return out;
+}
+
+bool IsWebSetting(std::string_view address) {
+  if (!address.starts_with("https://") && !address.starts_with("http://")) return false;
+  const std::string_view rest = address.substr(address.find("//") + 2);
+  if (rest.empty() || rest.front() == '/') return false;  // no host
+  for (const char c : address)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+  return true;
 }
 
 void ClampWindowToDesktop(SettingsValues& v, int dw, int dh) {

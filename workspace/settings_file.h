@@ -12,6 +12,22 @@
 
 namespace qy {
 
+// The product's web site and the pages the Help menu opens on it: settings, so that a mirror
+// (or a test server) can stand in for them.
+struct WebAddresses {
+  std::string site = "https://quillory.org/";
+  std::string helpPage = "https://quillory.org/quillory-help/";
+  std::string versionFile = "https://quillory.org/currentversion.txt";
+  std::string downloadPage = "https://quillory.org/download-quillory/";
+  // Where the coffee window's payment page sends the donation.
+  std::string donationAccount = "team@quillory.org";
+  // Online help opens the help page the program writes itself, without asking the site.
+  bool offlineHelp = false;
+};
+
+// An address the settings may hold: http or https, no spaces or control characters.
+bool IsWebSetting(std::string_view address);
+
 struct SettingsValues {
   int skin = 1;  // 1 "Charcoal Dark Slate", 2 "Slate Classico"
   // Main window geometry; width -1 means maximised.
@@ -42,10 +58,12 @@ struct SettingsValues {
   // Photos are turned upright by their EXIF orientation when opened. Its own section after the
   // texture; a file without it keeps the default.
   bool autoRotate = true;
+  // [Web], after the photo section; a file without it keeps the defaults.
+  WebAddresses web;
 };
 
 enum class SettingsRead {
-  Complete,        // read up to the texture values (the photo section is optional)
+  Complete,        // read up to the texture values (the photo and web sections are optional)
   MarkerMismatch,  // stopped at a marker that did not match (also a file that ends early)
   Error,           // stopped at a value that is not a number
 };

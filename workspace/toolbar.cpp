@@ -114,9 +114,14 @@ int Toolbar::ButtonTop() const {
   return (height() - kToolbarButtonSize) / 2;
 }
 
+int Toolbar::ButtonLeft(int button) const {
+  const int x = ToolbarButtonLeft(button, width());
+  return isRightToLeft() ? width() - x - kToolbarButtonSize : x;
+}
+
 int Toolbar::ButtonUnder(QPoint local) const {
   if (local.y() < 0 || local.y() >= height()) return 0;
-  return ToolbarButtonAt(local.x(), width());
+  return ToolbarButtonAt(isRightToLeft() ? width() - 1 - local.x() : local.x(), width());
 }
 
 void Toolbar::Highlight(int button) {
@@ -150,11 +155,11 @@ void Toolbar::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), bg);
   const int top = ButtonTop();
   if (highlighted_) {
-    p.drawImage(ToolbarButtonLeft(highlighted_, width()) - 8, top - 8, highlight_);
+    p.drawImage(ButtonLeft(highlighted_) - 8, top - 8, highlight_);
   }
   for (int b = 1; b <= kToolbarButtons; ++b) {
     const QImage& picture = enabled_[b] ? pictures_[b] : greyed_[b];
-    const QRect target(ToolbarButtonLeft(b, width()), top, kToolbarButtonSize, kToolbarButtonSize);
+    const QRect target(ButtonLeft(b), top, kToolbarButtonSize, kToolbarButtonSize);
     p.setRenderHint(QPainter::SmoothPixmapTransform, picture.size() != target.size());
     p.drawImage(target, picture);
   }

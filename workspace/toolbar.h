@@ -17,6 +17,7 @@ class Toolbar : public QWidget {
   explicit Toolbar(QWidget* parent = nullptr);
 
   void SetHint(int button, const QString& hint);
+  const QString& Hint(int button) const { return hints_.at(static_cast<std::size_t>(button)); }
   // Undo (5) and redo (6) show their greyed picture when disabled.
   void SetButtonEnabled(int button, bool enabled);
   bool ButtonEnabled(int button) const;
@@ -26,6 +27,9 @@ class Toolbar : public QWidget {
   void HideHighlight();
   // Top of the buttons within the toolbar.
   int ButtonTop() const;
+  // Left edge of a button: from the left end, or mirrored from the right end when the
+  // language is written right to left.
+  int ButtonLeft(int button) const;
 
  signals:
   void buttonPressed(int button, Qt::MouseButton mouseButton);

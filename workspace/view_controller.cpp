@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -115,8 +116,13 @@ ViewController::ViewController(RenderController& render, QWidget* window, QWidge
   centre_ = centre;
   toolbar_ = new Toolbar(centre_);
   toolbar_->setObjectName("ToolbarPanel");
-  const int hints[18] = {0, 1, 2, 14, 15, 12, 13, 28, 16, 20, 21, 4, 23, 24, 29, 30, 31, 32};
-  for (int b = 1; b <= kToolbarButtons; ++b) toolbar_->SetHint(b, Tr(hints[b]));
+  BindCaptions(toolbar_, [this] {
+    const int hints[18] = {0, 1, 2, 14, 15, 12, 13, 28, 16, 20, 21, 4, 23, 24, 29, 30, 31, 32};
+    for (int b = 1; b <= kToolbarButtons; ++b) toolbar_->SetHint(b, Tr(hints[b]));
+    // A language written right to left mirrors the toolbar.
+    if (caption_) PlaceZoomControls();
+    toolbar_->update();
+  });
   connect(toolbar_, &Toolbar::buttonPressed, this, &ViewController::ToolbarPressed);
   connect(toolbar_, &Toolbar::buttonReleased, this, &ViewController::ToolbarReleased);
   connect(toolbar_, &Toolbar::pointerMoved, this, [this](QPoint local) {
@@ -142,6 +148,7 @@ ViewController::ViewController(RenderController& render, QWidget* window, QWidge
   drawing_->setObjectName("DrawingView");
   ConnectView(source_, true);
   ConnectView(drawing_, false);
+  BindCaptions(drawing_, [this] { drawing_->setToolTip(Tr(26)); });
   divider_ = new DividerGrip(*this, centre_);
   status_->setParent(centre_);
   centre->outlined = {toolbar_, source_, drawing_, status_};
@@ -231,7 +238,8 @@ void ViewController::DoLayout() {
 void ViewController::PlaceZoomControls() {
   const int left15 = ToolbarButtonLeft(15, toolbar_->width());
   const int w = 70, h = 22;
-  const QRect r(left15 - 24 - w, (toolbar_->height() - h) / 2, w, h);
+  const QRect r = QStyle::visualRect(toolbar_->layoutDirection(), toolbar_->rect(),
+                                     QRect(left15 - 24 - w, (toolbar_->height() - h) / 2, w, h));
   caption_->setGeometry(r);
   edit_->setGeometry(r);
 }

@@ -319,7 +319,12 @@ const std::array<ListRowEntry, kListRows>& StyleListRows() {
 
 std::string ComposeRowText(const ListRowEntry& row, std::string_view lineText) {
   std::string text(lineText);
-  if (row.dropLast && !text.empty()) text.pop_back();
+  if (row.dropLast && !text.empty()) {
+    // The last character, not the last byte: a translation may end in a multi-byte one.
+    while (text.size() > 1 && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+      text.pop_back();
+    text.pop_back();
+  }
   text += row.suffix;
   return text;
 }

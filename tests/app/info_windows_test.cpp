@@ -119,7 +119,7 @@ TEST(DonationWindow, CurrencyFollowsTheLanguageAndRowsSendTheirAmounts) {
   test::EnsureQtApplication();
   const DonationSettings s;
   EXPECT_EQ(DonationAddress(s, false, 0),
-            "https://www.paypal.com/cgi-bin/webscr?cmd=_donations&business=donate@quillory.example"
+            "https://www.paypal.com/cgi-bin/webscr?cmd=_donations&business=team@quillory.org"
             "&item_name=Offer%20me%20a%20coffee&amount=1%2e50&no_shipping=1&no_note=1&tax=0"
             "&currency_code=USD&lc=US&bn=PP%2dDonationsBF&charset=UTF%2d8");
   EXPECT_NE(DonationAddress(s, true, 0).find("&amount=1%2e00&"), std::string::npos);
@@ -172,21 +172,21 @@ TEST(Help, OnlineHelpAsksThenOpensTheSiteOrTheOfflinePage) {
   test::HttpServer site(200, "help");
   AnsweringDialogs d;
   d.answer = false;
-  Aideenligne1Click(nullptr, d, {site.Address(), false});
+  Aideenligne1Click(nullptr, d, {OnlineHelpAddress(site.Address()), false});
   EXPECT_EQ(d.question.toStdString(), UiText(25));
   EXPECT_TRUE(opened.isEmpty()) << "declining opens nothing";
 
   d.answer = true;
-  Aideenligne1Click(nullptr, d, {site.Address(), false});
+  Aideenligne1Click(nullptr, d, {OnlineHelpAddress(site.Address()), false});
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0].toStdString(), site.Address() + "quillory-help/");
 
-  Aideenligne1Click(nullptr, d, {test::HttpServer::Unreachable(), false});
+  Aideenligne1Click(nullptr, d, {OnlineHelpAddress(test::HttpServer::Unreachable()), false});
   ASSERT_EQ(opened.size(), 2);
   EXPECT_TRUE(opened[1].startsWith("file://")) << opened[1].toStdString();
 
   const int asked = d.asked;
-  Aideenligne1Click(nullptr, d, {site.Address(), true});
+  Aideenligne1Click(nullptr, d, {OnlineHelpAddress(site.Address()), true});
   EXPECT_EQ(d.asked, asked) << "a user who prefers the offline page is not asked";
   ASSERT_EQ(opened.size(), 3);
   QFile page(QUrl(opened[2]).toLocalFile());

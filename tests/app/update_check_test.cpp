@@ -63,7 +63,7 @@ TEST(UpdateCheck, AnswersOfTheServer) {
   };
   for (const Case& c : cases) {
     test::HttpServer server(c.status, c.body);
-    const UpdateCheckResult r = CheckForUpdate(server.Address(), "0.1.0", 5);
+    const UpdateCheckResult r = CheckForUpdate(VersionFileAddress(server.Address()), "0.1.0", 5);
     EXPECT_EQ(r.outcome, c.outcome) << c.status << " " << c.body.substr(0, 40) << ": " << r.error;
     EXPECT_EQ(r.serverVersion, c.version);
     EXPECT_EQ(r.error.empty(), c.outcome != Outcome::Failed) << r.error;
@@ -72,7 +72,8 @@ TEST(UpdateCheck, AnswersOfTheServer) {
 }
 
 TEST(UpdateCheck, UnreachableSlowAndCancelledChecksFail) {
-  const UpdateCheckResult refused = CheckForUpdate(test::HttpServer::Unreachable(), "0.1.0", 5);
+  const UpdateCheckResult refused =
+      CheckForUpdate(VersionFileAddress(test::HttpServer::Unreachable()), "0.1.0", 5);
   EXPECT_EQ(refused.outcome, Outcome::Failed);
   EXPECT_NE(refused.error.find("could not read"), std::string::npos) << refused.error;
 
@@ -114,24 +115,28 @@ TEST(UpdateCheck, TheMenuCommandTellsTheResultAndOpensTheDownloadPageOnOk) {
   {
     test::HttpServer server(200, "0.2.0\n");
     RecordingDialogs d;
-    Check4Update(nullptr, d, server.Address(), "0.1.0");
+    Check4Update(nullptr, d, VersionFileAddress(server.Address()),
+                 DownloadPageAddress(server.Address()), "0.1.0");
     EXPECT_EQ(d.asked.toStdString(), UiText(182) + " 0.2.0 ?");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toStdString(), server.Address() + "download-quillory/");
     d.answer = false;
-    Check4Update(nullptr, d, server.Address(), "0.1.0");
+    Check4Update(nullptr, d, VersionFileAddress(server.Address()),
+                 DownloadPageAddress(server.Address()), "0.1.0");
     EXPECT_EQ(opened.size(), 1);  // Cancel opens nothing
   }
   {
     test::HttpServer server(200, "0.1.0");
     RecordingDialogs d;
-    Check4Update(nullptr, d, server.Address(), "0.1.0");
+    Check4Update(nullptr, d, VersionFileAddress(server.Address()),
+                 DownloadPageAddress(server.Address()), "0.1.0");
     EXPECT_EQ(d.informed.toStdString(), UiText(181));
     EXPECT_TRUE(d.asked.isEmpty());
   }
   {
     RecordingDialogs d;
-    Check4Update(nullptr, d, test::HttpServer::Unreachable(), "0.1.0");
+    Check4Update(nullptr, d, VersionFileAddress(test::HttpServer::Unreachable()),
+                 DownloadPageAddress(test::HttpServer::Unreachable()), "0.1.0");
     EXPECT_FALSE(d.error.isEmpty());
     EXPECT_TRUE(d.asked.isEmpty());
     EXPECT_TRUE(d.informed.isEmpty());

@@ -69,12 +69,17 @@ TEST(NewUser, EveryMenuAndMenuItemHasAnAccessKey) {
   auto* bar = d.main->findChild<QMenuBar*>("MainMenu1");
   ASSERT_NE(bar, nullptr);
   int shared = 0;
+  const QMenu* languages = d.main->findChild<QMenu*>("Changelanguage1");
+  ASSERT_NE(languages, nullptr);
   std::function<void(const QList<QAction*>&)> check = [&](const QList<QAction*>& actions) {
     QString keys;
     for (QAction* a : actions) {
       if (a->isSeparator()) continue;
       const QString text = a->text();
       const int amp = text.indexOf('&');
+      // The languages are named as written in each language; "中文" or "Ελληνικά" have no
+      // letter of the user's keyboard to mark.
+      if (amp < 0 && languages->actions().contains(a)) continue;
       ASSERT_GE(amp, 0) << text.toStdString();
       const QChar key = text[amp + 1].toLower();
       if (keys.contains(key)) ++shared;
@@ -94,6 +99,10 @@ TEST(NewUser, AccessKeysSkipLettersTakenAndKeepMarkersGiven) {
   EXPECT_EQ(WithAccessKey("Sa&ve", used), "Sa&ve");
   EXPECT_EQ(WithAccessKey("Save", used), "&Save");
   EXPECT_EQ(WithAccessKey("…", used), "…");
+  // Arabic words keep their letters joined; Chinese characters come from an input method.
+  EXPECT_EQ(WithAccessKey("تحرير", used), "تحرير");
+  EXPECT_EQ(WithAccessKey("编辑", used), "编辑");
+  EXPECT_EQ(WithAccessKey("Правка", used), "&Правка");
 }
 
 TEST(NewUser, ZoomKeysStepInOutAndBackTo100) {

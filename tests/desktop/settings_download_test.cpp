@@ -40,6 +40,8 @@ TEST(SettingsFile, RoundTripAndLineFormat) {
   v.strikeout = true;
   v.textureNumber = 4;
   v.textureStrength = 2;
+  v.web.site = "http://mirror.example.net/";
+  v.web.offlineHelp = true;
   const std::string text = FormatSettings(v);
   EXPECT_EQ(text.substr(0, 19), "[Skin number]\r\n2\r\n[");
   EXPECT_NE(text.find("\r\nBold Strikeout \r\n"), std::string::npos);
@@ -67,6 +69,22 @@ TEST(SettingsFile, EdgeCases) {
   p.autoRotate = true;
   EXPECT_EQ(ParseSettings(withoutPhotos + "[Photos]\r\n0\r\n", p), SettingsRead::Complete);
   EXPECT_FALSE(p.autoRotate);
+  // The web block: the defaults are the product's site; a line that is no web address (or no
+  // account) keeps the default, and a file without the block keeps every default.
+  EXPECT_EQ(p.web.site, "https://quillory.org/");
+  EXPECT_EQ(p.web.versionFile, "https://quillory.org/currentversion.txt");
+  const std::string withoutWeb = text.substr(0, text.find("[Web]"));
+  SettingsValues w;
+  EXPECT_EQ(ParseSettings(withoutWeb + "[Web]\r\nhttps://other.example/\r\nfile:///etc/passwd\r\n"
+                                       "javascript:alert(1)\r\nhttp://\r\nsomeone else\r\n1\r\n",
+                          w),
+            SettingsRead::Complete);
+  EXPECT_EQ(w.web.site, "https://other.example/");
+  EXPECT_EQ(w.web.helpPage, SettingsValues().web.helpPage);
+  EXPECT_EQ(w.web.versionFile, SettingsValues().web.versionFile);
+  EXPECT_EQ(w.web.downloadPage, SettingsValues().web.downloadPage);
+  EXPECT_EQ(w.web.donationAccount, "team@quillory.org");
+  EXPECT_TRUE(w.web.offlineHelp);
   // A non-number stops reading there; style words are case-sensitive.
   SettingsValues e;
   EXPECT_EQ(

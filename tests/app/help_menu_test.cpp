@@ -1,0 +1,92 @@
+// The Help menu and its toolbar buttons in the running program: every item reaches its window
+// or page, the addresses come from the settings' [Web] block, and nothing opens during a render.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <memory>
+
+#include "app/about_window.h"
+#include "app/help_menu.h"
+#include "app/version.h"
+#include "app/web_pages.h"
+#include "desktop/desktop_support.h"
+#include "i18n/apply_language.h"
+#include "support/http_server.h"
+#include "workspace/actions.h"
+
+namespace qy::test {
+namespace {
+
+// Runs `command` and reports the modal window it opened (closed again at once).
+QString ModalOpenedBy(const std::function<void()>& command) {
+  auto opened = std::make_shared<QString>();
+  QTimer::singleShot(0, [opened] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    *opened = modal->objectName();
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+  command();
+  // A command that opened nothing leaves the timer to fire here.
+  QCoreApplication::processEvents();
+  return *opened;
+}
+
+TEST(HelpMenu, ItemsAndToolbarButtonsOpenTheInformationWindows) {
+  ApplyLanguage(EnglishLanguage());
+  Desktop d;
+  InstallHelpCommands(*d.main);
+  ActionTable& a = d.main->Actions();
+  for (Command c : {Command::OnlineHelp, Command::CheckForUpdate, Command::Credits, Command::About,
+                    Command::Donation})
+    EXPECT_TRUE(a.Action(c)->isEnabled());
+  EXPECT_EQ(ModalOpenedBy([&] { a.Action(Command::Credits)->trigger(); }), "TForm12");
+  EXPECT_EQ(ModalOpenedBy([&] { a.Action(Command::About)->trigger(); }), "TForm3");
+  EXPECT_EQ(ModalOpenedBy([&] { a.Action(Command::Donation)->trigger(); }), "TForm8");
+  // Toolbar buttons 12, 14: about and coffee.
+  EXPECT_EQ(ModalOpenedBy([&] { d.main->ToolbarCommand(12); }), "TForm3");
+  EXPECT_EQ(ModalOpenedBy([&] { d.main->ToolbarCommand(14); }), "TForm8");
+  // Nothing while a render runs.
+  d.main->HostRef().flags.busy = true;
+  EXPECT_EQ(ModalOpenedBy([&] { a.Action(Command::About)->trigger(); }), "");
+  d.main->HostRef().flags.busy = false;
+}
+
+TEST(HelpMenu, OnlineHelpAndTheUpdateCheckUseTheAddressesOfTheSettings) {
+  ApplyLanguage(EnglishLanguage());
+  Desktop d;
+  InstallHelpCommands(*d.main);
+  QStringList opened;
+  SetWebPageOpener([&](const QString& address) { opened << address; });
+
+  test::HttpServer site(200, ProgramVersion());
+  WebAddresses& web = d.main->Settings().web;
+  web.helpPage = site.Address() + "help/";
+  web.versionFile = site.Address() + "version.txt";
+  // Online help, from the menu and from toolbar button 13.
+  d.dialogs->confirmAnswers = {true, true};
+  d.main->Actions().Action(Command::OnlineHelp)->trigger();
+  d.main->ToolbarCommand(13);
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_EQ(opened[0].toStdString(), web.helpPage);
+  EXPECT_EQ(opened[1].toStdString(), web.helpPage);
+  EXPECT_EQ(d.dialogs->lastConfirmText.toStdString(), UiText(25));
+  // The server names the running version.
+  d.main->Actions().Action(Command::CheckForUpdate)->trigger();
+  EXPECT_EQ(d.dialogs->lastInfo.toStdString(), UiText(181));
+  // The about window's address label opens the site of the settings.
+  web.site = site.Address() + "home/";
+  QTimer::singleShot(0, [] {
+    if (auto* about = qobject_cast<AboutWindow*>(QApplication::activeModalWidget()))
+      about->Label1Click();
+  });
+  d.main->Actions().Action(Command::About)->trigger();
+  ASSERT_EQ(opened.size(), 3);
+  EXPECT_EQ(opened[2].toStdString(), web.site);
+  SetWebPageOpener(nullptr);
+}
+
+}  // namespace
+}  // namespace qy::test

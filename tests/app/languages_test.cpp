@@ -1,0 +1,225 @@
+// The nineteen languages in the running program: the language menu, every open window following
+// a change at once, the language at start (stored or guessed from the locale), and back to
+// English exactly as it started.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <map>
+
+#include "app/about_window.h"
+#include "app/credits_window.h"
+#include "app/donation_window.h"
+#include "app/help_menu.h"
+#include "automation/batch_window.h"
+#include "desktop/desktop_support.h"
+#include "i18n/apply_language.h"
+#include "i18n/tr.h"
+#include "pipeline/styles/catalogue.h"
+#include "workspace/actions.h"
+#include "workspace/picture_view.h"
+#include "workspace/toolbar.h"
+#include "workspace/view_controller.h"
+
+namespace qy::test {
+namespace {
+
+// The program's windows as they are at start: main, parameters, batch and the information
+// windows, all shown.
+struct AllWindows : Desktop {
+  BatchWindow* batch = nullptr;
+  HelpWindows help;
+
+  AllWindows() {
+    batch = InstallBatchWindow(*main);
+    help = InstallHelpCommands(*main);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{params, batch, help.about, help.credits, help.donation})
+      w->show();
+  }
+};
+
+QString Plain(QString text) {
+  return text.remove('&');
+}
+
+QString Line(const Language& l, int line) {
+  return QString::fromStdString(UiTextsOf(l)[static_cast<std::size_t>(line)]);
+}
+
+// Every text a user can read in the windows below `main`: titles, captions, items, hints.
+std::map<QString, QString> Texts(QWidget* main) {
+  std::map<QString, QString> texts;
+  const auto key = [](const QObject* o) {
+    QString k = o->metaObject()->className() + QString(":") + o->objectName();
+    for (const QObject* p = o->parent(); p; p = p->parent()) k = p->objectName() + "/" + k;
+    return k;
+  };
+  QList<QWidget*> widgets = main->findChildren<QWidget*>();
+  widgets.prepend(main);
+  for (QWidget* w : widgets) {
+    // Qt's own parts: the menu bar's overflow button and the menu it makes when a language's
+    // titles need it.
+    if (w->objectName().startsWith("qt_") || (qobject_cast<QMenu*>(w) && w->objectName().isEmpty()))
+      continue;
+    const QString k = key(w);
+    texts[k + ".title"] = w->windowTitle();
+    texts[k + ".hint"] = w->toolTip();
+    if (auto* l = qobject_cast<QLabel*>(w)) texts[k + ".text"] = l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) texts[k + ".text"] = b->text();
+    if (auto* m = qobject_cast<QMenu*>(w)) texts[k + ".text"] = m->title();
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      texts[k + ".text"] = c->placeholderText();
+      for (int i = 0; i < c->count(); ++i) texts[k + "." + QString::number(i)] = c->itemText(i);
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w))
+      for (int i = 0; i < list->count(); ++i)
+        texts[k + "." + QString::number(i)] = list->item(i)->text();
+    if (auto* t = qobject_cast<Toolbar*>(w))
+      for (int b = 1; b <= 17; ++b) texts[k + ".hint" + QString::number(b)] = t->Hint(b);
+    for (QAction* a : w->actions())
+      texts[key(a) + "@" + k] =
+          a->text() + "|" + a->toolTip() + "|" + QString::number(a->isChecked());
+  }
+  return texts;
+}
+
+TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItStarted) {
+  ApplyLanguage(EnglishLanguage());
+  AllWindows d;
+  const std::map<QString, QString> start = Texts(d.main.get());
+  ActionTable& actions = d.main->Actions();
+  QMenu* languageMenu = d.main->findChild<QMenu*>("Changelanguage1");
+  ASSERT_NE(languageMenu, nullptr);
+  ASSERT_EQ(languageMenu->actions().size(), 19);
+  const ListRowEntry& pencil1 = StyleListRows()[1];
+  const int sliderLine = StyleCatalogue()[0].params[0].caption.line;
+  ASSERT_GT(sliderLine, 0);
+
+  for (const Language& l : Languages()) {
+    QAction* item = actions.LanguageAction(l);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text().toStdString(), l.menuCaption) << "named in its own language";
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    const std::string name(l.name);
+    EXPECT_EQ(d.main->Settings().language, name);
+    EXPECT_TRUE(item->isChecked()) << name;
+    // The main window: menus, commands, toolbar hints, the drawing's hint, the direction.
+    EXPECT_EQ(Plain(d.main->findChild<QMenu*>("Help1")->title()), Line(l, 22)) << name;
+    EXPECT_EQ(Plain(d.main->findChild<QMenu*>("Changelanguage1")->title()), Line(l, 6)) << name;
+    EXPECT_EQ(Plain(actions.Action(Command::About)->text()), Line(l, 23)) << name;
+    EXPECT_EQ(d.main->Views().ToolbarPanel()->Hint(1), Line(l, 1)) << name;
+    EXPECT_EQ(d.main->Views().ToolbarPanel()->Hint(14), Line(l, 29)) << name;
+    EXPECT_EQ(d.main->Views().DrawingView()->toolTip(), Line(l, 26)) << name;
+    EXPECT_EQ(d.main->isRightToLeft(), l.rightToLeft) << name;
+    EXPECT_EQ(d.params->isRightToLeft(), l.rightToLeft) << name;
+    Toolbar* toolbar = d.main->Views().ToolbarPanel();
+    EXPECT_EQ(toolbar->ButtonLeft(1) > toolbar->width() / 2, l.rightToLeft) << name;
+    // The parameters window: caption, the style list and the box, a slider's caption, Draw!.
+    EXPECT_EQ(d.params->windowTitle(), Line(l, 42)) << name;
+    const QString row1 = QString::fromStdString(ComposeRowText(pencil1, UiTextsOf(l)[82]));
+    EXPECT_EQ(d.params->findChild<QListWidget*>("ListBox1")->item(1)->text(), row1) << name;
+    EXPECT_EQ(d.params->findChild<QLineEdit*>("Edit1")->text(), row1) << name;
+    EXPECT_EQ(d.params->findChild<QLabel*>("Label1")->text(), Line(l, sliderLine)) << name;
+    EXPECT_EQ(d.params->findChild<QAbstractButton*>("SpeedButton1")->text(), Line(l, 80)) << name;
+    // The other windows.
+    EXPECT_EQ(d.batch->windowTitle(), Line(l, 36)) << name;
+    EXPECT_EQ(d.help.about->windowTitle(), Line(l, 23)) << name;
+    EXPECT_EQ(d.help.credits->windowTitle(), Line(l, 169)) << name;
+    EXPECT_EQ(d.help.donation->windowTitle(), Line(l, 135)) << name;
+    // The messages read the language when they are shown.
+    EXPECT_EQ(Tr(168), Line(l, 168)) << name;
+  }
+
+  actions.LanguageAction(EnglishLanguage())->trigger();
+  EXPECT_EQ(d.main->Settings().language, "English");
+  const std::map<QString, QString> end = Texts(d.main.get());
+  for (const auto& [k, v] : start) {
+    const auto now = end.find(k);
+    ASSERT_NE(now, end.end()) << k.toStdString() << " went away";
+    EXPECT_EQ(now->second, v) << k.toStdString();
+  }
+  for (const auto& [k, v] : end)
+    EXPECT_TRUE(start.count(k)) << k.toStdString() << " = " << v.toStdString() << " is new";
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+QString SettingsWithLanguage(const QTemporaryDir& dir, const std::string& language) {
+  SettingsValues v;
+  v.language = language;
+  const QString path = dir.filePath("Quillory.ini");
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray::fromStdString(FormatSettings(v)));
+  return path;
+}
+
+TEST(Languages, TheStoredLanguageOrTheLocaleOnTheFirstStartAppliesAndIsWrittenBack) {
+  QTemporaryDir dir;
+  ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", nullptr);
+  struct Case {
+    const char* locale;   // LANG
+    std::string stored;   // the settings' language line; "" = no settings file
+    std::string applied;  // the language the windows show
+    std::string written;  // the line written back
+  } cases[] = {
+      {"de_DE.UTF-8", "", "German", "German"},      // a new user with a German desktop
+      {"fr_FR.UTF-8", "void", "French", "French"},  // the line of a new settings file
+      {"ar_EG.UTF-8", "void", "Arab", "Arab"},
+      {"zh_CN.UTF-8", "void", "Chinese", "Chinese"},
+      {"ru_RU.UTF-8", "void", "Russian", "Russian"},
+      {"ja_JP.UTF-8", "void", "English", "English"},  // none of the nineteen
+      {"C", "void", "English", "English"},
+      {"de_DE.UTF-8", "Italian", "Italian", "Italian"},  // a stored choice wins over the locale
+      {"de_DE.UTF-8", "Klingon", "English", "Klingon"},  // unknown: nothing applied, kept
+  };
+  for (const Case& c : cases) {
+    ApplyLanguage(EnglishLanguage());
+    setenv("LANG", c.locale, 1);
+    const QString path =
+        c.stored.empty() ? dir.filePath("missing.ini") : SettingsWithLanguage(dir, c.stored);
+    Desktop d;
+    d.main->ReadSettingsFile(path);
+    const std::string label = std::string(c.locale) + " / " + c.stored;
+    EXPECT_EQ(CurrentLanguage().name, c.applied) << label;
+    EXPECT_EQ(d.main->findChild<QMenu*>("File1")->title().remove('&'),
+              QString::fromStdString(UiTextsOf(CurrentLanguage())[0]))
+        << label;
+    EXPECT_TRUE(d.main->Actions().LanguageAction(CurrentLanguage())->isChecked()) << label;
+    const QString out = dir.filePath("written.ini");
+    ASSERT_TRUE(d.main->WriteSettingsFile(out));
+    SettingsValues back;
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ParseSettings(f.readAll().toStdString(), back);
+    EXPECT_EQ(back.language, c.written) << label;
+  }
+  ApplyLanguage(EnglishLanguage());
+}
+
+}  // namespace
+}  // namespace qy::test
