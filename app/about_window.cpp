@@ -38,20 +38,26 @@ const std::array<int, 361>& DrumTable() {
 
 const char* const kNoticeEnglish =
     "COPYRIGHT NOTICE AND DISCLAIMER\n\n"
-    "Quillory is free of charge for private and commercial use. You may copy and pass on the "
-    "program unchanged, without charging for it. The pictures you make with Quillory are "
-    "yours.\n\n"
-    "The program is provided as it is, without any warranty, express or implied, including "
-    "fitness for a particular purpose. In no event shall its authors be liable for any damage "
-    "arising from its use.";
+    "Quillory, copyright 2026 The Quillory developers <team@quillory.org>.\n\n"
+    "Quillory is free software: you can redistribute it and/or modify it under the terms of "
+    "the GNU General Public License as published by the Free Software Foundation, either "
+    "version 3 of the License, or (at your option) any later version. The pictures you make "
+    "with Quillory are yours.\n\n"
+    "Quillory is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; "
+    "without even the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE. "
+    "See the GNU General Public License (the file COPYING, or "
+    "https://www.gnu.org/licenses/) for more details.";
 const char* const kNoticeFrench =
     "NOTE LÉGALE ET COPYRIGHT\n\n"
-    "Quillory est gratuit pour un usage privé comme commercial. Vous pouvez copier et diffuser "
-    "le programme sans le modifier et sans le faire payer. Les images que vous créez avec "
-    "Quillory vous appartiennent.\n\n"
-    "Le programme est fourni tel quel, sans aucune garantie, expresse ou implicite, y compris "
-    "d'adéquation à un usage particulier. Ses auteurs ne sauraient en aucun cas être tenus "
-    "responsables d'un dommage résultant de son utilisation.";
+    "Quillory, copyright 2026 les développeurs de Quillory <team@quillory.org>.\n\n"
+    "Quillory est un logiciel libre : vous pouvez le redistribuer et le modifier selon les "
+    "termes de la Licence publique générale GNU (GNU GPL) publiée par la Free Software "
+    "Foundation, soit la version 3 de la licence, soit (à votre choix) toute version "
+    "ultérieure. Les images que vous créez avec Quillory vous appartiennent.\n\n"
+    "Quillory est distribué dans l'espoir qu'il sera utile, mais SANS AUCUNE GARANTIE, sans "
+    "même la garantie implicite de QUALITÉ MARCHANDE ou d'ADÉQUATION À UN USAGE PARTICULIER. "
+    "Consultez la Licence publique générale GNU (le fichier COPYING, ou "
+    "https://www.gnu.org/licenses/) pour plus de détails.";
 
 bool French() {
   return CurrentLanguage().code == "fr";

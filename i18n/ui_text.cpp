@@ -46,7 +46,7 @@ constexpr std::array<std::string_view, kUiTextLines> kEnglish = {
     "Add files",                                                           // 37
     "Cancel",                                                              // 38
     "Process",                                                             // 39
-    "quillory.example",                                                    // 40
+    "quillory.org",                                                        // 40
     "Go to Quillory homepage",                                             // 41
     "Drawing parameters",                                                  // 42
     "Edge threshold",                                                      // 43

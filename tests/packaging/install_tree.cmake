@@ -14,6 +14,7 @@ set(expected
   share/metainfo/${APP_ID}.metainfo.xml
   share/mime/packages/${APP_ID}.xml
   share/man/man1/quillory.1
+  share/doc/quillory/copyright
   share/icons/hicolor/scalable/apps/${APP_ID}.svg)
 foreach(size ${SIZES})
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)

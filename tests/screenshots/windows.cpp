@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "desktop/desktop_support.h"
+#include "i18n/apply_language.h"
 #include "workspace/render_controller.h"
 
 namespace qy::test {
@@ -30,6 +31,17 @@ TEST(Screenshots, MainWindowAfterARenderAndParametersWindow) {
   d.params->ShowWindow();
   RunLoopFor(1500);  // the preview follows
   EXPECT_TRUE(d.params->grab().save(QDir(dir).filePath("parameters-window.png")));
+
+  // The same two windows in three languages, one of them right to left.
+  for (const char* name : {"German", "Chinese", "Arab"}) {
+    const Language& language = *FindLanguage(name);
+    ApplyLanguage(language);
+    RunLoopFor(300);
+    const QString code = QString::fromUtf8(language.code.data(), language.code.size());
+    EXPECT_TRUE(d.main->grab().save(QDir(dir).filePath("main-window-" + code + ".png")));
+    EXPECT_TRUE(d.params->grab().save(QDir(dir).filePath("parameters-window-" + code + ".png")));
+  }
+  ApplyLanguage(EnglishLanguage());
 }
 
 }  // namespace
