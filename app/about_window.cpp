@@ -108,7 +108,8 @@ QImage DrumFrame(const QImage& strip, int k) {
 
 LegalNoticeWindow::LegalNoticeWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TCopyright"));
-  setFixedSize(650, 211);
+  // Taller than the notice of old: the licence's wording takes a few more lines.
+  setFixedSize(650, 250);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowTitle(QStringLiteral("Quillory"));
   QFont font(QStringLiteral("DejaVu Sans"));
@@ -122,7 +123,9 @@ LegalNoticeWindow::LegalNoticeWindow(QWidget* parent) : QDialog(parent) {
     m->setTextInteractionFlags(Qt::NoTextInteraction);
     m->setFont(font);
     m->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
-    m->setGeometry(8, 8, 634, 195);
+    m->setGeometry(8, 8, 634, 234);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->viewport()->installEventFilter(this);
     return m;
   };

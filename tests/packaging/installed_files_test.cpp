@@ -175,3 +175,46 @@ TEST(DesktopEntry, OpensPicturesAndTheProgramsOwnFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own languages but English, by the locale the desktop entry uses.
+const QStringList kLocales = {"af", "ar", "cs", "de", "el", "es", "fi", "fr", "hu",
+                              "it", "lv", "nl", "pl", "ro", "ru", "sv", "tr", "zh_CN"};
+
+TEST(DesktopEntry, SpeaksEveryLanguageOfTheProgram) {
+  const QString entry = ReadText(kPrefix + "/share/applications/" + kAppId + ".desktop");
+  ASSERT_FALSE(entry.isEmpty());
+  for (const QString& locale : kLocales) {
+    for (const char* key : {"GenericName", "Comment"}) {
+      const QRegularExpression line(QString("^%1\\[%2\\]=(.+)$").arg(key, locale),
+                                    QRegularExpression::MultilineOption);
+      EXPECT_TRUE(line.match(entry).hasMatch()) << key << "[" << locale.toStdString() << "]";
+    }
+  }
+  EXPECT_TRUE(entry.contains("\nComment[de]=Fotos in Zeichnungen und Gemälde verwandeln\n"));
+}
+
+TEST(AppStream, SummaryInEveryLanguageAndTheLicence) {
+  QFile file(kPrefix + "/share/metainfo/" + kAppId + ".metainfo.xml");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QSet<QString> summaries, captions;
+  QString licence;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const QString lang = xml.attributes().value("xml:lang").toString();
+    if (xml.name() == QLatin1String("summary") && !lang.isEmpty()) summaries << lang;
+    if (xml.name() == QLatin1String("caption") && !lang.isEmpty()) captions << lang;
+    if (xml.name() == QLatin1String("project_license")) licence = xml.readElementText();
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(licence, "GPL-3.0-or-later");
+  for (QString locale : kLocales) {
+    locale.replace('_', '-');
+    EXPECT_TRUE(summaries.contains(locale)) << locale.toStdString();
+    EXPECT_TRUE(captions.contains(locale)) << locale.toStdString();
+  }
+}
+
+}  // namespace
