@@ -20,8 +20,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLORY_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Text on drawings needs a font; the icons live in the hicolor theme that package defines.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, hicolor-icon-theme")
+# Text on drawings needs a font, and Chinese a font with its characters (DejaVu has Greek,
+# Cyrillic and Arabic); the icons live in the hicolor theme that package defines; Qt's own
+# dialogs (files, colours, fonts, printing) speak the user's language with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-dejavu-core, fonts-wqy-microhei | fonts-noto-cjk, hicolor-icon-theme, qt6-translations-l10n")
 # The long description; CPack puts the summary above it as the first line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Quillory turns photographs into drawings and paintings: pencil sketches,
