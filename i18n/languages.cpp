@@ -102,16 +102,28 @@ const Language* LanguageOfLocale(std::string_view locale) {
 
 const Language& LanguageFromEnvironment(const char* (*getenv)(const char*)) {
   const auto get = [getenv](const char* name) -> const char* {
-    return getenv ? getenv(name) : std::getenv(name);
+    const char* value = getenv ? getenv(name) : std::getenv(name);
+    return value && *value ? value : nullptr;  // an empty variable counts as unset
   };
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = get(variable);
-    if (value == nullptr || *value == '\0') continue;
-    // The first variable that is set decides, as it does for the C library's messages.
-    const Language* l = LanguageOfLocale(value);
-    return l ? *l : EnglishLanguage();
+  // The locale of messages as the C library picks it: the first variable that is set decides.
+  const char* locale = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if ((locale = get(variable))) break;
+  // GNU gettext's list of preferred languages ("de_DE:de:en") comes first, as it does for the
+  // desktop's other programs, unless the locale is the plain C one (then it is ignored).
+  const std::string_view l = locale ? locale : "C";
+  const bool plainC = l == "C" || l == "POSIX" || l.starts_with("C.");
+  if (const char* list = get("LANGUAGE"); list && !plainC) {
+    std::string_view rest = list;
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      if (const Language* language = LanguageOfLocale(rest.substr(0, colon))) return *language;
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
   }
-  return EnglishLanguage();
+  const Language* language = locale ? LanguageOfLocale(locale) : nullptr;
+  return language ? *language : EnglishLanguage();
 }
 
 }  // namespace qy

@@ -44,7 +44,8 @@ std::string_view EmbeddedTableText(std::string_view code);
 const Language* LanguageOfLocale(std::string_view locale);
 
 // The language of the user's locale as the C library would pick it for messages: the first
-// non-empty of LC_ALL, LC_MESSAGES and LANG. English when it names none of the nineteen.
+// non-empty of LC_ALL, LC_MESSAGES and LANG, after the first of the nineteen in gettext's
+// LANGUAGE list (unless the locale is C). English when they name none of the nineteen.
 // `getenv` is injectable for tests.
 const Language& LanguageFromEnvironment(const char* (*getenv)(const char*) = nullptr);
 

@@ -180,7 +180,8 @@ QString SettingsWithLanguage(const QTemporaryDir& dir, const std::string& langua
 
 TEST(Languages, TheStoredLanguageOrTheLocaleOnTheFirstStartAppliesAndIsWrittenBack) {
   QTemporaryDir dir;
-  ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", nullptr);
+  ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", nullptr),
+      list("LANGUAGE", nullptr);
   struct Case {
     const char* locale;   // LANG
     std::string stored;   // the settings' language line; "" = no settings file

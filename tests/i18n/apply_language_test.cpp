@@ -74,7 +74,10 @@ TEST(ApplyLanguage, SettingsNameTheLanguageOrTheLocaleChoosesItOnce) {
 
   const char* saved = std::getenv("LC_ALL");
   const std::string keep = saved ? saved : "";
+  const char* savedList = std::getenv("LANGUAGE");  // gettext's list would come first
+  const std::string keepList = savedList ? savedList : "";
   setenv("LC_ALL", "ru_RU.UTF-8", 1);
+  unsetenv("LANGUAGE");
   stored = "void";
   EXPECT_EQ(LanguageForSettings(stored)->name, "Russian");
   EXPECT_EQ(stored, "Russian");
@@ -82,6 +85,7 @@ TEST(ApplyLanguage, SettingsNameTheLanguageOrTheLocaleChoosesItOnce) {
     setenv("LC_ALL", keep.c_str(), 1);
   else
     unsetenv("LC_ALL");
+  if (savedList) setenv("LANGUAGE", keepList.c_str(), 1);
 }
 
 // Every character of every table is drawn by some installed font (no missing-glyph boxes):

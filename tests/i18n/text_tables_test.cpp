@@ -160,6 +160,7 @@ TEST(Languages, EnvironmentIsReadInTheOrderOfTheCLibrary) {
   struct Env {
     const char *all, *messages, *lang;
     const char* expected;
+    const char* language = nullptr;  // gettext's LANGUAGE
   } cases[] = {
       {nullptr, nullptr, "de_DE.UTF-8", "German"},
       {nullptr, "ru_RU.UTF-8", "de_DE.UTF-8", "Russian"},
@@ -167,6 +168,15 @@ TEST(Languages, EnvironmentIsReadInTheOrderOfTheCLibrary) {
       {"", "", "pl_PL", "Polish"},                   // empty variables count as unset
       {"pt_BR.UTF-8", nullptr, "de_DE", "English"},  // the first set variable decides
       {nullptr, nullptr, nullptr, "English"},
+      // LANGUAGE: its first language of the nineteen wins, unless the locale is C.
+      {nullptr, nullptr, "en_US.UTF-8", "German", "de_DE:en"},
+      {nullptr, nullptr, "de_DE.UTF-8", "French", "pt_BR:fr:de"},
+      {nullptr, nullptr, "it_IT.UTF-8", "Italian", "pt_BR:ja"},
+      {"ru_RU.UTF-8", nullptr, "en_US.UTF-8", "Polish", "pl"},
+      {nullptr, nullptr, "C", "English", "de"},
+      {nullptr, nullptr, "C.UTF-8", "English", "de"},
+      {nullptr, nullptr, nullptr, "English", "de"},
+      {nullptr, nullptr, "fr_FR", "French", ""},
   };
   for (const Env& e : cases) {
     static const Env* current;
@@ -176,9 +186,11 @@ TEST(Languages, EnvironmentIsReadInTheOrderOfTheCLibrary) {
       if (n == "LC_ALL") return current->all;
       if (n == "LC_MESSAGES") return current->messages;
       if (n == "LANG") return current->lang;
+      if (n == "LANGUAGE") return current->language;
       return nullptr;
     };
-    EXPECT_EQ(LanguageFromEnvironment(get).name, e.expected);
+    EXPECT_EQ(LanguageFromEnvironment(get).name, e.expected)
+        << (e.lang ? e.lang : "-") << " / " << (e.language ? e.language : "-");
   }
 }
 
