@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "app/about_window.h"
 #include "app/credits_window.h"
@@ -91,6 +92,32 @@ std::map<QString, QString> Texts(QWidget* main) {
   return texts;
 }
 
+// The English texts of `start` that every line they can come from translates differently in
+// `language`: each of them must have changed once `language` is applied. This finds a caption
+// set once and forgotten in any window, without naming the window.
+std::vector<QString> StayedEnglish(const std::map<QString, QString>& start,
+                                   const std::map<QString, QString>& now,
+                                   const Language& language) {
+  const auto key = [](QString text) { return text.remove('&').trimmed(); };
+  std::multimap<QString, int> lines;  // English text -> its table lines
+  for (int i = 0; i < kUiTextLines; ++i)
+    lines.emplace(key(QString::fromStdString(EnglishUiTexts()[static_cast<std::size_t>(i)])), i);
+  std::vector<QString> stayed;
+  for (const auto& [k, english] : start) {
+    const QString text = key(english.section('|', 0, 0));
+    if (text.isEmpty()) continue;
+    const auto [first, last] = lines.equal_range(text);
+    if (first == last) continue;  // not a table text
+    bool translated = true;
+    for (auto it = first; it != last; ++it)
+      translated = translated && key(Line(language, it->second)) !=
+                                     key(QString::fromStdString(EnglishUiTexts()[it->second]));
+    const auto found = now.find(k);
+    if (translated && found != now.end() && found->second == english) stayed.push_back(k);
+  }
+  return stayed;
+}
+
 TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItStarted) {
   ApplyLanguage(EnglishLanguage());
   AllWindows d;
@@ -137,6 +164,9 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
     EXPECT_EQ(d.help.donation->windowTitle(), Line(l, 135)) << name;
     // The messages read the language when they are shown.
     EXPECT_EQ(Tr(168), Line(l, 168)) << name;
+    // And no table text anywhere stayed English.
+    for (const QString& k : StayedEnglish(start, Texts(d.main.get()), l))
+      ADD_FAILURE() << name << ": " << k.toStdString() << " stayed " << start.at(k).toStdString();
   }
 
   actions.LanguageAction(EnglishLanguage())->trigger();
