@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config ccache
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libexif-dev libcurl4-openssl-dev
   qt6-image-formats-plugins

@@ -18,6 +18,7 @@
 #include "pipeline/model/source_tools.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
+#include "test_paths.h"
 
 namespace qy {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/harnesses.h"
+#include "test_paths.h"
 
 namespace qy::fuzz {
 namespace {

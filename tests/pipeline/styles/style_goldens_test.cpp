@@ -18,6 +18,7 @@
 #include "pipeline/render/render_command.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
+#include "test_paths.h"
 
 namespace qy {
 namespace {
