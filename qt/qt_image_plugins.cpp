@@ -26,6 +26,16 @@ Raster DecodeWithQt(std::span<const std::uint8_t> bytes, ImageKind kind) {
   // The declared size is checked before the plugin allocates the picture.
   const QSize size = reader.size();
   if (size.isValid()) CheckPictureSize(size.width(), size.height());
+  // These formats can describe a picture of one colour in almost no bytes (a fax-coded TIFF
+  // spends a bit on a white row, lossless WebP nothing on a pixel), so a few bytes could make
+  // gigabytes. A large picture of more than kMaxPixelsPerByte pixels for each byte of the file
+  // is no photograph or scan; it is refused before it is decoded.
+  constexpr long long kLargePicture = 16'000'000, kMaxPixelsPerByte = 10'000;
+  const long long pixels = size.isValid() ? 1LL * size.width() * size.height() : 0;
+  if (pixels > kLargePicture && pixels > kMaxPixelsPerByte * static_cast<long long>(bytes.size()))
+    throw ImageFileError(std::string("damaged ") + name + " data: " + std::to_string(bytes.size()) +
+                         " bytes cannot be a picture of " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()) + " pixels");
   // Qt's own limit is far below ours (256 MB); the model's limit on pixels holds instead.
   QImageReader::setAllocationLimit(static_cast<int>(kMaxImagePixels * 4 / (1 << 20)) + 1);
   QImage image;

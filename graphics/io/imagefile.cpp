@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "graphics/io/exif_orientation.h"
 #include "graphics/io/imagefile_internal.h"
@@ -213,15 +214,40 @@ bool PatchJfifDensity(std::span<std::uint8_t> bytes, int dpi) {
   return true;
 }
 
-void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// Where a write to `path` goes: a symbolic link is followed to the file it names (also one
+// that does not exist yet), so that the link stays a link. Empty when the chain of links is
+// too long or broken beyond repair.
+std::string ResolvedWriteTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(target, ec))) return target.string();
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) return {};
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return {};
+}
+
+}  // namespace
+
+void ReplaceFileContents(const std::string& given, std::span<const std::uint8_t> bytes) {
   const auto fail = [&](const std::string& reason) {
-    throw ImageFileError(path + ": cannot be written (" + reason + ")");
+    throw ImageFileError(given + ": cannot be written (" + reason + ")");
   };
+  const std::string path = ResolvedWriteTarget(given);
+  if (path.empty()) fail("its symbolic links lead nowhere");
   // Permission bits: those of the file replaced, else what a newly created file would get.
   mode_t mode;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) fail("it is a folder");
+    // A device, pipe or socket is not a picture file to replace (and renaming over it would
+    // give the new file the device's permissions).
+    if (!S_ISREG(st.st_mode)) fail("it is not a regular file");
     // The rename below would replace a file the user may not write to; a write-protected file
     // (no write permission at all) stays protected also for the superuser.
     if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)

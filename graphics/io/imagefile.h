@@ -110,8 +110,10 @@ void WritePngFile(const std::string& path, const Raster& raster, PngAlpha alpha 
 void WriteBmpFile(const std::string& path, const Raster& raster);
 
 // Replaces a file's contents: writes a temporary file in the same folder, flushes it and renames
-// it over the target. An existing target keeps its permission bits. Throws ImageFileError
-// "path: reason"; on failure the target is untouched and no temporary file is left.
+// it over the target. An existing target keeps its permission bits. A symbolic link is
+// followed and stays a link (the file it names is replaced); a target that exists and is not a
+// regular file (a device, a pipe) is refused. Throws ImageFileError "path: reason"; on failure
+// the target is untouched and no temporary file is left.
 void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace qy

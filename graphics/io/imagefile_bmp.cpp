@@ -170,13 +170,21 @@ long long WalkRle(const Bytes& in, std::uint64_t pos, const Header& h, Put put) 
   }
 }
 
-// Refuses, before the picture is allocated, an RLE stream that ends before its last row: a few
-// bytes must not make a picture of gigabytes that is nearly all fill.
+// Refuses, before the picture is allocated, an RLE stream that ends before its last row, or
+// one that jumps over nearly all of a large picture (moves right and down paint nothing): a
+// few bytes must not make a picture of gigabytes that is nearly all fill.
 void CheckRleReachesLastRow(const Bytes& in, std::uint64_t pos, const Header& h) {
-  const long long reached = WalkRle(in, pos, h, [](long long, long long, int) {});
+  long long painted = 0;
+  const long long reached = WalkRle(in, pos, h, [&](long long x, long long y, int) {
+    if (x < h.width && y < h.height) ++painted;
+  });
   if (reached < h.height - 1)
     throw ImageFileError("the bitmap data ends too early (at row " + std::to_string(reached + 1) +
                          " of " + std::to_string(h.height) + ")");
+  const long long pixels = 1LL * h.width * h.height;
+  if (pixels > 4'000'000 && painted < pixels / 64)
+    throw ImageFileError("damaged bitmap: its data paints " + std::to_string(painted) + " of its " +
+                         std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels");
 }
 
 void DecodeRle(const Bytes& in, std::uint64_t pos, const Header& h, const Palette& pal,

@@ -91,9 +91,15 @@ Raster DecodeGif(std::span<const std::uint8_t> bytes) {
   // (either side zero), or when the picture is wider or taller than its screen, the picture
   // gives the size and its offset is ignored (growing one side of the screen to the picture's
   // could again make a huge picture of a thin one).
+  // A screen far larger than its first picture (more than 16 times its pixels and more than
+  // four megapixels: a 1 x 1 picture on a screen of 22000 x 22000) would be background made
+  // of nothing in the file; the picture gives the size then too.
   const GifImageDesc& frame = gif->Image;
+  const long long screenPixels = 1LL * gif->SWidth * gif->SHeight;
+  const long long framePixels = 1LL * std::max(frame.Width, 0) * std::max(frame.Height, 0);
+  const bool screenOfNothing = screenPixels > 4'000'000 && screenPixels > 16 * framePixels;
   const bool screen = gif->SWidth > 0 && gif->SHeight > 0 && frame.Width <= gif->SWidth &&
-                      frame.Height <= gif->SHeight;
+                      frame.Height <= gif->SHeight && !screenOfNothing;
   const long long canvasW = screen ? gif->SWidth : frame.Width;
   const long long canvasH = screen ? gif->SHeight : frame.Height;
   const int left = screen ? frame.Left : 0, top = screen ? frame.Top : 0;

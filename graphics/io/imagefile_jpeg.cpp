@@ -42,12 +42,18 @@ struct ErrorManager {
 
 // Warnings are silent, except those that mean the scan data is cut. The library fills what is
 // missing with grey; we call such a file truncated. One rule: the entropy decoder needing bits
-// past the end of its data (JWRN_HIT_MARKER) is a cut, whether the file ends there or an EOI
-// marker follows the cut. The end of the file where the EOI marker belongs (JWRN_JPEG_EOF) is
-// not: cameras and downloads leave it off after complete scan data. The arithmetic decoder
-// pads silently at a marker, so for it the end of the file stays a cut.
+// past the end of its data (JWRN_HIT_MARKER at the end of the image: the end of the file, where
+// the library supplies an EOI marker, or an EOI marker right after the cut) is a cut. Running
+// into a restart or other marker with data after it is damage in the middle, which the decoder
+// gets over at that marker: such files open, as other decoders open them. The end of the file
+// where the EOI marker belongs (JWRN_JPEG_EOF) is not a cut either: cameras and downloads leave
+// it off after complete scan data. The arithmetic decoder pads silently at a marker, so for it
+// the end of the file stays a cut.
 void OnMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) Truncated(cinfo);
+  constexpr int kEndOfImage = 0xD9;
+  if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER && cinfo->is_decompressor &&
+      reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == kEndOfImage)
+    Truncated(cinfo);
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && cinfo->is_decompressor &&
       reinterpret_cast<j_decompress_ptr>(cinfo)->arith_code)
     Truncated(cinfo);

@@ -55,6 +55,19 @@ TEST(ImagePlugins, WebPAndTiffOpenLikeTheBuiltInFormats) {
   // Too wide for the model: the size is refused with the built-in message.
   const auto wide = Encoded(QImage(40000, 1, QImage::Format_RGB32), "tiff");
   EXPECT_NE(DecodeError(wide).find("40000 pixels wide"), std::string::npos) << DecodeError(wide);
+  // A few hundred bytes that declare 20000 x 20000 pixels (as a fax-coded TIFF of one colour
+  // can) are refused before the plugin decodes them.
+  auto declared = Encoded(QImage(8, 8, QImage::Format_RGB32), "tiff");
+  ASSERT_EQ(declared[0], 'I');  // little-endian: the first directory's entries follow
+  const std::size_t ifd = declared[4] | declared[5] << 8 | declared[6] << 16 | declared[7] << 24;
+  const int entries = declared[ifd] | declared[ifd + 1] << 8;
+  for (int i = 0; i < entries; ++i) {
+    const std::size_t e = ifd + 2 + 12 * static_cast<std::size_t>(i);
+    const int tag = declared[e] | declared[e + 1] << 8;
+    if (tag == 256 || tag == 257) declared[e + 8] = 20000 & 0xFF, declared[e + 9] = 20000 >> 8;
+  }
+  EXPECT_NE(DecodeError(declared).find("cannot be a picture of 20000 x 20000"), std::string::npos)
+      << DecodeError(declared);
   // Cut and damaged data is refused, never a crash.
   for (const auto* data : {&webp, &tiff}) {
     const std::vector<std::uint8_t> cut(data->begin(), data->begin() + 16);

@@ -665,6 +665,16 @@ TEST(ImageFileRoundTrip, GifFirstFrameTransparencyAndInterlace) {
       DecodeImage(MakeGif(30000, 0, 1, 2, 2, 2, {0, 1, 2, 3}, -1, false)).raster;
   EXPECT_EQ(halfScreen.Width(), 2);
   EXPECT_EQ(halfScreen.Height(), 2);
+  // A screen of many megapixels around a small picture (a few bytes that would make gigabytes
+  // of background) gives way to the picture's size; a moderate screen stays.
+  for (auto [sw, sh, w, h, expected] : {std::tuple{22000, 22000, 2, 2, 2},
+                                        {4095, 16384, 48, 32, 48},
+                                        {1000, 1000, 2, 2, 1000},
+                                        {2100, 2100, 600, 600, 2100}}) {
+    const Raster r =
+        DecodeImage(MakeGif(sw, sh, 1, 1, w, h, std::vector<int>(w * h, 1), -1, false)).raster;
+    EXPECT_EQ(r.Width(), expected) << sw << " x " << sh;
+  }
 
   std::vector<int> indices(5 * 11);
   for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i * 7 / 5 % 4);
@@ -899,6 +909,31 @@ TEST(ImageFileBadInput, TinyFilesDeclaringHugePicturesAreRefusedBeforeAllocating
                              .pixels = {255, 1, 0, 0, 255, 1, 0, 1}});
   EXPECT_NE(DecodeError(rle).find("ends too early (at row 2 of 15258)"), std::string::npos)
       << DecodeError(rle);
+  // RLE8 that reaches the last row by moves right and down (four bytes skip up to 255 rows)
+  // and paints one run: refused before the 1.5 GB picture; with enough painted it opens.
+  Bytes jumps = {255, 1};
+  for (int i = 0; i < 60; ++i) jumps.insert(jumps.end(), {0, 2, 0, 255});
+  jumps.insert(jumps.end(), {0, 1});
+  const Bytes skipped = MakeBmp({.width = 32768,
+                                 .height = 15258,
+                                 .bits = 8,
+                                 .compression = 1,
+                                 .palette = {R, G},
+                                 .pixels = jumps});
+  EXPECT_LT(skipped.size(), 1400u);
+  EXPECT_NE(DecodeError(skipped).find("paints 255 of its 32768 x 15258 pixels"), std::string::npos)
+      << DecodeError(skipped);
+  Bytes painted;
+  for (int row = 0; row < 8; ++row) painted.insert(painted.end(), {255, 1, 0, 0});
+  painted.insert(painted.end(), {0, 2, 0, 255, 255, 1, 0, 1});
+  const Raster opened = DecodeImage(MakeBmp({.width = 255,
+                                             .height = 264,
+                                             .bits = 8,
+                                             .compression = 1,
+                                             .palette = {R, G},
+                                             .pixels = painted}))
+                            .raster;
+  EXPECT_EQ(opened.Width(), 255);
 
   // 16 x 16 pixels of data under a 22000 x 22000 JPEG header.
   Bytes jpg = EncodeJpeg(Fixture(16, 16), 90);
@@ -951,6 +986,58 @@ TEST(ImageFileJpeg, MissingEndMarkerOpensButCutScanDataIsRefused) {
     cutThenEoi.push_back(0xD9);
     EXPECT_NE(DecodeError(cutThenEoi).find("ends too early"), std::string::npos)
         << cut << ": " << DecodeError(cutThenEoi);
+  }
+}
+
+// A JPEG with a restart marker after every row of blocks, as many cameras write.
+Bytes JpegWithRestarts(const Raster& r) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buf, &size);
+  c.image_width = static_cast<JDIMENSION>(r.Width());
+  c.image_height = static_cast<JDIMENSION>(r.Height());
+  c.input_components = 3;
+  c.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  c.restart_in_rows = 1;
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW p = const_cast<std::uint8_t*>(r.ScanLine(static_cast<int>(c.next_scanline)));
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  Bytes out(buf, buf + size);
+  std::free(buf);
+  return out;
+}
+
+// Damage in the middle of the scan data (bytes lost or extra bytes before a restart marker)
+// is not a cut: the decoder starts again at the marker, and the file opens with the rows after
+// it intact, as other decoders open it.
+TEST(ImageFileJpeg, DamageBeforeARestartMarkerOpens) {
+  const Bytes whole = JpegWithRestarts(Fixture(160, 120));
+  const Raster clean = DecodeImage(whole).raster;
+  std::vector<std::size_t> restarts;
+  for (std::size_t i = 0; i + 1 < whole.size(); ++i)
+    if (whole[i] == 0xFF && whole[i + 1] >= 0xD0 && whole[i + 1] <= 0xD7) restarts.push_back(i);
+  ASSERT_GE(restarts.size(), 4u);
+  Bytes lost = whole;  // the second half of the bytes before the second restart marker
+  lost.erase(lost.begin() + (restarts[0] + restarts[1]) / 2, lost.begin() + restarts[1]);
+  Bytes extra = whole;  // junk before the third
+  extra.insert(extra.begin() + restarts[2], 300, 0x55);
+  for (const Bytes* damaged : {&lost, &extra}) {
+    ASSERT_EQ(DecodeError(*damaged), "");
+    const Raster r = DecodeImage(*damaged).raster;
+    ASSERT_EQ(r.Width(), 160);
+    ASSERT_EQ(r.Height(), 120);
+    for (int y = 64; y < 120; ++y)
+      EXPECT_EQ(std::memcmp(r.ScanLine(y), clean.ScanLine(y), 160 * 3), 0) << y;
   }
 }
 
@@ -1069,6 +1156,37 @@ TEST_F(ImageFileTest, AWriteProtectedFileIsNotReplaced) {
   }
   EXPECT_EQ(Load(Path("locked.png")), before);
   EXPECT_EQ(Listing(), (std::vector<std::string>{"locked.png"}));
+}
+
+// A symbolic link stays a link: the file it names gets the picture and keeps its permissions,
+// a link to nothing yet creates that file, and a link to a device is refused.
+TEST_F(ImageFileTest, WritingThroughASymbolicLinkWritesItsTarget) {
+  const Raster src = Fixture();
+  WritePngFile(Path("real.png"), Fixture(9, 9));
+  ::chmod(Path("real.png").c_str(), 0640);
+  fs::create_symlink("real.png", Path("link.png"));
+  fs::create_symlink(Path("link.png"), Path("link-to-link.png"));
+  fs::create_symlink("later.png", Path("dangling.png"));
+  fs::create_symlink("/dev/null", Path("device.png"));
+  WritePngFile(Path("link-to-link.png"), src);
+  WritePngFile(Path("dangling.png"), src);
+  EXPECT_TRUE(fs::is_symlink(Path("link.png")));
+  EXPECT_TRUE(fs::is_symlink(Path("link-to-link.png")));
+  EXPECT_TRUE(fs::is_symlink(Path("dangling.png")));
+  EXPECT_EQ(ReadImageFile(Path("real.png")).raster, src);
+  EXPECT_EQ(ReadImageFile(Path("later.png")).raster, src);
+  EXPECT_EQ(fs::status(Path("real.png")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  try {
+    WritePngFile(Path("device.png"), src);
+    ADD_FAILURE() << "a link to a device was written";
+  } catch (const ImageFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(Path("device.png")));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"dangling.png", "device.png", "later.png",
+                                                 "link-to-link.png", "link.png", "real.png"}));
 }
 
 // The kind is checked on the first bytes before the rest is read; a file larger than any picture
