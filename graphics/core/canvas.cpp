@@ -54,8 +54,11 @@ void LineSegment(Raster& dst, int x0, int y0, int x1, int y1) {
 
 // Whether pixel (x, y) of the rectangle lies in its inscribed ellipse.
 bool InEllipse(const Rect& r, long long x, long long y) {
-  const long long w = r.right - r.left, h = r.bottom - r.top;
-  const long long u = 2 * x + 1 - r.left - r.right, v = 2 * y + 1 - r.top - r.bottom;
+  // Each product is of fourth degree in the rectangle's sides: 128 bits hold it for sides and
+  // positions below 2^30 (64 bits overflow once w x h passes about 1.5e9).
+  using Wide = __int128;
+  const Wide w = Wide{r.right} - r.left, h = Wide{r.bottom} - r.top;
+  const Wide u = 2 * Wide{x} + 1 - r.left - r.right, v = 2 * Wide{y} + 1 - r.top - r.bottom;
   return u * u * h * h + v * v * w * w <= w * w * h * h;
 }
 

@@ -43,6 +43,19 @@ struct RenderFlags {
   bool showParametersWhenIdle = false;
 };
 
+// Sets Busy for a command's lifetime and clears it on every way out, an exception included, so
+// that no error can leave the program refusing every command.
+class BusyScope {
+ public:
+  explicit BusyScope(RenderFlags& flags) : flags_(flags) { flags_.busy = true; }
+  ~BusyScope() { flags_.busy = false; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  RenderFlags& flags_;
+};
+
 // Values kept by the program that algorithms read.
 struct SharedValues {
   // Mean of each channel over the current source image (red, green, blue).

@@ -19,7 +19,7 @@ void Raster::SetSize(int width, int height) {
   for (int y = 0; y < height; ++y) {
     Bgr* row = reinterpret_cast<Bgr*>(data.data() + static_cast<std::size_t>(y) * width * 3);
     int x = 0;
-    if (y < keepH) {
+    if (y < keepH && keepW > 0) {
       std::memcpy(row, ScanLine(y), static_cast<std::size_t>(keepW) * 3);
       x = keepW;
     }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <unordered_map>
 
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
@@ -53,12 +54,27 @@ void WriteBatchOutput(const std::string& outputName, const Raster& drawing) {
   }
 }
 
+std::vector<std::optional<std::size_t>> OutputNameClashes(const std::vector<std::string>& inputs) {
+  std::vector<std::optional<std::size_t>> clashes(inputs.size());
+  std::unordered_map<std::string, std::size_t> first;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const auto [at, fresh] = first.emplace(BatchOutputName("", inputs[i]), i);
+    if (!fresh) clashes[i] = at->second;
+  }
+  return clashes;
+}
+
+std::vector<std::size_t> ShardIndices(std::size_t count, int k, int n) {
+  std::vector<std::size_t> shard;
+  if (n < 1 || k < 1 || k > n) return shard;
+  for (auto i = static_cast<std::size_t>(k - 1); i < count; i += static_cast<std::size_t>(n))
+    shard.push_back(i);
+  return shard;
+}
+
 std::vector<std::string> ShardOf(const std::vector<std::string>& files, int k, int n) {
   std::vector<std::string> shard;
-  if (n < 1 || k < 1 || k > n) return shard;
-  for (std::size_t i = static_cast<std::size_t>(k - 1); i < files.size();
-       i += static_cast<std::size_t>(n))
-    shard.push_back(files[i]);
+  for (std::size_t i : ShardIndices(files.size(), k, n)) shard.push_back(files[i]);
   return shard;
 }
 

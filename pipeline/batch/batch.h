@@ -28,9 +28,16 @@ BatchFormat BatchFormatOf(const std::string& outputName);
 // name, so a failed write leaves nothing half-written).
 void WriteBatchOutput(const std::string& outputName, const Raster& drawing);
 
+// For each input, the earlier input of the list whose output would have the same name (two
+// photos "same.png" from two folders), or nullopt. The later one is not converted: its result
+// would replace the earlier one's, whichever thread finished last.
+std::vector<std::optional<std::size_t>> OutputNameClashes(const std::vector<std::string>& inputs);
+
 // The files of shard k of n (k = 1..n): every n-th file starting with the k-th, so that n
 // machines given k = 1..n together convert every file exactly once.
 std::vector<std::string> ShardOf(const std::vector<std::string>& files, int k, int n);
+// The positions in a list of `count` files that shard k of n takes.
+std::vector<std::size_t> ShardIndices(std::size_t count, int k, int n);
 // Parses "K/N" (1 <= K <= N); nullopt when it is not that.
 std::optional<std::pair<int, int>> ParseShard(const std::string& text);
 

@@ -1,4 +1,7 @@
 #include "pipeline/finish/finalize.h"
+
+#include <algorithm>
+
 #include "graphics/core/canvas.h"
 #include "graphics/filters/smoothing.h"
 #include "graphics/finish/frames.h"
@@ -22,6 +25,16 @@ void Segments(Raster& canvas, std::initializer_list<Point> points) {
 }
 
 }  // namespace
+
+FinishedSize FinishedSizeOf(const FrameSettings& given, bool framed, int sw, int sh) {
+  FrameSettings frame = given;
+  frame.Clamp();
+  if (!framed) return {sw, sh};
+  if (frame.style == kTriptychFrame)
+    return {std::max(0LL, 1LL * sw + 2LL * frame.panelDistance + frame.margin - 1),
+            std::max(0LL, 1LL * sh + frame.margin)};
+  return {1LL * sw + frame.margin, 1LL * sh + frame.margin};
+}
 
 void Finalize(Workspace& ws, Host& host) {
   const int sw = host.shared.sourceWidth, sh = host.shared.sourceHeight;

@@ -11,4 +11,12 @@ namespace qy {
 // the style left it.
 void Finalize(Workspace& ws, Host& host);
 
+// The size of the finished drawing of a sw x sh source with this frame (the margin on every
+// side, or the triptych's panels and margin), known before the render; 64 bits, so a size the
+// model cannot hold is told rather than wrapped.
+struct FinishedSize {
+  long long width = 0, height = 0;
+};
+FinishedSize FinishedSizeOf(const FrameSettings& frame, bool framed, int sw, int sh);
+
 }  // namespace qy

@@ -7,6 +7,7 @@
 #include "graphics/filters/resample.h"
 #include "graphics/filters/smoothing.h"
 #include "graphics/filters/tone.h"
+#include "graphics/io/imagefile.h"
 #include "pipeline/model/history.h"
 
 namespace qy {
@@ -51,22 +52,35 @@ int PercentOfSide(int percent, int side) {
       std::clamp<std::int64_t>(pixels, 1, std::max<std::int64_t>(1, std::int64_t{3} * side)));
 }
 
+std::string ResizedSize(const SourceEdits& edits, int sw, int sh, int& w, int& h) {
+  w = sw, h = sh;
+  if (edits.resizePixels) {
+    w = (*edits.resizePixels)[0];
+    h = (*edits.resizePixels)[1];
+    if (w > 3 * sw || h > 3 * sh)
+      return "--resize allows at most three times the picture's size (" + std::to_string(3 * sw) +
+             "x" + std::to_string(3 * sh) + ")";
+  } else if (edits.resizePercent) {
+    w = PercentOfSide(*edits.resizePercent, sw);
+    h = KeptRatioSide(w, sw, sh);
+  } else {
+    return {};
+  }
+  if (w < 2 || h < 2)
+    return "--resize gives " + std::to_string(w) + "x" + std::to_string(h) + ", below 2 pixels";
+  // The same limits as for an opened picture, before the resized one is allocated.
+  if (w > kMaxRowPixels || static_cast<long long>(w) * h > kMaxImagePixels)
+    return "--resize gives " + std::to_string(w) + "x" + std::to_string(h) +
+           ", more than a picture may have (" + std::to_string(kMaxRowPixels) + " pixels a row, " +
+           std::to_string(kMaxImagePixels / 1'000'000) + " megapixels)";
+  return {};
+}
+
 std::string ApplySourceEdits(Raster& picture, const SourceEdits& edits, Host& host) {
   if (edits.resizePixels || edits.resizePercent) {
-    const int sw = picture.Width(), sh = picture.Height();
     int w = 0, h = 0;
-    if (edits.resizePixels) {
-      w = (*edits.resizePixels)[0];
-      h = (*edits.resizePixels)[1];
-      if (w > 3 * sw || h > 3 * sh)
-        return "--resize allows at most three times the picture's size (" + std::to_string(3 * sw) +
-               "x" + std::to_string(3 * sh) + ")";
-    } else {
-      w = PercentOfSide(*edits.resizePercent, sw);
-      h = KeptRatioSide(w, sw, sh);
-    }
-    if (w < 2 || h < 2)
-      return "--resize gives " + std::to_string(w) + "x" + std::to_string(h) + ", below 2 pixels";
+    if (std::string why = ResizedSize(edits, picture.Width(), picture.Height(), w, h); !why.empty())
+      return why;
     Raster resized(w, h);
     SmoothResize(picture, resized);
     picture = std::move(resized);

@@ -48,6 +48,11 @@ struct SourceEdits {
   std::optional<RetouchSettings> retouch;
 };
 
+// The size the resize of `edits` gives a picture of sw x sh in *w, *h; returns why it is
+// refused (outside the resize window's range, or larger than an opened picture may be), else "".
+// Without a resize the size stays.
+std::string ResizedSize(const SourceEdits& edits, int sw, int sh, int& w, int& h);
+
 // Applies the edits; sets host.shared.sourceMean to the picture's mean before the retouch.
 // Returns why the picture was left alone (a size outside the resize window's range), else "".
 std::string ApplySourceEdits(Raster& picture, const SourceEdits& edits, Host& host);

@@ -58,28 +58,40 @@ int AnchorTextWidth(TextPainter& painter, const FontSpec& font, const std::strin
 void WriteAntiAlias(Raster& canvas, int x, const std::string& text, int y, const FontSpec& font,
                     TColor colour, TextPainter& painter) {
   const TextExtent extent = painter.Measure(font, text);
-  const int w = extent.width + 10, h = extent.height;
-  if (w <= 0 || h <= 0) return;
-  Raster small(w, h);
-  CopyRect(small, Rect{0, 0, w, h}, canvas, Rect{x, y, x + w, y + h});
-  Raster big(2 * w, 2 * h);
-  StretchDraw(big, Rect{0, 0, 2 * w, 2 * h}, small);
+  const long long textWidth = extent.width + 10LL;
+  const int h = extent.height;
+  if (textWidth <= 0 || h <= 0) return;
+  // Only the text's columns on the canvas are worked on, a stretch at a time: a long text
+  // reaching far past the drawing needs no raster wider than the model allows. Every column is
+  // worked on by itself (the text drawn twice as large over the doubled background, then four
+  // pixels averaged into one), so the stretches give the pixels the whole text would.
+  constexpr long long kStretch = 8192;
+  const long long from = std::max(0LL, -1LL * x);
+  const long long to = std::min(textWidth, 1LL * canvas.Width() - x);
   FontSpec doubled = font;
   doubled.size = font.size * 2;
-  painter.DrawText(big, -2, 0, doubled, colour, text);
-  for (int r = 0; r < h; ++r) {
-    const std::uint8_t* top = big.ScanLine(2 * r);
-    const std::uint8_t* bottom = big.ScanLine(2 * r + 1);
-    std::uint8_t* out = small.ScanLine(r);
-    for (int c = 0; c < w; ++c) {
-      for (int ch = 0; ch < 3; ++ch) {
-        const int i = 6 * c + ch;
-        out[3 * c + ch] =
-            static_cast<std::uint8_t>((top[i] + top[i + 3] + bottom[i] + bottom[i + 3]) / 4);
+  for (long long first = from; first < to; first += kStretch) {
+    const int w = static_cast<int>(std::min(kStretch, to - first));
+    const int left = static_cast<int>(x + first);
+    Raster small(w, h);
+    CopyRect(small, Rect{0, 0, w, h}, canvas, Rect{left, y, left + w, y + h});
+    Raster big(2 * w, 2 * h);
+    StretchDraw(big, Rect{0, 0, 2 * w, 2 * h}, small);
+    painter.DrawText(big, static_cast<int>(-2 - 2 * first), 0, doubled, colour, text);
+    for (int r = 0; r < h; ++r) {
+      const std::uint8_t* top = big.ScanLine(2 * r);
+      const std::uint8_t* bottom = big.ScanLine(2 * r + 1);
+      std::uint8_t* out = small.ScanLine(r);
+      for (int c = 0; c < w; ++c) {
+        for (int ch = 0; ch < 3; ++ch) {
+          const int i = 6 * c + ch;
+          out[3 * c + ch] =
+              static_cast<std::uint8_t>((top[i] + top[i + 3] + bottom[i] + bottom[i + 3]) / 4);
+        }
       }
     }
+    Draw(canvas, left, y, small);
   }
-  Draw(canvas, x, y, small);
 }
 
 TextStampPlace PlaceText(const Raster& drawing, const TextSettings& settings, bool framed,
@@ -88,8 +100,12 @@ TextStampPlace PlaceText(const Raster& drawing, const TextSettings& settings, bo
   const int fx = framed ? (dw - sourceWidth) / 2 : 0;
   const int fy = framed ? (dh - sourceHeight) / 2 : 0;
   const TextExtent extent = painter.Measure(settings.font, settings.text);
-  // The scroll bars' ranges: up to one and a half text extents before the left or top edge.
-  const int hMin = -(extent.width * 150 / 100), vMin = -(extent.height * 150 / 100);
+  // The scroll bars' ranges: up to one and a half text extents before the left or top edge
+  // (in 64 bits: a very long text's extent times 150 passes int).
+  const auto before = [](int extent) {
+    return static_cast<int>(std::clamp(-(extent * 150LL / 100), -(1LL << 30), 0LL));
+  };
+  const int hMin = before(extent.width), vMin = before(extent.height);
   TextPlacement current;
   if (settings.position == kUserDefined) {
     current.horizontal = std::max(settings.horizontal, 0);

@@ -1,13 +1,13 @@
 #include "pipeline/render/render_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
 
 #include "graphics/filters/rotate_angle.h"
+#include "pipeline/render/memory_limit.h"
 
 namespace qy {
 
@@ -24,7 +24,8 @@ void RenderStyle(int style, Workspace& ws, Host& host) {
 
 namespace {
 
-std::uint64_t memoryLimit = 0;  // 0: the physical memory
+std::uint64_t memoryLimit = 0;  // 0: what the process may use
+std::atomic<int> concurrentRenders = 1;
 
 std::string Megabytes(std::uint64_t bytes) {
   return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
@@ -56,14 +57,22 @@ RenderNeeds EstimateRenderNeeds(int style, int w, int h) {
 }
 
 std::uint64_t RenderMemoryLimit() {
-  if (memoryLimit != 0) return memoryLimit;
-  const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || pageSize <= 0) return UINT64_MAX;
-  return std::uint64_t(pages) * std::uint64_t(pageSize);
+  std::uint64_t limit = memoryLimit;
+  if (limit == 0) {
+    // Three quarters of what the process may use: the program, its windows, the history and
+    // the decoders' buffers need the rest. Read once: the limits do not change while we run.
+    static const std::uint64_t processLimit = MemoryLimitOf(MemoryFactsOfProcess());
+    limit = processLimit == UINT64_MAX ? UINT64_MAX : processLimit / 4 * 3;
+  }
+  return limit == UINT64_MAX ? limit : limit / static_cast<std::uint64_t>(concurrentRenders);
 }
 
 void SetRenderMemoryLimit(std::uint64_t bytes) {
   memoryLimit = bytes;
+}
+
+void SetConcurrentRenders(int renders) {
+  concurrentRenders = std::max(renders, 1);
 }
 
 std::string CheckRenderFits(int style, int w, int h) {
@@ -81,9 +90,21 @@ std::string CheckRenderFits(int style, int w, int h) {
   return {};
 }
 
+std::string CheckFinishedDrawingFits(const Workspace& ws, const Host& host) {
+  const FinishingOptions options = host.Options();
+  const FinishedSize size =
+      FinishedSizeOf(ws.finishing.frame, options.addFrame, ws.source.Width(), ws.source.Height());
+  if (size.width <= kMaxRowPixels) return {};
+  return "The drawing would be too large: with the frame's margin it would be " +
+         std::to_string(size.width) + " pixels wide (at most " + std::to_string(kMaxRowPixels) +
+         "); choose a smaller margin or panel distance.";
+}
+
 std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
   if (const StyleEntry* entry = FindStyle(style); entry && entry->recipe) {
+    // Refused before the style runs, not after minutes of work.
     std::string refusal = CheckRenderFits(style, ws.source.Width(), ws.source.Height());
+    if (refusal.empty()) refusal = CheckFinishedDrawingFits(ws, host);
     if (!refusal.empty()) {
       host.flags.busy = false;
       return refusal;

@@ -32,13 +32,20 @@ struct RenderNeeds {
 };
 RenderNeeds EstimateRenderNeeds(int style, int w, int h);
 
-// The memory a render may plan to use: the computer's physical memory unless a limit was set.
-// SetRenderMemoryLimit(0) returns to the physical memory.
+// The memory a render may plan to use: three quarters of what the process may use (the
+// smallest of the physical memory, its control group's limit and its address-space limit), or
+// the limit set, shared among the renders that run at once (a batch of several jobs).
+// SetRenderMemoryLimit(0) returns to what the process may use.
 std::uint64_t RenderMemoryLimit();
 void SetRenderMemoryLimit(std::uint64_t bytes);
+void SetConcurrentRenders(int renders);
 
 // Empty when the render fits; otherwise the message that refuses it, naming the size.
 std::string CheckRenderFits(int style, int w, int h);
+
+// Empty when the finished drawing (the source's size with the frame's margin or the
+// triptych's panels) fits the model's row width; otherwise the message that refuses it.
+std::string CheckFinishedDrawingFits(const Workspace& ws, const Host& host);
 
 // Sets the natural sizes from the pictures (after opening or replacing them).
 void UpdateNaturalSizes(const Workspace& ws, Host& host);

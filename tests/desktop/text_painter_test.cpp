@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 
+#include "graphics/core/canvas.h"
 #include "pipeline/model/text_overlay.h"
 #include "qt/text_painter_qt.h"
 #include "support/fixtures.h"
@@ -71,6 +72,38 @@ TEST_F(QtText, GoldenStamp) {
   bold.position = kTopMiddle;
   StampText(drawing, bold, false, 320, 200, painter);
   EXPECT_EQ(test::Checksum(drawing), 10391399993427646983u);
+}
+
+// Only the text's columns on the drawing are worked on, in stretches: the pixels on the drawing
+// are those the whole text would give. Checked on a text longer than two stretches, against the
+// same text drawn from a place where no cut or stretch edge falls on the columns compared.
+TEST_F(QtText, ALongTextGivesThePixelsOfTheWholeTextOnTheDrawing) {
+  std::string text;
+  for (int i = 0; i < 160; ++i) text += "Quillory ";  // about 10000 pixels at 12 points
+  const FontSpec font;
+  const int width = painter.Measure(font, text).width;
+  ASSERT_GT(width, 8192 + 200);
+  Raster whole = test::PhotoFixture(width + 20, 24);
+  WriteAntiAlias(whole, 5, text, 2, font, kBlack, painter);
+  for (int left : {0, 4000, 8192 - 70, width - 100}) {
+    // A drawing 140 columns wide that starts at column `left` of the wide one.
+    Raster part(140, 24);
+    CopyRect(part, Rect{0, 0, 140, 24}, test::PhotoFixture(width + 20, 24),
+             Rect{left, 0, left + 140, 24});
+    WriteAntiAlias(part, 5 - left, text, 2, font, kBlack, painter);
+    Raster expected(140, 24);
+    CopyRect(expected, Rect{0, 0, 140, 24}, whole, Rect{left, 0, left + 140, 24});
+    EXPECT_EQ(part, expected) << left;
+  }
+  // A text far wider than the model's rows on a small drawing is cut at its edge, no error.
+  std::string longer;
+  for (int i = 0; i < 6; ++i) longer += text;
+  Raster small = test::PhotoFixture(48, 32);
+  TextSettings settings;
+  settings.text = longer;
+  settings.position = kTopLeft;
+  EXPECT_NO_THROW(StampText(small, settings, false, 48, 32, painter));
+  EXPECT_NE(small, test::PhotoFixture(48, 32));
 }
 
 }  // namespace

@@ -182,8 +182,9 @@ namespace {
 // One in-place blur pass: every pixel but the corners takes (sum of its neighbours + a x itself)
 // / (a + neighbours), the interior with 8 neighbours row by row, then the top row, the bottom
 // row, the left and the right column with 5. Pixels already visited in the pass contribute
-// their new values. A border whose neighbouring row or column does not exist (a picture of
-// one row or column) is left as it is.
+// their new values. On a picture one row high or one column wide the neighbouring row or
+// column does not exist: its reads take the nearest row or column that does (the edge itself),
+// and the divisor stays a + 5.
 class BlurPass {
  public:
   explicit BlurPass(int a) : a_(a) {
@@ -203,21 +204,17 @@ class BlurPass {
       p.g = static_cast<std::uint8_t>((n1.g + n2.g + n3.g + n4.g + n5.g + a_ * p.g) / d);
       p.r = static_cast<std::uint8_t>((n1.r + n2.r + n3.r + n4.r + n5.r + a_ * p.r) / d);
     };
-    if (h >= 2) {
-      for (int edge : {0, h - 1}) {
-        Bgr* row = r.Row(edge);
-        const Bgr* next = r.Row(edge == 0 ? 1 : h - 2);
-        for (int x = 1; x + 1 < w; ++x)
-          border(row[x], row[x - 1], row[x + 1], next[x - 1], next[x], next[x + 1]);
-      }
+    for (int edge : {0, h - 1}) {
+      Bgr* row = r.Row(edge);
+      const Bgr* next = r.Row(edge == 0 ? std::min(1, h - 1) : std::max(h - 2, 0));
+      for (int x = 1; x + 1 < w; ++x)
+        border(row[x], row[x - 1], row[x + 1], next[x - 1], next[x], next[x + 1]);
     }
-    if (w >= 2) {
-      for (int edge : {0, w - 1}) {
-        const int inner = edge == 0 ? 1 : w - 2;
-        for (int y = 1; y + 1 < h; ++y) {
-          const Bgr *up = r.Row(y - 1), *row = r.Row(y), *down = r.Row(y + 1);
-          border(r.Row(y)[edge], up[edge], down[edge], up[inner], row[inner], down[inner]);
-        }
+    for (int edge : {0, w - 1}) {
+      const int inner = edge == 0 ? std::min(1, w - 1) : std::max(w - 2, 0);
+      for (int y = 1; y + 1 < h; ++y) {
+        const Bgr *up = r.Row(y - 1), *row = r.Row(y), *down = r.Row(y + 1);
+        border(r.Row(y)[edge], up[edge], down[edge], up[inner], row[inner], down[inner]);
       }
     }
   }

@@ -4,6 +4,7 @@
 
 #include "graphics/core/canvas.h"
 #include "graphics/core/edge_angle.h"
+#include "graphics/core/host.h"
 #include "graphics/core/random.h"
 #include "graphics/core/raster.h"
 #include "graphics/filters/filters.h"
@@ -32,6 +33,12 @@ TEST(RasterModel, ResizeKeepsTopLeftAndFillsWithBrush) {
   EXPECT_EQ(r.Pixel(0, 2), RGB(1, 2, 3));
   r.SetSize(1, 1);
   EXPECT_EQ(r.Width(), 1);
+  // Rows of no pixels, and back: nothing is copied from or into an empty row.
+  r.SetSize(0, 2);
+  EXPECT_EQ(r.Width(), 0);
+  EXPECT_EQ(r.Height(), 2);
+  r.SetSize(2, 2);
+  EXPECT_EQ(r.Pixel(1, 1), RGB(1, 2, 3));
 }
 
 TEST(RasterModel, RowLimitIsThirtyTwoThousandSevenHundredSixtyEight) {
@@ -40,6 +47,17 @@ TEST(RasterModel, RowLimitIsThirtyTwoThousandSevenHundredSixtyEight) {
   EXPECT_EQ(wide.Pixel(kMaxRowPixels - 1, 0), kBlack);
   EXPECT_THROW(Raster(kMaxRowPixels + 1, 1), RasterSizeError);
   EXPECT_THROW(Raster(-1, 1), RasterSizeError);
+}
+
+TEST(BusyScope, ClearsBusyOnEveryWayOutAnExceptionIncluded) {
+  RenderFlags flags;
+  try {
+    const BusyScope busy(flags);
+    EXPECT_TRUE(flags.busy);
+    throw std::bad_alloc();
+  } catch (const std::bad_alloc&) {
+  }
+  EXPECT_FALSE(flags.busy);
 }
 
 TEST(RandomGenerator, ExactSequenceAndZeroRangeStillAdvances) {
@@ -119,6 +137,18 @@ TEST(Canvas, EllipseFillsTheInscribedCentresAndOutlinesThem) {
   r.brushStyle = BrushStyle::Clear;
   Ellipse(r, Rect{0, 0, 10, 10});
   EXPECT_EQ(r.Pixel(5, 5), kWhite);
+  // An ellipse far larger than the picture (sides of 120000: their fourth powers pass 64 bits)
+  // covers it near its centre, and its outline crosses a picture at its edge.
+  r.brushStyle = BrushStyle::Solid;
+  Ellipse(r, Rect{-59995, -59995, 60005, 60005});
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(r.Pixel(x, y), RGB(0, 0, 255)) << x << ", " << y;
+  Raster edge(3, 3);
+  edge.penColor = RGB(255, 0, 0);
+  edge.brushStyle = BrushStyle::Clear;
+  Ellipse(edge, Rect{1, -60000, 120001, 60000});  // its left end lies at (1, 0)
+  EXPECT_EQ(edge.Pixel(1, 0), RGB(255, 0, 0));
+  EXPECT_EQ(edge.Pixel(0, 0), kWhite);
 }
 
 TEST(Canvas, PolygonFillsByTheEvenOddRule) {

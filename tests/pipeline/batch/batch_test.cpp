@@ -57,6 +57,15 @@ TEST(BatchShards, EveryFileIsInExactlyOneShard) {
     EXPECT_FALSE(ParseShard(bad).has_value()) << bad;
 }
 
+TEST(BatchNames, ALaterInputWhoseOutputNameIsTakenNamesTheEarlierOne) {
+  const std::vector<std::string> inputs = {"a/same.png", "b/other.png", "c/same.png",
+                                           "same.png",   "a/same.png",  "a/Same.png"};
+  const std::vector<std::optional<std::size_t>> expected = {std::nullopt, std::nullopt, 0u, 0u,
+                                                            0u,           std::nullopt};
+  EXPECT_EQ(OutputNameClashes(inputs), expected);
+  EXPECT_TRUE(OutputNameClashes({}).empty());
+}
+
 class BatchConversion : public ::testing::Test {
  protected:
   void SetUp() override {

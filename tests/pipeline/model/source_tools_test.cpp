@@ -79,5 +79,48 @@ TEST(SourceResize, KeepsTheRatioToThreeDecimalsAndThePercentWithinItsRange) {
   EXPECT_EQ(PercentOfSide(7, 120), 8);
 }
 
+// A resize meets the limits of an opened picture before anything is allocated: 300 % of a
+// 10922 x 10922 picture would be 1.07 gigapixels.
+TEST(SourceResize, TheResizedSizeMeetsThePictureLimits) {
+  struct Case {
+    SourceEdits edits;
+    int sw, sh;
+    int w, h;  // the size given, when allowed
+    const char* refusal;
+  };
+  const auto percent = [](int n) {
+    SourceEdits e;
+    e.resizePercent = n;
+    return e;
+  };
+  const auto pixels = [](int w, int h) {
+    SourceEdits e;
+    e.resizePixels = std::array{w, h};
+    return e;
+  };
+  const Case cases[] = {
+      {SourceEdits{}, 120, 90, 120, 90, ""},
+      {percent(7), 120, 90, 8, 5, ""},
+      {pixels(200, 60), 120, 90, 200, 60, ""},
+      {percent(100), 10922, 10922, 10922, 10922, ""},
+      {percent(300), 10922, 10922, 0, 0, "more than a picture may have"},
+      {pixels(32769, 10), 20000, 10, 0, 0, "more than a picture may have"},
+      {pixels(32768, 15259), 20000, 6000, 0, 0, "megapixels"},
+      {pixels(361, 90), 120, 90, 0, 0, "three times"},
+      {percent(1), 120, 90, 0, 0, "below 2 pixels"},
+  };
+  for (const Case& c : cases) {
+    int w = -1, h = -1;
+    const std::string why = ResizedSize(c.edits, c.sw, c.sh, w, h);
+    if (*c.refusal == 0) {
+      EXPECT_EQ(why, "") << c.sw << " x " << c.sh;
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+    } else {
+      EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qy::test

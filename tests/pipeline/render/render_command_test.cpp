@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "pipeline/render/memory_limit.h"
 #include "pipeline/render/render_command.h"
 #include "support/fixtures.h"
 
@@ -112,6 +117,84 @@ TEST(RenderCommand, RendersWhosePicturesDoNotFitAreRefusedBeforeTheyStart) {
     EXPECT_FALSE(host.flags.busy);
   }
   EXPECT_GT(RenderMemoryLimit(), 1ull << 26);
+  // Renders running at once share the budget.
+  SetRenderMemoryLimit(1200);
+  SetConcurrentRenders(4);
+  EXPECT_EQ(RenderMemoryLimit(), 300u);
+  SetConcurrentRenders(1);
+  EXPECT_EQ(RenderMemoryLimit(), 1200u);
+  SetRenderMemoryLimit(0);
+}
+
+// A frame that would make the drawing wider than the model allows is refused before the style
+// runs (it used to be refused after the whole render), naming the margin.
+TEST(RenderMemory, AFrameTooWideIsRefusedBeforeTheRender) {
+  for (int frameStyle : {kSimpleFrame, kTriptychFrame}) {
+    PlainHost host(StyleCatalogue()[14].Defaults());
+    host.options.addFrame = true;
+    Workspace ws = WorkspaceOf(PhotoFixture(32700, 1), host);
+    ws.finishing.frame.style = frameStyle;
+    ws.finishing.frame.margin = 100;
+    ws.drawing = PhotoFixture(3, 2);
+    const std::string message = RenderStyleOrExplain(14, ws, host);
+    EXPECT_NE(message.find("frame's margin"), std::string::npos) << message;
+    EXPECT_EQ(ws.drawing, PhotoFixture(3, 2));
+    EXPECT_FALSE(host.flags.busy);
+  }
+  // The widest that fits is drawn.
+  PlainHost host(StyleCatalogue()[14].Defaults());
+  host.options.addFrame = true;
+  Workspace ws = WorkspaceOf(PhotoFixture(kMaxRowPixels - 100, 1), host);
+  ws.finishing.frame.style = kSimpleFrame;
+  ws.finishing.frame.margin = 100;
+  EXPECT_EQ(RenderStyleOrExplain(14, ws, host), "");
+  EXPECT_EQ(ws.drawing.Width(), kMaxRowPixels);
+  EXPECT_EQ(FinishedSizeOf(ws.finishing.frame, true, 601, 400).width, 701);
+  ws.finishing.frame.style = kTriptychFrame;
+  EXPECT_EQ(FinishedSizeOf(ws.finishing.frame, true, 601, 400).width, 601 + 150 + 100 - 1);
+  EXPECT_EQ(FinishedSizeOf(ws.finishing.frame, false, 601, 400).width, 601);
+}
+
+// The limits of a container or a service reach the budget: a made-up control-group tree of
+// each version, with the limit set on the group itself or on a group above it.
+TEST(RenderMemory, TheSmallestOfPhysicalMemoryControlGroupsAndAddressSpaceLimits) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("quillory-cgroup-" + std::to_string(getpid()));
+  auto put = [&](const std::string& file, const std::string& text) {
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text << "\n";
+  };
+  put("memory.max", "max");
+  put("user.slice/memory.max", "8000000000");
+  put("user.slice/app.scope/memory.max", "max");
+  put("memory/memory.limit_in_bytes", "9223372036854771712");
+  put("memory/docker/abc/memory.limit_in_bytes", "2000000000");
+  struct Case {
+    std::string selfCgroup;
+    std::uint64_t addressSpace;
+    std::uint64_t limit;
+  };
+  const std::uint64_t physical = 24'000'000'000;
+  const Case cases[] = {
+      {"", UINT64_MAX, physical},
+      {"0::/\n", UINT64_MAX, physical},
+      {"0::/user.slice/app.scope\n", UINT64_MAX, 8'000'000'000},
+      {"0::/user.slice/app.scope\n", 1'000'000'000, 1'000'000'000},
+      {"0::/no/such/group\n", UINT64_MAX, physical},
+      {"12:cpu,cpuacct:/docker/abc\n9:memory:/docker/abc\n", UINT64_MAX, 2'000'000'000},
+      {"9:memory:/\n", UINT64_MAX, physical},
+      {"0::/../user.slice\n", UINT64_MAX, physical},
+      {"garbage\n", UINT64_MAX, physical},
+  };
+  for (const Case& c : cases) {
+    const MemoryFacts facts{physical, c.selfCgroup, root.string(), c.addressSpace};
+    EXPECT_EQ(MemoryLimitOf(facts), c.limit) << c.selfCgroup;
+  }
+  fs::remove_all(root);
+  // This process: something sensible, at most the physical memory.
+  const MemoryFacts own = MemoryFactsOfProcess();
+  EXPECT_LE(MemoryLimitOf(own), own.physical);
+  EXPECT_GT(MemoryLimitOf(own), 1ull << 26);
 }
 
 }  // namespace

@@ -63,27 +63,22 @@ Raster ReferenceVintage(Raster s, const std::array<int, 5>& p, bool preview) {
               if (dx || dy) sum += px(x + dx, y + dy, c);
           px(x, y, c) = static_cast<std::uint8_t>((sum + a * px(x, y, c)) / (a + 8));
         }
+    // A neighbour outside a picture one pixel high or wide is read from the nearest pixel.
     auto five = [&](int x, int y, std::initializer_list<std::pair<int, int>> n) {
       for (int c = 2; c >= 0; --c) {
         int sum = 0;
-        for (auto [nx, ny] : n) sum += px(nx, ny, c);
+        for (auto [nx, ny] : n) sum += px(std::clamp(nx, 0, w - 1), std::clamp(ny, 0, h - 1), c);
         px(x, y, c) = static_cast<std::uint8_t>((sum + a * px(x, y, c)) / (a + 5));
       }
     };
-    if (h >= 2) {
-      for (int x = 1; x <= w - 2; ++x)
-        five(x, 0, {{x - 1, 0}, {x + 1, 0}, {x - 1, 1}, {x, 1}, {x + 1, 1}});
-      for (int x = 1; x <= w - 2; ++x)
-        five(x, h - 1,
-             {{x - 1, h - 1}, {x + 1, h - 1}, {x - 1, h - 2}, {x, h - 2}, {x + 1, h - 2}});
-    }
-    if (w >= 2) {
-      for (int y = 1; y <= h - 2; ++y)
-        five(0, y, {{0, y - 1}, {0, y + 1}, {1, y - 1}, {1, y}, {1, y + 1}});
-      for (int y = 1; y <= h - 2; ++y)
-        five(w - 1, y,
-             {{w - 1, y - 1}, {w - 1, y + 1}, {w - 2, y - 1}, {w - 2, y}, {w - 2, y + 1}});
-    }
+    for (int x = 1; x <= w - 2; ++x)
+      five(x, 0, {{x - 1, 0}, {x + 1, 0}, {x - 1, 1}, {x, 1}, {x + 1, 1}});
+    for (int x = 1; x <= w - 2; ++x)
+      five(x, h - 1, {{x - 1, h - 1}, {x + 1, h - 1}, {x - 1, h - 2}, {x, h - 2}, {x + 1, h - 2}});
+    for (int y = 1; y <= h - 2; ++y)
+      five(0, y, {{0, y - 1}, {0, y + 1}, {1, y - 1}, {1, y}, {1, y + 1}});
+    for (int y = 1; y <= h - 2; ++y)
+      five(w - 1, y, {{w - 1, y - 1}, {w - 1, y + 1}, {w - 2, y - 1}, {w - 2, y}, {w - 2, y + 1}});
   }
   Raster d(w, h);
   for (int x = 0; x < w; ++x)
