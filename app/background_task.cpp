@@ -2,7 +2,7 @@
 
 #include <QEventLoop>
 #include <QProgressDialog>
-#include <QTimer>
+#include <exception>
 #include <thread>
 
 #include "i18n/ui_text.h"
@@ -17,21 +17,24 @@ bool RunWithProgress(QWidget* parent, const QString& caption,
   progress.setMinimumDuration(300);  // a fast answer shows no window at all
 
   std::atomic<bool> cancel = false;
-  std::atomic<bool> done = false;
-  std::thread worker([&] {
-    work(cancel);
-    done = true;
-  });
+  QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel = true; });
   QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (progress.wasCanceled()) cancel = true;
-    if (done) loop.quit();
+  // What the work throws (bad_alloc included) is carried back and thrown here, on the window's
+  // thread, where the caller or the application's error box handles it.
+  std::exception_ptr error;
+  std::thread worker([&] {
+    try {
+      work(cancel);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    // Queued: delivered once the loop runs, also when the work ends before it starts.
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  poll.start(30);
   loop.exec();
   worker.join();
   progress.reset();
+  if (error) std::rethrow_exception(error);
   return !cancel;
 }
 

@@ -119,7 +119,9 @@ class HeadlessFonts {
  public:
   HeadlessFonts() {
     if (!QGuiApplication::instance()) {
-      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      // Always offscreen: a display platform inherited from a desktop session (xcb, wayland)
+      // would abort the command where no display answers, and fonts need none.
+      qputenv("QT_QPA_PLATFORM", "offscreen");
       app_ = std::make_unique<QGuiApplication>(argc_, argv_);
     }
   }
@@ -225,6 +227,13 @@ int RunRender(const std::vector<std::string>& args) {
   RenderArguments o;
   if (const auto usage = ParseRenderArguments(args, o)) return UsageError(*usage);
 
+  // Writing the drawing over the photo it came from loses the photo: only when asked for.
+  std::error_code ec;
+  if (!o.sample && !o.overwrite && std::filesystem::equivalent(o.input, o.output, ec))
+    return Fail(o.output +
+                ": this is the input picture itself; it is kept (give --overwrite to "
+                "replace it with the drawing)");
+
   CommandLineHost host(isatty(2) != 0);
   Workspace ws;
   std::optional<HeadlessFonts> fonts;
@@ -284,13 +293,17 @@ int RunBatch(const std::vector<std::string>& args) {
     return Fail(o.output + ": the output folder cannot be made");
   std::string folder = o.output;
   if (folder.back() != '/') folder += '/';
-  const std::vector<std::string> files =
-      o.shard ? ShardOf(o.inputs, o.shard->first, o.shard->second) : o.inputs;
+  // Names clash over the whole list, so that every shard skips the same files.
+  const std::vector<std::optional<std::size_t>> clashes = OutputNameClashes(o.inputs);
+  const std::vector<std::size_t> files =
+      ShardIndices(o.inputs.size(), o.shard ? o.shard->first : 1, o.shard ? o.shard->second : 1);
   const int jobs = std::max(
       1, std::min(o.jobs > 0 ? o.jobs : static_cast<int>(std::thread::hardware_concurrency()),
                   static_cast<int>(files.size())));
   std::optional<HeadlessFonts> fonts;
   if (o.text) fonts.emplace();
+  // Each of the renders that run at once plans with its share of the memory.
+  SetConcurrentRenders(jobs);
 
   std::mutex report;
   std::atomic<std::size_t> next{0};
@@ -306,7 +319,15 @@ int RunBatch(const std::vector<std::string>& args) {
       own.finishing.textPainter = &*painter;
     }
     for (std::size_t i = next++; i < files.size(); i = next++) {
-      const BatchFileOutcome outcome = ConvertFile(own, files[i], folder, o.overwrite);
+      const std::string& input = o.inputs[files[i]];
+      BatchFileOutcome outcome;
+      if (const auto earlier = clashes[files[i]]) {
+        outcome.message = input + ": not converted: its output \"" + BatchOutputName("", input) +
+                          "\" would replace that of " + o.inputs[*earlier] +
+                          " (rename one of the two)";
+      } else {
+        outcome = ConvertFile(own, input, folder, o.overwrite);
+      }
       std::lock_guard lock(report);
       if (outcome.result == BatchResult::Written) ++written;
       if (outcome.result == BatchResult::KeptExisting) ++kept;
@@ -427,9 +448,12 @@ render options:
                            brightness, contrast and saturation -100..100, blur (below 0) or
                            sharpen (above 0) -5..5, simplification (median filter) 0..9
   --no-auto-rotate         open a JPEG as stored, not turned upright by its EXIF orientation
+  --overwrite              (render) let OUTPUT be the input picture itself
 
 batch: the render options, then
-  -o OUTDIR                the folder of the outputs, named "Quillory - " + the input's name
+  -o OUTDIR                the folder of the outputs, named "Quillory - " + the input's file
+                           name (JPEG for .jpg/.jpeg, PNG for .png, else BMP); of two inputs
+                           with the same file name only the first is converted
   --overwrite              replace outputs that exist (kept otherwise)
   --jobs N                 convert N files at a time (default: one per core)
   --shard K/N              take every N-th file from the K-th (one machine of N)

@@ -210,8 +210,11 @@ std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& 
         const std::size_t x = v ? v->find('x') : std::string::npos;
         auto w = x != std::string::npos ? ParseWholeNumber(v->substr(0, x)) : std::nullopt;
         auto h = x != std::string::npos ? ParseWholeNumber(v->substr(x + 1)) : std::nullopt;
-        if (!w || !h || *w < 2 || *h < 2 || *w > 3 * kMaxRowPixels || *h > 3 * kMaxRowPixels)
+        if (!w || !h || *w < 2 || *h < 2 || *h > 3 * kMaxRowPixels)
           return Error("--resize needs WxH (at least 2x2) or N%");
+        if (*w > kMaxRowPixels)
+          return Error("--resize: a picture is at most " + std::to_string(kMaxRowPixels) +
+                       " pixels wide");
         e.resizePixels = std::array<int, 2>{*w, *h};
       }
     } else if (a == "--retouch") {
@@ -222,7 +225,7 @@ std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& 
         return Error(
             "--retouch needs B,C,S,BLUR,SIMPLIFY: three numbers -100..100, -5..5 and 0..9");
       o.sourceEdits.retouch = RetouchSettings{(*r)[0], (*r)[1], (*r)[2], (*r)[3], (*r)[4]};
-    } else if (batch && a == "--overwrite") {
+    } else if (a == "--overwrite") {
       o.overwrite = true;
     } else if (batch && a == "--jobs") {
       auto v = value();
@@ -245,6 +248,8 @@ std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& 
       return Error("more than one input picture");
     }
   }
+  if (o.framePicture && o.frameStyle == kColoredFrame && *o.framePicture > 5)
+    return Error("--frame-picture needs a number 1..5 for coloured frames");
   if (batch) {
     if (o.sample) return Error("batch takes picture files, not --sample");
     if (o.inputs.empty()) return Error("batch needs at least one input picture");
@@ -268,6 +273,7 @@ std::optional<std::string> CheckSilentArguments(const std::vector<std::string>& 
   if (args.size() > 13) return Error("-silent takes at most 12 arguments");
   if (arg(2).empty() || arg(3).empty())
     return Error("-silent needs an input picture and an output file");
+  if (arg(3).back() == '/') return Error("-silent: OUTPUT names a folder, not a file");
   if (!numberIn(4, 1, kUsedStyles))
     return Error("-silent: STYLE is a number 1.." + std::to_string(kUsedStyles));
   for (std::size_t n = 5; n <= 9; ++n)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 
+#include "app/display_check.h"
 #include "app/help_menu.h"
 #include "automation/batch_window.h"
 #include "workspace/full_screen_preview.h"
@@ -131,16 +132,13 @@ class GuardedApplication : public QApplication {
 }  // namespace
 
 bool DisplayAvailable() {
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-  };
-  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+  return DisplayReachable(DisplayEnvironmentOfProcess());
 }
 
 int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   if (!DisplayAvailable()) {
-    std::cerr << "quillory: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+    std::cerr << "quillory: no display can be reached (DISPLAY, WAYLAND_DISPLAY and "
+                 "QT_QPA_PLATFORM name none that answers).\n"
                  "Run it in a desktop session, or use `quillory render` to convert a picture "
                  "without windows (see `quillory --help`).\n";
     return 1;

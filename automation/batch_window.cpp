@@ -229,10 +229,20 @@ void BatchWindow::Button5Click() {
   written_ = 0;
   running_ = true;
   const QStringList files = Files();
+  std::vector<std::string> inputs;
+  for (const QString& f : files) inputs.push_back(f.toStdString());
+  const std::vector<std::optional<std::size_t>> clashes = OutputNameClashes(inputs);
+  // Opens file i, or says why not; of two files with the same name only the first is converted.
+  auto open = [&](int i) {
+    if (const auto earlier = clashes[static_cast<std::size_t>(i)])
+      return files[i] + ": not converted: its output would replace that of " +
+             files[static_cast<int>(*earlier)] + " (rename one of the two)";
+    return openPicture_(files[i]);
+  };
   // The first picture that opens is where the user tunes the style.
   int first = 0;
   for (; first < files.size(); ++first) {
-    const QString why = openPicture_(files[first]);
+    const QString why = open(first);
     if (why.isEmpty()) break;
     failures_ << why;
     emit fileDone(first);
@@ -255,7 +265,7 @@ void BatchWindow::Button5Click() {
   for (int i = first; i < files.size() && !host.flags.batchStopRequested; ++i) {
     list_->setCurrentRow(i);
     if (i > first) {
-      const QString why = openPicture_(files[i]);
+      const QString why = open(i);
       if (!why.isEmpty()) {
         // Reported at the end; the batch goes on.
         failures_ << why;

@@ -36,5 +36,10 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Offline, or without the right to install, say what is missing instead of apt's last error.
+if ! { "${as_root[@]}" apt-get update -qq &&
+       "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; }; then
+  echo "These Debian packages are missing and could not be installed: ${missing[*]}" >&2
+  echo "Install them (apt-get install ${missing[*]}) and run the command again." >&2
+  exit 1
+fi

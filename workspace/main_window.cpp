@@ -692,11 +692,12 @@ void MainWindow::ReadSettingsFile(const QString& path) {
     if (settings_.width == -1) {
       showMaximized();
     } else if (settings_.width > 0) {
-      const QRect desk = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+      // The desktop of all screens together: a window on a second screen stays there.
+      const QRect desk = screen() ? screen()->availableVirtualGeometry() : QRect(0, 0, 1920, 1080);
       SettingsValues g = settings_;
       if (g.height != -1) {
-        ClampWindowToDesktop(g, desk.width(), desk.height());
-        setGeometry(g.left, std::max(0, g.top), std::max(770, g.width), std::max(110, g.height));
+        ClampWindowToDesktop(g, desk.width(), desk.height(), desk.left(), desk.top());
+        setGeometry(g.left, g.top, std::max(770, g.width), std::max(110, g.height));
       } else {
         resize(std::max(770, g.width), height());
       }

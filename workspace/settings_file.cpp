@@ -193,14 +193,19 @@ bool IsWebSetting(std::string_view address) {
   return true;
 }
 
-void ClampWindowToDesktop(SettingsValues& v, int dw, int dh) {
+void ClampWindowToDesktop(SettingsValues& v, int dw, int dh, int dx, int dy) {
   if (v.width == -1) return;
-  if (std::int64_t{v.left} + v.width > dw) {
-    v.left = 0;
+  // A window starting left of or above the desktop starts at its edge; one that then sticks
+  // out to the right (or downwards) moves to the edge and takes the desktop's width (height).
+  v.left = std::max(v.left, dx);
+  if (std::int64_t{v.left} + v.width > std::int64_t{dx} + dw) {
+    v.left = dx;
     v.width = dw;
   }
-  if (v.height != -1 && std::int64_t{v.top} + v.height > dh) {
-    v.top = 0;
+  if (v.height == -1) return;
+  v.top = std::max(v.top, dy);
+  if (std::int64_t{v.top} + v.height > std::int64_t{dy} + dh) {
+    v.top = dy;
     v.height = dh;
   }
 }

@@ -74,8 +74,10 @@ SettingsRead ParseSettings(std::string_view text, SettingsValues& values);
 // The file's text, CR LF line ends.
 std::string FormatSettings(const SettingsValues& values);
 
-// The saved geometry fitted to a desktop of dw x dh pixels: a window sticking out to the right
-// moves to left 0 and takes the desktop width; likewise downwards.
-void ClampWindowToDesktop(SettingsValues& values, int dw, int dh);
+// The saved geometry fitted to a desktop of dw x dh pixels whose top left corner is (dx, dy):
+// a window starting left of (above) the desktop starts at its edge; a window sticking out to
+// the right moves to the left edge and takes the desktop width; likewise downwards. Whatever a
+// settings file holds, the window then lies on the desktop.
+void ClampWindowToDesktop(SettingsValues& values, int dw, int dh, int dx = 0, int dy = 0);
 
 }  // namespace qy

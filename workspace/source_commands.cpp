@@ -119,13 +119,17 @@ void MainWindow::RotatePictures(int degrees) {
 
 void MainWindow::Automaticcontrast1Click() {
   if (Busy()) return;
-  host_.flags.busy = true;
-  host_.SetBusyCursor(true);
-  EqualizeHistogram(ws_.source, 0.23f);
-  AdaptiveSharpen(ws_.source, ws_.source, 25);
-  views_->PicturesChanged();
-  host_.flags.busy = false;
-  host_.SetBusyCursor(false);
+  {
+    const BusyScope busy(host_.flags);
+    struct Hourglass {
+      DesktopHost& host;
+      ~Hourglass() { host.SetBusyCursor(false); }
+    } hourglass{host_};
+    host_.SetBusyCursor(true);
+    EqualizeHistogram(ws_.source, 0.23f);
+    AdaptiveSharpen(ws_.source, ws_.source, 25);
+    views_->PicturesChanged();
+  }
   SaveToHistory(1);
   if (params_ && params_->isVisible()) params_->SchedulePreview(100);
 }

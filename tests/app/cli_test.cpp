@@ -30,8 +30,10 @@ struct Result {
   std::string err;
 };
 
-// Runs the program with these arguments (no shell), capturing stderr.
-Result RunProgram(const std::vector<std::string>& args) {
+// Runs the program with these arguments (no shell) and no display, capturing stderr; `env`
+// sets more variables for it.
+Result RunProgram(const std::vector<std::string>& args,
+                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
   const fs::path errFile = fs::temp_directory_path() / ("quillory-cli-" + std::to_string(getpid()));
   const pid_t pid = fork();
   if (pid == 0) {
@@ -44,6 +46,8 @@ Result RunProgram(const std::vector<std::string>& args) {
     if (!freopen(errFile.c_str(), "w", stderr)) _exit(126);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -147,6 +151,7 @@ TEST_F(CommandLine, MalformedArgumentsAreUsageErrors) {
       {"-silent", photo_, Path("out"), "1", "", "", "", "", "", "yes"},
       {"-silent", photo_, Path("out"), "1", "", "", "", "", "", "", "", "", "11"},
       {"-silent", photo_, Path("out"), "1", "", "", "", "", "", "", "", "", "1", "extra"},
+      {"-silent", photo_, Path("folder") + "/"},
   };
   for (const auto& args : cases) {
     const Result r = RunProgram(args);
@@ -193,6 +198,33 @@ TEST_F(CommandLine, BadPicturesAreRefusedWithTheFileNamedAndNothingWritten) {
   }
 }
 
+// The drawing never replaces the photo it came from unless asked to, whatever the path says.
+TEST_F(CommandLine, TheOutputIsNotTheInputUnlessOverwriteIsGiven) {
+  const std::string before = Slurp(photo_);
+  for (const std::string& out : {photo_, (dir_ / "." / "photo.png").string()}) {
+    const Result r = RunProgram({"render", photo_, "-o", out});
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_NE(r.err.find("--overwrite"), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(photo_), before);
+  }
+  ASSERT_EQ(RunProgram({"render", photo_, "-o", photo_, "--overwrite"}).status, 0);
+  EXPECT_NE(Slurp(photo_), before);
+}
+
+// The window needs a display; where none answers, a sentence and status 1, not Qt's abort.
+TEST_F(CommandLine, TheWindowWithoutAReachableDisplaySaysSo) {
+  const std::vector<std::pair<std::string, std::string>> unreachable[] = {
+      {},
+      {{"DISPLAY", ":97"}},
+      {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}},
+      {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "no-such-socket"}}};
+  for (const auto& env : unreachable) {
+    const Result r = RunProgram({photo_}, env);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("no display can be reached"), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(CommandLine, FrameTextAndParameterFileFinishTheDrawing) {
   ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("plain.png")}).status, 0);
   ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("framed.png"), "--frame", "simple", "--margin",
@@ -206,6 +238,16 @@ TEST_F(CommandLine, FrameTextAndParameterFileFinishTheDrawing) {
   ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("text.png"), "--text", "Summer 2026"}).status,
             0);
   EXPECT_NE(Slurp(Path("text.png")), Slurp(Path("plain.png")));
+  // Also where the environment names a display platform and no display answers (an ssh
+  // session that inherited a desktop's variables): the command needs none.
+  for (const char* platform : {"xcb", "wayland"}) {
+    ASSERT_EQ(RunProgram({"render", photo_, "-o", Path("text2.png"), "--text", "Summer 2026"},
+                         {{"QT_QPA_PLATFORM", platform}, {"DISPLAY", ":97"}})
+                  .status,
+              0)
+        << platform;
+    EXPECT_EQ(Slurp(Path("text2.png")), Slurp(Path("text.png")));
+  }
   // A parameter file picks the style and sliders; a broken one is refused with its line.
   std::string qly;
   for (int style = 0; style < 26; ++style) {
@@ -239,7 +281,6 @@ TEST_F(CommandLine, DrawingsWiderThanTheModelEndWithAMessageNotAnAbort) {
   const std::vector<std::vector<std::string>> cases = {
       {"render", Path("wide.png"), "--style", "1", "--frame", "simple"},  // the frame's margin
       {"render", Path("tall.png"), "--style", "0"},                       // the rotated copy
-      {"render", photo_, "--style", "1", "--text", std::string(1100, 'W')},
   };
   for (std::vector<std::string> args : cases) {
     args.insert(args.end(), {"-o", Path("out.png")});
@@ -248,6 +289,12 @@ TEST_F(CommandLine, DrawingsWiderThanTheModelEndWithAMessageNotAnAbort) {
     EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(Path("out.png")));
   }
+  // A text far longer than the drawing is wide is cut at the drawing's edge, as any text that
+  // reaches past it (it once asked for a working picture wider than the model allows).
+  const Result text = RunProgram({"render", photo_, "--style", "14", "--text",
+                                  std::string(1100, 'W'), "-o", Path("text.png")});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(ReadImageFile(Path("text.png")).raster.Width(), 120);
 }
 
 TEST_F(CommandLine, UsageErrorsHelpAndVersion) {
@@ -401,7 +448,7 @@ TEST_F(CommandLine, TextOptionsPlaceAndStyleTheText) {
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
     return ReadImageFile(Path(name)).raster;
   };
-  const Raster photo = render("photo.png", {});
+  const Raster photo = render("unchanged.png", {});
   // The box of pixels a text changed.
   struct Box {
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
@@ -499,6 +546,7 @@ TEST_F(CommandLine, OutOfRangeFinishingAndSourceOptionsAreRefusedNamingTheOption
       {"--resize", "100x"},          {"--retouch", "0,0,0,0"},
       {"--retouch", "101,0,0,0,0"},  {"--retouch", "0,0,0,-6,0"},
       {"--retouch", "0,0,0,0,10"},   {"--retouch", "0,0,0,0,-1"},
+      {"--resize", "40000x6"},       {"--frame", "coloured", "--frame-picture", "6"},
   };
   for (const auto& extra : cases) {
     std::vector<std::string> args{"render", photo_, "-o", out, "--text", "x"};
@@ -576,6 +624,28 @@ TEST_F(BatchCommand, ADamagedFileIsReportedTheOthersAreWrittenAndExistingOnesKep
   // With --overwrite the existing output is replaced.
   EXPECT_EQ(RunProgram(Args(Path("out"), {inputs[0]}, {"--overwrite"})).status, 0);
   EXPECT_NE(Slurp(Path("out/Quillory - in0.png")), "mine");
+}
+
+// Two photos of the same name from two folders would write one output name: the first is
+// converted, the second reported, with one job or two and with --overwrite (before, two jobs
+// both wrote and one result silently replaced the other).
+TEST_F(BatchCommand, OfTwoInputsWithTheSameNameTheSecondIsReportedNotWritten) {
+  fs::create_directories(Path("a"));
+  fs::create_directories(Path("b"));
+  WritePngFile(Path("a/same.png"), test::PhotoFixture(30, 20));
+  WritePngFile(Path("b/same.png"), test::PhotoFixture(40, 20));
+  for (const char* jobs : {"1", "2"})
+    for (bool overwrite : {false, true}) {
+      const std::string out = Path(std::string("out") + jobs + (overwrite ? "o" : ""));
+      std::vector<std::string> extra = {"--jobs", jobs};
+      if (overwrite) extra.push_back("--overwrite");
+      const Result r = RunProgram(Args(out, {Path("a/same.png"), Path("b/same.png")}, extra));
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_NE(r.err.find(Path("b/same.png") + ": not converted"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("1 written, 0 kept (already there), 1 failed"), std::string::npos)
+          << r.err;
+      EXPECT_EQ(ReadImageFile(out + "/Quillory - same.png").raster.Width(), 30);
+    }
 }
 
 TEST_F(BatchCommand, ShardsTogetherConvertEveryFileOnce) {

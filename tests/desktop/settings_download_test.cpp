@@ -14,6 +14,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "desktop/desktop_support.h"
 #include "graphics/io/imagefile.h"
@@ -113,6 +114,24 @@ TEST(SettingsFile, EdgeCases) {
   EXPECT_EQ(off.left, 0);
   EXPECT_EQ(off.width, 1920);
   EXPECT_EQ(off.top, 100);
+  // Every value of a hostile file inside the parser's ranges still gives a window on the
+  // desktop (the second screen of two here), also when it starts left of or above it.
+  const int extent = 1 << 20;
+  for (auto [left, top] :
+       {std::pair{-extent, extent}, {-extent, -extent}, {extent, extent}, std::pair{1500, -40}}) {
+    SettingsValues v;
+    v.left = left, v.top = top, v.width = extent, v.height = extent;
+    ClampWindowToDesktop(v, 1920, 1050, 1920, 30);
+    EXPECT_EQ(v.left, 1920) << left << ", " << top;
+    EXPECT_EQ(v.width, 1920);
+    EXPECT_EQ(v.top, 30);
+    EXPECT_EQ(v.height, 1050);
+  }
+  SettingsValues inside;
+  inside.left = 2000, inside.top = 100, inside.width = 800, inside.height = 600;
+  ClampWindowToDesktop(inside, 1920, 1050, 1920, 30);
+  EXPECT_EQ(std::tuple(inside.left, inside.top, inside.width, inside.height),
+            std::tuple(2000, 100, 800, 600));
 }
 
 // Every number of the file is brought into its range as it is read: extreme values must not
