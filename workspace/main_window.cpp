@@ -94,6 +94,7 @@ MainWindow::MainWindow(QWidget* parent)
   BuildMenus();
   BuildCentre();
   BindCaptions(this, [this] { RetranslateUi(); });
+  ToolbarFollowsCommands();
   qApp->installEventFilter(this);
 
   // The sample pictures and their history entries (never undone).

@@ -151,6 +151,8 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenus();
+  // The toolbar's buttons show their commands' state: greyed while a command is disabled.
+  void ToolbarFollowsCommands();
   // Every caption of the menus, the actions and the toolbar from the current language.
   void RetranslateUi();
   void BindCommands();

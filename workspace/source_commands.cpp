@@ -2,6 +2,7 @@
 // crop of either picture, the quarter turns, automatic contrast, swapping the two pictures and
 // resizing the source.
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -17,11 +18,24 @@
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
 
 namespace qy {
 
 namespace {
+
+// Toolbar buttons 1..14 but 7 (crop; the view handles it) and the commands they share with the
+// menus.
+constexpr std::array<std::optional<Command>, 15> kButtonCommands = {
+    std::nullopt,          Command::Open,
+    Command::Save,         Command::CopyDrawing,
+    Command::Paste,        Command::Undo,
+    Command::Redo,         std::nullopt,
+    Command::ModifySource, Command::DrawingParameters,
+    Command::AddText,      Command::Print,
+    Command::About,        Command::OnlineHelp,
+    Command::Donation};
 
 // The tool windows that come with later modules exist as shells named by their class.
 QWidget* ToolWindow(QObject& owner, const char* name) {
@@ -41,20 +55,22 @@ void MainWindow::CloseManualBrush() {
 
 void MainWindow::ToolbarCommand(int button) {
   if (Busy()) return;
-  // Toolbar buttons 1..14 (7 crops; the view handles it) and the commands they share with the
-  // menus.
-  static constexpr std::array<std::optional<Command>, 15> kButtonCommands = {
-      std::nullopt,          Command::Open,
-      Command::Save,         Command::CopyDrawing,
-      Command::Paste,        Command::Undo,
-      Command::Redo,         std::nullopt,
-      Command::ModifySource, Command::DrawingParameters,
-      Command::AddText,      Command::Print,
-      Command::About,        Command::OnlineHelp,
-      Command::Donation};
   if (button < 1 || button >= static_cast<int>(kButtonCommands.size())) return;
   if (const auto command = kButtonCommands[static_cast<std::size_t>(button)])
     actions_->Trigger(*command);
+}
+
+void MainWindow::ToolbarFollowsCommands() {
+  // A button whose command cannot be chosen (not there yet, or nothing to undo) shows greyed.
+  for (std::size_t b = 1; b < kButtonCommands.size(); ++b) {
+    if (!kButtonCommands[b]) continue;
+    QAction* action = actions_->Action(*kButtonCommands[b]);
+    const auto show = [this, b](bool enabled) {
+      views_->ToolbarPanel()->SetButtonEnabled(static_cast<int>(b), enabled);
+    };
+    show(action->isEnabled());
+    connect(action, &QAction::enabledChanged, this, show);
+  }
 }
 
 // --- Crop ---------------------------------------------------------------------------------

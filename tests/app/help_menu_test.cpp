@@ -15,6 +15,8 @@
 #include "i18n/apply_language.h"
 #include "support/http_server.h"
 #include "workspace/actions.h"
+#include "workspace/toolbar.h"
+#include "workspace/view_controller.h"
 
 namespace qy::test {
 namespace {
@@ -37,7 +39,10 @@ QString ModalOpenedBy(const std::function<void()>& command) {
 TEST(HelpMenu, ItemsAndToolbarButtonsOpenTheInformationWindows) {
   ApplyLanguage(EnglishLanguage());
   Desktop d;
+  Toolbar& toolbar = *d.main->Views().ToolbarPanel();
+  for (int b : {12, 13, 14}) EXPECT_FALSE(toolbar.ButtonEnabled(b)) << "nothing to do yet: " << b;
   InstallHelpCommands(*d.main);
+  for (int b : {12, 13, 14}) EXPECT_TRUE(toolbar.ButtonEnabled(b)) << b;
   ActionTable& a = d.main->Actions();
   for (Command c : {Command::OnlineHelp, Command::CheckForUpdate, Command::Credits, Command::About,
                     Command::Donation})
