@@ -1,7 +1,5 @@
 #include "app/help.h"
 
-#include <curl/curl.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,16 +10,12 @@
 #include "app/web_pages.h"
 #include "i18n/ui_text.h"
 #include "pipeline/styles/catalogue.h"
+#include "workspace/http_client.h"
 #include "workspace/user_dialogs.h"
 
 namespace qy {
 
 namespace {
-
-int AbortOnCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
-  return cancel && cancel->load() ? 1 : 0;
-}
 
 QString Html(const std::string& text) {
   return QString::fromStdString(text).toHtmlEscaped();
@@ -151,23 +145,12 @@ std::string OnlineHelpAddress(const std::string& site) {
 
 bool AddressReachable(const std::string& address, long timeoutSeconds,
                       const std::atomic<bool>* cancel) {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  CURL* curl = initialised ? curl_easy_init() : nullptr;
-  if (!curl) return false;
-  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortOnCancel);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
-  const CURLcode rc = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
-  return rc == CURLE_OK;
+  HttpRequest request;
+  request.address = address;
+  request.timeoutSeconds = request.connectTimeoutSeconds = timeoutSeconds;
+  request.headOnly = true;
+  request.cancel = cancel;
+  return HttpGet(request).outcome == HttpResponse::Outcome::Ok;
 }
 
 QString ExamplesFolder() {
