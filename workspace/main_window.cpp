@@ -705,6 +705,7 @@ void MainWindow::ReadSettingsFile(const QString& path) {
     }
     SetSkin(settings_.skin == 2 ? Skin::Slate : Skin::Charcoal);
     if (params_) params_->ApplySettings(settings_);
+    emit settingsRead();
   }
   if (!exists || result != SettingsRead::MarkerMismatch) SetStatus(currentFileName_);
   ApplyStoredLanguage();

@@ -143,6 +143,12 @@ class MainWindow : public QMainWindow {
   // Where the settings are written at close (empty: nowhere).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
   QString StatusLine() const;
+  // The status line: the file name, the source's size and its dots per inch.
+  void SetStatus(const std::string& name);
+
+ signals:
+  // A settings file was read into Settings(): the tool windows take their values from it.
+  void settingsRead();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -160,7 +166,6 @@ class MainWindow : public QMainWindow {
   void UpdateUndoRedo();
   // Shows the pictures after an undo or redo step changed one of them.
   void ShowHistoryStep(HistoryKind changed);
-  void SetStatus(const std::string& name);
   void RememberSaveFolder(const UserDialogs::SaveChoice& choice);
   void ResetParametersPreview();
   void ShowParametersWindow();

@@ -1,7 +1,9 @@
 #include "workspace/user_dialogs.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 
 namespace qy {
 
@@ -47,6 +49,19 @@ void UserDialogs::Error(QWidget* parent, const QString& text) {
 
 void UserDialogs::Inform(QWidget* parent, const QString& text) {
   QMessageBox::information(parent, "Quillory", text);
+}
+
+std::optional<QColor> UserDialogs::ChooseColour(QWidget* parent, const QColor& initial) {
+  const QColor chosen = QColorDialog::getColor(initial, parent);
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen;
+}
+
+std::optional<QFont> UserDialogs::ChooseFont(QWidget* parent, const QFont& initial) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+  if (!ok) return std::nullopt;
+  return chosen;
 }
 
 }  // namespace qy

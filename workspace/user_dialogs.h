@@ -2,8 +2,11 @@
 // The questions and file choices the main window puts to the user, behind one interface so
 // that tests can answer them.
 
+#include <QColor>
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -32,6 +35,9 @@ class UserDialogs {
   virtual void Error(QWidget* parent, const QString& text);
   // A message.
   virtual void Inform(QWidget* parent, const QString& text);
+  // The desktop's colour and font dialogs, preset with `initial`; nothing when cancelled.
+  virtual std::optional<QColor> ChooseColour(QWidget* parent, const QColor& initial);
+  virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial);
 };
 
 }  // namespace qy

@@ -40,6 +40,19 @@ void ApplyRetouch(Raster& picture, const RetouchSettings& settings, Host& host) 
   for (int i = 0; i < s.blurSharpen; ++i) Sharpen(picture);
 }
 
+bool IsNumber(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int BoxValue(std::string_view digits, int ceiling) {
+  std::int64_t value = 0;
+  for (const char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > ceiling) return ceiling;
+  }
+  return static_cast<int>(value);
+}
+
 int KeptRatioSide(int side, int sourceSide, int otherSourceSide) {
   if (sourceSide <= 0) return side;
   const std::int64_t ratio = std::int64_t{side} * 1000 / sourceSide;

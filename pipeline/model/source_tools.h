@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "graphics/core/host.h"
 #include "graphics/core/raster.h"
@@ -39,6 +40,13 @@ int KeptRatioSide(int side, int sourceSide, int otherSourceSide);
 // Pixels of a percentage of a side as the window's scroll bar takes them:
 // percent x side div 100, kept within 1 .. 3 x side.
 int PercentOfSide(int percent, int side);
+
+// Whether a typed text is a number for the tool windows' boxes: empty, or digits 0..9 only.
+bool IsNumber(std::string_view text);
+
+// The value of a box that passed IsNumber, at most `ceiling` (so a digit string too long for
+// an int is simply the ceiling); empty is 0.
+int BoxValue(std::string_view digits, int ceiling);
 
 // What the command line does to a picture before the style: a resize (to pixels, or to a
 // percentage of the width with the ratio kept), then the retouch chain.
