@@ -19,6 +19,7 @@
 #include "app/help_menu.h"
 #include "automation/batch_window.h"
 #include "tools/resize/resize_window.h"
+#include "tools/retouch/retouch_window.h"
 #include "workspace/full_screen_preview.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
@@ -177,7 +178,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   create("Form12", nullptr, [&] { InstallHelpCommands(*main); });
   create("Form13", "10 %", [&] { ShellWindow(main, "TForm13", "Manual brush"); });
   create("Form10", "20 %", [&] { InstallResizeWindow(*main); });
-  create("Form11", "30 %", [&] { ShellWindow(main, "TForm11", "Source image modifications"); });
+  create("Form11", "30 %", [&] { InstallRetouchWindow(*main); });
   create("Form9", "40 %", [&] { ShellWindow(main, "TForm9", "Add text"); });
   create("Form2", "60 %", [&] { InstallBatchWindow(*main); });
   create("Form4", "80 %", [&] { main->CreateParametersWindow(); });
