@@ -18,6 +18,7 @@
 #include "app/display_check.h"
 #include "app/help_menu.h"
 #include "automation/batch_window.h"
+#include "tools/frames/frame_window.h"
 #include "tools/resize/resize_window.h"
 #include "tools/retouch/retouch_window.h"
 #include "workspace/full_screen_preview.h"
@@ -182,7 +183,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   create("Form9", "40 %", [&] { ShellWindow(main, "TForm9", "Add text"); });
   create("Form2", "60 %", [&] { InstallBatchWindow(*main); });
   create("Form4", "80 %", [&] { main->CreateParametersWindow(); });
-  create("Form5", "90 %", [&] { ShellWindow(main, "TForm5", "Frame parameters"); });
+  create("Form5", "90 %", [&] { InstallFrameWindow(*main); });
   create("Form6", "100 %", [&] { ShellWindow(main, "TForm6", "Print preview"); });
   create("Form7", nullptr, [&] { new FullScreenPreview(main); });
   create("Form14", nullptr, [&] { ShellWindow(main, "TForm14", "Script"); });

@@ -31,4 +31,12 @@ Raster FromQImage(const QImage& image) {
   return raster;
 }
 
+QColor ToQColor(TColor colour) {
+  return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+TColor FromQColor(const QColor& colour) {
+  return RGB(colour.red(), colour.green(), colour.blue());
+}
+
 }  // namespace qy

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the program's 24-bit rasters and Qt images.
 
+#include <QColor>
 #include <QImage>
 
 #include "graphics/core/raster.h"
@@ -11,5 +12,9 @@ namespace qy {
 QImage ToQImage(const Raster& raster);
 // A 24-bit copy of any QImage; transparent pixels are composed onto white.
 Raster FromQImage(const QImage& image);
+
+// A colour value (0x00BBGGRR) as a QColor, and back.
+QColor ToQColor(TColor colour);
+TColor FromQColor(const QColor& colour);
 
 }  // namespace qy

@@ -288,12 +288,18 @@ void ParametersWindow::BuildControls() {
   auto* frameMore = new QPushButton("...");
   frameMore->setObjectName("Button2");
   frameMore->setFixedWidth(32);
-  connect(frameMore, &QPushButton::clicked, this, [this] { frame_->setChecked(true); });
+  connect(frameMore, &QPushButton::clicked, this, [this] {
+    frame_->setChecked(true);
+    emit frameWindowRequested();
+  });
   fin->addWidget(frameMore, 1, 3, Qt::AlignRight);
   auto* textMore = new QPushButton("...");
   textMore->setObjectName("Button3");
   textMore->setFixedWidth(32);
-  connect(textMore, &QPushButton::clicked, this, [this] { text_->setChecked(true); });
+  connect(textMore, &QPushButton::clicked, this, [this] {
+    text_->setChecked(true);
+    emit textWindowRequested();
+  });
   fin->addWidget(textMore, 3, 3, Qt::AlignRight);
   upDown_ = new TileSpinBox;
   upDown_->setObjectName("UpDown1");

@@ -71,6 +71,9 @@ class ParametersWindow : public QWidget {
  signals:
   // Insert: the user switches between the two window styles.
   void skinToggleRequested();
+  // "..." of the frame row and of the text row ("Add a frame" and "Add text" are ticked).
+  void frameWindowRequested();
+  void textWindowRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
