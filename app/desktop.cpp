@@ -21,6 +21,7 @@
 #include "tools/frames/frame_window.h"
 #include "tools/resize/resize_window.h"
 #include "tools/retouch/retouch_window.h"
+#include "tools/text/text_window.h"
 #include "workspace/full_screen_preview.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
@@ -180,7 +181,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   create("Form13", "10 %", [&] { ShellWindow(main, "TForm13", "Manual brush"); });
   create("Form10", "20 %", [&] { InstallResizeWindow(*main); });
   create("Form11", "30 %", [&] { InstallRetouchWindow(*main); });
-  create("Form9", "40 %", [&] { ShellWindow(main, "TForm9", "Add text"); });
+  create("Form9", "40 %", [&] { InstallTextWindow(*main); });
   create("Form2", "60 %", [&] { InstallBatchWindow(*main); });
   create("Form4", "80 %", [&] { main->CreateParametersWindow(); });
   create("Form5", "90 %", [&] { InstallFrameWindow(*main); });

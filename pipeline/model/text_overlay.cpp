@@ -120,14 +120,18 @@ TextStampPlace PlaceText(const Raster& drawing, const TextSettings& settings, bo
   return TextStampPlace{p, p.horizontal - 1, p.vertical - 5};
 }
 
+void DrawTextStamp(Raster& drawing, const TextSettings& settings, int x, int y,
+                   TextPainter& painter) {
+  const std::string t = settings.text + " ";
+  if (settings.shadow) WriteAntiAlias(drawing, x + 1, t, y + 1, settings.font, kBlack, painter);
+  WriteAntiAlias(drawing, x, t, y, settings.font, settings.colour, painter);
+}
+
 void StampText(Raster& drawing, const TextSettings& settings, bool framed, int sourceWidth,
                int sourceHeight, TextPainter& painter) {
   const TextStampPlace place =
       PlaceText(drawing, settings, framed, sourceWidth, sourceHeight, painter);
-  const std::string t = settings.text + " ";
-  if (settings.shadow)
-    WriteAntiAlias(drawing, place.x + 1, t, place.y + 1, settings.font, kBlack, painter);
-  WriteAntiAlias(drawing, place.x, t, place.y, settings.font, settings.colour, painter);
+  DrawTextStamp(drawing, settings, place.x, place.y, painter);
 }
 
 }  // namespace qy

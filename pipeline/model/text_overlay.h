@@ -95,6 +95,11 @@ struct TextStampPlace {
 TextStampPlace PlaceText(const Raster& drawing, const TextSettings& settings, bool framed,
                          int sourceWidth, int sourceHeight, TextPainter& painter);
 
+// Draws the text with its origin at (x, y): the shadow (black, one pixel right and down) when
+// chosen, then the text, both followed by a space.
+void DrawTextStamp(Raster& drawing, const TextSettings& settings, int x, int y,
+                   TextPainter& painter);
+
 // Stamps the text for good, as the finishing stage does when "Add text" is ticked: the shadow
 // (black, one pixel right and down) when chosen, then the text, both followed by a space.
 void StampText(Raster& drawing, const TextSettings& settings, bool framed, int sourceWidth,

@@ -1,0 +1,58 @@
+// Pictures of the four tool windows for the documentation, written by `make screenshots` into
+// the folder QUILLORY_SCREENSHOT_DIR names. Each window shows the sample picture's values.
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSlider>
+#include <cstdlib>
+
+#include "desktop/desktop_support.h"
+#include "tools/frames/frame_window.h"
+#include "tools/resize/resize_window.h"
+#include "tools/retouch/retouch_window.h"
+#include "tools/text/text_window.h"
+
+namespace qy::test {
+namespace {
+
+TEST(Screenshots, ToolWindows) {
+  const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
+  ASSERT_TRUE(dir && *dir) << "QUILLORY_SCREENSHOT_DIR names the folder for the pictures";
+  Desktop d;
+  d.main->SetSkin(Skin::Charcoal);
+  auto save = [&](QWidget* w, const char* name) {
+    RunLoopFor(400);
+    EXPECT_TRUE(w->grab().save(QDir(dir).filePath(name)));
+    w->close();
+  };
+
+  FrameWindow* frames = InstallFrameWindow(*d.main);
+  frames->Open();
+  frames->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(kColoredFrame);
+  frames->findChild<QSlider*>("TrackBar1")->setValue(90);
+  frames->findChild<QSlider*>("TrackBar3")->setValue(-60);
+  frames->DrawPreview();
+  save(frames, "frame-window.png");
+
+  TextWindow* text = InstallTextWindow(*d.main);
+  text->Open();
+  text->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(kBottomRight);
+  save(text, "text-window.png");
+
+  ResizeWindow* resize = InstallResizeWindow(*d.main);
+  resize->Open();
+  save(resize, "resize-window.png");
+
+  RetouchWindow* retouch = InstallRetouchWindow(*d.main);
+  retouch->Open();
+  retouch->findChild<QSlider*>("TrackBar1")->setValue(25);
+  retouch->findChild<QSlider*>("TrackBar3")->setValue(40);
+  retouch->TimerTick();
+  save(retouch, "retouch-window.png");
+}
+
+}  // namespace
+}  // namespace qy::test

@@ -1,0 +1,189 @@
+// The add-text window: the live text at every anchor where the placement puts it, OK against
+// Cancel, the free position, and the refusals.
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "support/fixtures.h"
+#include "tools/text/text_window.h"
+#include "tools/tool_support.h"
+
+namespace qy::test {
+namespace {
+
+struct TextDesktop : ToolDesktop {
+  TextWindow* window = InstallTextWindow(*main);
+
+  template <typename T>
+  T* Control(const char* name) {
+    T* c = window->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  bool OpenByKey() {
+    QAction* a = main->findChild<QAction*>("Addtext1");
+    EXPECT_EQ(a->shortcut(), QKeySequence("Ctrl+T"));
+    a->trigger();
+    return window->isVisible();
+  }
+  // The drawing `clean` with the window's text stamped as the finishing stage stamps it.
+  Raster Stamped(Raster clean) {
+    StampText(clean, window->Settings(), false, main->HostRef().shared.sourceWidth,
+              main->HostRef().shared.sourceHeight, window->Painter());
+    return clean;
+  }
+};
+
+TEST(TextWindow, EveryAnchorLandsWhereThePlacementSays) {
+  TextDesktop d;
+  const Raster photo = PhotoFixture(240, 160);
+  d.UseSource(photo);
+  ASSERT_TRUE(d.OpenByKey());
+  EXPECT_EQ(d.window->objectName(), "TForm9");
+  TypeInto(d.Control<QLineEdit>("Edit1"), "Quill 7");
+  for (int anchor = kTopLeft; anchor <= kBottomRight; ++anchor) {
+    SCOPED_TRACE(anchor);
+    d.Control<QComboBox>("ComboBox1")->setCurrentIndex(anchor);
+    const TextStampPlace place =
+        PlaceText(photo, d.window->Settings(), false, 240, 160, d.window->Painter());
+    EXPECT_EQ(d.window->Placement().horizontal, place.placement.horizontal);
+    EXPECT_EQ(d.window->Placement().vertical, place.placement.vertical);
+    EXPECT_EQ(d.Control<QLineEdit>("Edit2")->text().toInt(), place.placement.horizontal);
+    // The live text is exactly the stamp of the finishing stage, and nothing else changed.
+    EXPECT_EQ(d.main->Pictures().drawing, d.Stamped(photo));
+  }
+  // The anchors follow the text: bottom right puts its right edge 3 pixels in.
+  d.Control<QComboBox>("ComboBox1")->setCurrentIndex(kBottomRight);
+  const TextExtent e = d.window->Painter().Measure(d.window->Settings().font, "Quill 7");
+  EXPECT_EQ(d.window->Placement().horizontal, 240 - 3 - e.width);
+  EXPECT_EQ(d.window->Placement().vertical, 160 - e.height + 3);
+  // The finishing stage stamps the same text.
+  EXPECT_EQ(d.main->Pictures().finishing.text.text, "Quill 7");
+  EXPECT_EQ(d.main->Pictures().finishing.text.position, kBottomRight);
+}
+
+TEST(TextWindow, CancelRestoresTheDrawingAndOkStampsItWithOneEntry) {
+  TextDesktop d;
+  const Raster photo = PhotoFixture(200, 150);
+  d.UseSource(photo);
+  const int entries = d.main->HistoryRef().CurrentEntry();
+  ASSERT_TRUE(d.OpenByKey());
+  d.tools->colours = {QColor(255, 200, 0)};
+  d.Control<QPushButton>("BitBtn2")->click();
+  d.Control<QCheckBox>("CheckBox1")->setChecked(false);
+  d.Control<QComboBox>("ComboBox1")->setCurrentIndex(kCenter);
+  EXPECT_NE(d.main->Pictures().drawing, photo);  // the live text shows
+  d.Control<QPushButton>("Button3")->click();    // Cancel
+  EXPECT_FALSE(d.window->isVisible());
+  EXPECT_EQ(d.main->Pictures().drawing, photo);  // bit for bit
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+
+  ASSERT_TRUE(d.OpenByKey());
+  const Raster expected = d.Stamped(photo);
+  EXPECT_EQ(d.main->Pictures().drawing, expected);
+  d.Control<QPushButton>("Button1")->click();  // OK
+  EXPECT_FALSE(d.window->isVisible());
+  EXPECT_EQ(d.main->Pictures().drawing, expected);
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
+  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Drawing);
+  EXPECT_EQ(d.window->Settings().colour, RGB(255, 200, 0));
+  EXPECT_FALSE(d.window->Settings().shadow);
+}
+
+TEST(TextWindow, FreePositionFromTheBoxesAndTheFont) {
+  TextDesktop d;
+  const Raster photo = PhotoFixture(200, 150);
+  d.UseSource(photo);
+  ASSERT_TRUE(d.OpenByKey());
+  QFont font("DejaVu Sans");
+  font.setPointSize(20);
+  font.setBold(true);
+  d.tools->fonts = {font};
+  d.Control<QPushButton>("BitBtn1")->click();
+  EXPECT_EQ(d.window->Settings().font.size, 20);
+  EXPECT_TRUE(d.window->Settings().font.bold);
+  // Entering a box chooses the free position; a number within the range places the text.
+  QLineEdit* x = d.Control<QLineEdit>("Edit2");
+  x->setFocus();
+  TypeInto(x, "17");
+  PressKey(x, Qt::Key_Return);
+  QLineEdit* y = d.Control<QLineEdit>("Edit3");
+  TypeInto(y, "40");
+  PressKey(y, Qt::Key_Return);
+  EXPECT_EQ(d.Control<QComboBox>("ComboBox1")->currentIndex(), kUserDefined);
+  EXPECT_EQ(d.window->Placement().horizontal, 17);
+  EXPECT_EQ(d.window->Placement().vertical, 40);
+  Raster expected = photo;
+  DrawTextStamp(expected, d.window->Settings(), 16, 35, d.window->Painter());
+  EXPECT_EQ(d.main->Pictures().drawing, expected);
+  // Beyond the drawing, or not a number: the box shows the position again.
+  TypeInto(x, "5000");
+  PressKey(x, Qt::Key_Return);
+  EXPECT_EQ(x->text(), "17");
+  TypeInto(y, "4a");
+  PressKey(y, Qt::Key_Return);
+  EXPECT_EQ(y->text(), "40");
+  // A scroll bar moved by the user places the text too.
+  d.Control<QScrollBar>("ScrollBar1")->setValue(-3);
+  EXPECT_EQ(d.window->Settings().horizontal, -3);
+  d.window->close();
+  EXPECT_EQ(d.main->Pictures().drawing, photo);
+}
+
+TEST(TextWindow, LongTextsAndTinyDrawingsComeBackExactly) {
+  TextDesktop d;
+  for (const Raster& picture :
+       {PhotoFixture(300, 40), Uniform(1, 1, 0x123456), Uniform(1, 90, 0x654321)}) {
+    d.UseSource(picture);
+    ASSERT_TRUE(d.OpenByKey());
+    // Far wider than any picture row at this size.
+    QFont font("DejaVu Sans");
+    font.setPointSize(200);
+    d.tools->fonts = {font};
+    d.Control<QPushButton>("BitBtn1")->click();
+    d.Control<QLineEdit>("Edit1")->setText(QString(300, 'W'));
+    for (int anchor : {kTopLeft, kCenter, kBottomRight})
+      d.Control<QComboBox>("ComboBox1")->setCurrentIndex(anchor);
+    EXPECT_EQ(d.main->Pictures().drawing, d.Stamped(picture));
+    d.Control<QPushButton>("Button3")->click();
+    EXPECT_EQ(d.main->Pictures().drawing, picture);
+  }
+}
+
+TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
+  TextDesktop d;
+  const Raster photo = PhotoFixture(160, 120);
+  d.UseSource(photo);
+  d.main->HostRef().flags.busy = true;
+  EXPECT_FALSE(d.OpenByKey());
+  d.main->ToolbarCommand(10);
+  EXPECT_FALSE(d.window->isVisible());
+  d.main->HostRef().flags.busy = false;
+
+  // Toolbar button 10 opens it; paste, copy and the quarter turns give up their keys meanwhile.
+  d.main->ToolbarCommand(10);
+  ASSERT_TRUE(d.window->isVisible());
+  for (const char* name : {"Colleruneimagedepuislepressepapier1",
+                           "Copierledessindanslepressepapier1", "Rotateright1", "Rotateleft1"})
+    EXPECT_TRUE(d.main->findChild<QAction*>(name)->shortcut().isEmpty()) << name;
+  // The quarter turns do nothing while the window is open.
+  d.main->Rotateright1Click();
+  EXPECT_EQ(d.main->Pictures().source, photo);
+
+  // The drawing replaced while the live text shows (an undo, a render): closing leaves the new
+  // drawing alone.
+  const Raster other = Uniform(160, 120, 0x405060);
+  d.main->Pictures().drawing = other;
+  d.window->close();
+  EXPECT_EQ(d.main->Pictures().drawing, other);
+  EXPECT_EQ(d.main->findChild<QAction*>("Rotateright1")->shortcut(), QKeySequence("R"));
+  EXPECT_EQ(d.main->findChild<QAction*>("Colleruneimagedepuislepressepapier1")->shortcut(),
+            QKeySequence("Ctrl+V"));
+}
+
+}  // namespace
+}  // namespace qy::test
