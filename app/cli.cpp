@@ -223,6 +223,26 @@ bool PrepareJob(RenderArguments& o, RenderJob& job, std::string& why) {
   return true;
 }
 
+// --max: the slider that has a MAX setting goes to its maximum and its read-out shows "MAX",
+// as a double-click on the read-out does in the window. A usage error for a style without one.
+std::optional<std::string> ApplyMax(RenderJob& job) {
+  const StyleEntry* style = FindStyle(job.style);
+  for (int n = 1; style && n <= 5; ++n) {
+    if (!style->Param(n).maxOnDoubleClick) continue;
+    job.params[static_cast<std::size_t>(n - 1)] = style->Param(n).max;
+    job.maxShown[static_cast<std::size_t>(n - 1)] = true;
+    return std::nullopt;
+  }
+  std::string with;
+  for (const StyleEntry& s : StyleCatalogue()) {
+    bool has = false;
+    for (int n = 1; n <= 5; ++n) has = has || s.Param(n).maxOnDoubleClick;
+    if (has) with += (with.empty() ? "" : ", ") + std::to_string(s.style);
+  }
+  return "--max: style " + std::to_string(job.style) + " has no MAX setting (styles " + with +
+         " have one)";
+}
+
 int RunRender(const std::vector<std::string>& args) {
   RenderArguments o;
   if (const auto usage = ParseRenderArguments(args, o)) return UsageError(*usage);
@@ -251,7 +271,10 @@ int RunRender(const std::vector<std::string>& args) {
   RenderJob job;
   std::string why;
   if (!PrepareJob(o, job, why)) return Fail(why);
+  if (o.max)
+    if (const auto usage = ApplyMax(job)) return UsageError(*usage);
   host.params = job.params;
+  host.maxShown = job.maxShown;
   host.options = job.options;
   if (job.textureNumber) ChooseTexture(host, *job.textureNumber);
   ws.finishing = job.finishing;
@@ -279,6 +302,8 @@ int RunBatch(const std::vector<std::string>& args) {
   RenderJob job;
   std::string why;
   if (!PrepareJob(o, job, why)) return Fail(why);
+  if (o.max)
+    if (const auto usage = ApplyMax(job)) return UsageError(*usage);
   // Every file starts the generator from the same seed, so that any number of jobs gives the
   // same files (without --seed, one taken from the clock for this run).
   if (o.seed) {
@@ -419,6 +444,8 @@ render options:
   -o, --output FILE        .png or .bmp (lossless) or .jpg/.jpeg (quality 92)
   --style N                style number 0..25 (default 0, pencil sketch 1)
   --params P1,P2,P3,P4,P5  the five sliders (clamped to their ranges; default: the style's)
+  --max                    the MAX setting of styles 15, 22 and 25 (a double-click on the
+                           slider's value in the window): more strokes or trials
   --soften                 tick "Soften edges"
   --texture N              lay paper texture N (0..9) on the drawing
   --texture-strength S     light, normal or strong (default light)

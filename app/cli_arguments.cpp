@@ -106,6 +106,8 @@ std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& 
       }
       if (count != 5) return Error("--params needs five comma-separated numbers");
       o.params = p;
+    } else if (a == "--max") {
+      o.max = true;
     } else if (a == "--soften") {
       o.soften = true;
     } else if (a == "--texture") {

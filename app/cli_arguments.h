@@ -22,6 +22,8 @@ struct RenderArguments {
   std::string output;
   int style = 0;
   std::optional<std::array<int, 5>> params;
+  // The MAX setting of the style's slider that has one (a double-click on its read-out).
+  bool max = false;
   bool soften = false;
   std::optional<int> texture;
   TextureStrength strength = TextureStrength::Light;

@@ -96,6 +96,7 @@ std::optional<std::pair<int, int>> ParseShard(const std::string& text) {
 std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing) {
   PlainHost host(job.params);
   host.options = job.options;
+  host.maxShown = job.maxShown;
   if (job.textureNumber) {
     const int n = *job.textureNumber;
     CopyImageCell(BuiltinPicture(builtin::kTextureSet), host.shared.paperTexture, 256, 256, n % 5,

@@ -46,6 +46,8 @@ std::optional<std::pair<int, int>> ParseShard(const std::string& text);
 struct RenderJob {
   int style = 0;
   std::array<int, 5> params{};
+  // The sliders whose read-out shows "MAX" (their styles then do more work).
+  std::array<bool, 5> maxShown{};
   FinishingOptions options;
   FinishingSettings finishing;
   std::optional<int> textureNumber;
