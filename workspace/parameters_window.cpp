@@ -423,6 +423,7 @@ FinishingOptions ParametersWindow::Options() const {
   o.texture = texture_->isChecked();
   o.textureStrength = static_cast<TextureStrength>(std::max(0, strength_->currentIndex()));
   o.addFrame = frame_->isChecked();
+  o.addText = text_->isChecked();
   return o;
 }
 

@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "graphics/core/random.h"
+#include "graphics/io/imagefile.h"
 #include "support/fixtures.h"
 #include "tools/text/text_window.h"
 #include "tools/tool_support.h"
+#include "workspace/render_controller.h"
 
 namespace qy::test {
 namespace {
@@ -152,6 +155,35 @@ TEST(TextWindow, LongTextsAndTinyDrawingsComeBackExactly) {
     d.Control<QPushButton>("Button3")->click();
     EXPECT_EQ(d.main->Pictures().drawing, picture);
   }
+}
+
+TEST(TextWindow, AddTextStampsTheWindowsTextOnEveryRenderAsTheCommandLineDoes) {
+  TextDesktop d;
+  const Raster photo = PhotoFixture(150, 100);
+  d.UseSource(photo);
+  // "..." of the text row ticks "Add text" and opens the window.
+  d.params->findChild<QPushButton*>("Button3")->click();
+  ASSERT_TRUE(d.window->isVisible());
+  EXPECT_TRUE(d.params->findChild<QCheckBox*>("CheckBox4")->isChecked());
+  TypeInto(d.Control<QLineEdit>("Edit1"), "Quill");
+  d.Control<QComboBox>("ComboBox1")->setCurrentIndex(kTopMiddle);
+  d.tools->colours = {QColor(10, 200, 30)};
+  d.Control<QPushButton>("BitBtn2")->click();
+  d.Control<QPushButton>("Button3")->click();  // Cancel keeps the settings, not the text
+  d.params->ChooseRow(20);                     // style 10, quick
+  d.main->HostRef().flags.stopRequested = false;
+  RandSeed = 77;
+  d.main->Render().Timer1Timer();
+
+  const QString input = OutputPath("text-in.png"), output = OutputPath("text-out.png");
+  WritePngFile(input.toStdString(), photo);
+  QString errors;
+  ASSERT_EQ(RunQuillory({"render", input, "-o", output, "--style", "10", "--seed", "77", "--text",
+                         "Quill", "--text-position", "top-middle", "--text-color", "10,200,30"},
+                        &errors),
+            0)
+      << errors.toStdString();
+  EXPECT_EQ(d.main->Pictures().drawing, ReadImageFile(output.toStdString()).raster);
 }
 
 TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
