@@ -24,6 +24,10 @@
 #include "i18n/apply_language.h"
 #include "i18n/tr.h"
 #include "pipeline/styles/catalogue.h"
+#include "tools/frames/frame_window.h"
+#include "tools/resize/resize_window.h"
+#include "tools/retouch/retouch_window.h"
+#include "tools/text/text_window.h"
 #include "workspace/actions.h"
 #include "workspace/picture_view.h"
 #include "workspace/toolbar.h"
@@ -32,17 +36,25 @@
 namespace qy::test {
 namespace {
 
-// The program's windows as they are at start: main, parameters, batch and the information
-// windows, all shown.
+// The program's windows as they are at start: main, parameters, batch, the tool windows and
+// the information windows, all shown.
 struct AllWindows : Desktop {
   BatchWindow* batch = nullptr;
   HelpWindows help;
+  ResizeWindow* resize = nullptr;
+  RetouchWindow* retouch = nullptr;
+  TextWindow* text = nullptr;
+  FrameWindow* frame = nullptr;
 
   AllWindows() {
     batch = InstallBatchWindow(*main);
     help = InstallHelpCommands(*main);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{params, batch, help.about, help.credits, help.donation})
+    resize = InstallResizeWindow(*main);
+    retouch = InstallRetouchWindow(*main);
+    text = InstallTextWindow(*main);
+    frame = InstallFrameWindow(*main);
+    for (QWidget* w : std::initializer_list<QWidget*>{params, batch, help.about, help.credits,
+                                                      help.donation, resize, retouch, text, frame})
       w->show();
   }
 };
@@ -162,6 +174,10 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
     EXPECT_EQ(d.help.about->windowTitle(), Line(l, 23)) << name;
     EXPECT_EQ(d.help.credits->windowTitle(), Line(l, 169)) << name;
     EXPECT_EQ(d.help.donation->windowTitle(), Line(l, 135)) << name;
+    EXPECT_EQ(d.resize->windowTitle(), Line(l, 153)) << name;
+    EXPECT_EQ(d.retouch->windowTitle(), Line(l, 158)) << name;
+    EXPECT_EQ(d.text->windowTitle(), Line(l, 138)) << name;
+    EXPECT_EQ(d.frame->windowTitle(), Line(l, 115)) << name;
     // The messages read the language when they are shown.
     EXPECT_EQ(Tr(168), Line(l, 168)) << name;
     // And no table text anywhere stayed English.
