@@ -28,7 +28,8 @@ const std::array<CommandSpec, kCommandCount> kCommands{{
     {Command::Print, "Imprimer1", 4, "Ctrl+P", W::Always},
     {Command::Quit, "Quit1", 5, "Ctrl+Q", W::Always},
     {Command::Undo, "Annuler1", 12, "Ctrl+Z", W::CanUndo},
-    {Command::Redo, "Rtablir1", 13, "Ctrl+Alt+Z", W::CanRedo},
+    // Redo also answers the keys other programs on Linux use for it.
+    {Command::Redo, "Rtablir1", 13, "Ctrl+Alt+Z; Ctrl+Shift+Z; Ctrl+Y", W::CanRedo},
     {Command::CopyDrawing, "Copierledessindanslepressepapier1", 14, "Ctrl+C", W::Always},
     {Command::Paste, "Colleruneimagedepuislepressepapier1", 15, "Ctrl+V", W::Always},
     {Command::Swap, "Swap1", 217, "F12", W::Always},
@@ -52,6 +53,7 @@ const std::array<CommandSpec, kCommandCount> kCommands{{
     {Command::ZoomIn, "Zoomin1", 32, "Ctrl++", W::Always},
     {Command::ZoomOut, "Zoomout1", 30, "Ctrl+-", W::Always},
     {Command::ZoomActualSize, "Zoom1001", 31, "Ctrl+0", W::Always},
+    {Command::ZoomToFit, "Zoomtofit1", ExtraText::ZoomToFit, "F", W::Always},
 }};
 
 MenuItem Item(Command c) {
@@ -60,8 +62,8 @@ MenuItem Item(Command c) {
 MenuItem Separator() {
   return {MenuItem::Separator};
 }
-MenuItem Submenu(std::string_view objectName, int textLine) {
-  return {MenuItem::Submenu, Command::Open, objectName, textLine};
+MenuItem Submenu(std::string_view objectName, TextRef caption) {
+  return {MenuItem::Submenu, Command::Open, objectName, caption};
 }
 
 }  // namespace
@@ -78,7 +80,8 @@ const std::vector<MenuSpec>& MainMenuLayout() {
   static const std::vector<MenuSpec> layout = {
       {"File1",
        0,
-       {Item(Command::Open), Item(Command::Save), Item(Command::Print), Item(Command::Quit)}},
+       {Item(Command::Open), Submenu("Openrecent1", ExtraText::OpenRecent), Item(Command::Save),
+        Item(Command::Print), Item(Command::Quit)}},
       {"Edit1",
        7,
        {Item(Command::Undo), Item(Command::Redo), Item(Command::CopyDrawing), Item(Command::Paste),
@@ -86,6 +89,10 @@ const std::vector<MenuSpec>& MainMenuLayout() {
         Item(Command::ResizeSource), Item(Command::RotateRight), Item(Command::RotateLeft),
         Item(Command::AutomaticContrast), Separator(), Item(Command::DrawingParameters),
         Item(Command::AddText), Separator(), Item(Command::Batch), Item(Command::Script)}},
+      {"View1",
+       ExtraText::ViewMenu,
+       {Item(Command::ZoomIn), Item(Command::ZoomOut), Item(Command::ZoomActualSize),
+        Item(Command::ZoomToFit)}},
       {"Help1",
        22,
        {Item(Command::OnlineHelp), Item(Command::CheckForUpdate), Submenu("Changelanguage1", 6),
@@ -185,7 +192,7 @@ ActionTable::ActionTable(QWidget* window) : QObject(window) {
     a->setObjectName(
         QString::fromUtf8(spec.objectName.data(), static_cast<qsizetype>(spec.objectName.size())));
     if (!spec.shortcut.empty())
-      a->setShortcut(QKeySequence(
+      a->setShortcuts(QKeySequence::listFromString(
           QString::fromUtf8(spec.shortcut.data(), static_cast<qsizetype>(spec.shortcut.size()))));
     const auto index = static_cast<std::size_t>(spec.id);
     connect(a, &QAction::triggered, this, [this, index] {
@@ -266,10 +273,7 @@ void ActionTable::UpdateEnabled(bool canUndo, bool canRedo) {
 void ActionTable::Retranslate() {
   for (const CommandSpec& spec : kCommands) {
     QAction* a = actions_[static_cast<std::size_t>(spec.id)];
-    a->setText(spec.textLine >= 0
-                   ? Tr(spec.textLine)
-                   : QString::fromUtf8(spec.fixedText.data(),
-                                       static_cast<qsizetype>(spec.fixedText.size())));
+    a->setText(Tr(spec.caption));
   }
   if (QAction* current = LanguageAction(CurrentLanguage())) current->setChecked(true);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/extra_texts.h"
 #include "i18n/languages.h"
 
 class QAction;
@@ -51,12 +52,13 @@ enum class Command {
   // The render-time menu
   InterruptRender,
   SaveInProgress,
-  // Keys without a menu item: zoom in, out and to 100 %
+  // The view menu: zoom in, out, to 100 % and to fit
   ZoomIn,
   ZoomOut,
   ZoomActualSize,
+  ZoomToFit,
 };
-constexpr int kCommandCount = static_cast<int>(Command::ZoomActualSize) + 1;
+constexpr int kCommandCount = static_cast<int>(Command::ZoomToFit) + 1;
 
 // When a command can be chosen. A command without a handler stays disabled; the handlers
 // themselves refuse while Busy, as the Parts ask of every way that reaches them (menu, key,
@@ -66,10 +68,9 @@ enum class EnabledWhen { Always, CanUndo, CanRedo };
 struct CommandSpec {
   Command id;
   std::string_view objectName;  // the QAction's objectName (tests and scripts find it by it)
-  int textLine;                 // the UI text line of its caption; -1: `fixedText`
-  std::string_view shortcut;    // in QKeySequence's portable text; empty: none
+  TextRef caption;              // the UI text of its caption
+  std::string_view shortcut;    // QKeySequence's portable text, several keys "; "-separated
   EnabledWhen enabled;
-  std::string_view fixedText = {};
 };
 
 const std::array<CommandSpec, kCommandCount>& CommandTable();
@@ -80,14 +81,15 @@ struct MenuItem {
   enum Kind { Action, Separator, Submenu } kind;
   Command command = Command::Open;
   std::string_view objectName = {};  // of a submenu
-  int textLine = -1;                 // of a submenu
+  TextRef caption = -1;              // of a submenu
 };
 struct MenuSpec {
   std::string_view objectName;
-  int textLine;
+  TextRef caption;
   std::vector<MenuItem> items;
 };
-// The main menu bar (File, Edit, Help), the render-time menu bar, and the two context menus.
+// The main menu bar (File, Edit, View, Help), the render-time menu bar, and the two context
+// menus.
 const std::vector<MenuSpec>& MainMenuLayout();
 const std::vector<Command>& RenderMenuLayout();
 const std::vector<Command>& SourceContextMenu();

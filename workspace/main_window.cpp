@@ -30,6 +30,7 @@
 #include "graphics/filters/filters.h"
 #include "graphics/io/builtin.h"
 #include "i18n/apply_language.h"
+#include "i18n/extra_texts.h"
 #include "i18n/tr.h"
 #include "i18n/ui_text.h"
 #include "pipeline/render/render_command.h"
@@ -78,8 +79,13 @@ MainWindow::MainWindow(QWidget* parent)
   connect(render_, &RenderController::renderStarting, this, [this] {
     savedZoom_ = Zoom();
     contextMenusEnabled_ = false;
+    drawingUnfinished_ = false;
+    ShowStatusLine();
   });
   connect(render_, &RenderController::renderEnded, this, [this] {
+    // A stop the user asked for (a style that ended itself has cleared the request).
+    drawingUnfinished_ = host_.flags.stopRequested;
+    ShowStatusLine();
     // The views show the finished pictures at the zoom the user had.
     ShowPictures();
     SetZoom(savedZoom_);
@@ -175,6 +181,9 @@ void MainWindow::BuildMenus() {
   connect(charcoalAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Charcoal); });
   connect(slateAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Slate); });
 
+  recentMenu_ = mainMenu1_->findChild<QMenu*>("Openrecent1");
+  UpdateRecentMenu();
+
   // The languages, each named in its own language.
   QMenu* languages = mainMenu1_->findChild<QMenu*>("Changelanguage1");
   for (QAction* a : actions_->LanguageActions()) languages->addAction(a);
@@ -204,14 +213,16 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::RetranslateUi() {
   actions_->Retranslate();
+  UpdateRecentMenu();
+  if (statusLabel_) ShowStatusLine();
   for (const MenuSpec& spec : MainMenuLayout()) {
     const auto name = [](std::string_view n) {
       return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
     };
-    mainMenu1_->findChild<QMenu*>(name(spec.objectName))->setTitle(Tr(spec.textLine));
+    mainMenu1_->findChild<QMenu*>(name(spec.objectName))->setTitle(Tr(spec.caption));
     for (const MenuItem& item : spec.items)
       if (item.kind == MenuItem::Submenu)
-        mainMenu1_->findChild<QMenu*>(name(item.objectName))->setTitle(Tr(item.textLine));
+        mainMenu1_->findChild<QMenu*>(name(item.objectName))->setTitle(Tr(item.caption));
   }
   // The access keys are chosen again: the letters differ from language to language.
   AddAccessKeys(mainMenu1_);
@@ -258,6 +269,10 @@ void MainWindow::BindCommands() {
     if (Busy()) return;
     SetZoom(100);
     CenterImages();
+  });
+  // As a right click on the 1:1 button: the whole pictures, also above 100 %.
+  a.Bind(Command::ZoomToFit, [this] {
+    if (!Busy()) views_->Fit(false);
   });
 }
 
@@ -337,8 +352,16 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 // Status line and progress
 
 void MainWindow::SetStatus(const std::string& name) {
-  statusLabel_->setText(QString::fromStdString(
-      StatusText(name, host_.shared.sourceWidth, host_.shared.sourceHeight, imageDpi_)));
+  statusText_ = QString::fromStdString(
+      StatusText(name, host_.shared.sourceWidth, host_.shared.sourceHeight, imageDpi_));
+  ShowStatusLine();
+}
+
+void MainWindow::ShowStatusLine() {
+  // Until the next render (or another picture), a stopped render's drawing is marked as
+  // unfinished, so that nobody saves it believing it complete.
+  statusLabel_->setText(drawingUnfinished_ ? statusText_ + "  –  " + Tr(ExtraText::RenderStopped)
+                                           : statusText_);
 }
 
 QString MainWindow::StatusLine() const {
@@ -453,6 +476,8 @@ void MainWindow::ShowParametersWindow() {
 }
 
 void MainWindow::TakeNewPicture(Raster picture) {
+  drawingUnfinished_ = false;
+  ShowStatusLine();
   ws_.source = std::move(picture);
   ws_.drawing = ws_.source;
   UpdateNaturalSizes(ws_, host_);
@@ -499,10 +524,15 @@ void MainWindow::OpenChosenFile(const QString& path) {
       openDirectory_ = QFileInfo(path).absolutePath();
       openDialogFile_ = path;
       opened = true;
+      RememberRecentPicture(settings_.recentPictures,
+                            QFileInfo(path).absoluteFilePath().toStdString());
+      UpdateRecentMenu();
     } catch (const std::exception& e) {
       // Nothing changes: the pictures, the history and the settings stay as they were.
       ShowError(
           QString("The picture could not be opened.\n\n%1").arg(QString::fromStdString(e.what())));
+      // The parameters window, hidden for the dialog, comes back as it was.
+      ShowParametersWindow();
       return;
     }
   }
@@ -525,6 +555,7 @@ bool MainWindow::LoadImageFile(const QString& path) {
   if (!IsPictureExtension(ext)) return false;
   try {
     DecodedImage image = ReadImageFile(QFile::encodeName(path).toStdString());
+    imageDpi_ = image.dpi > 0 ? image.dpi : 72;
     TakeNewPicture(std::move(image.raster));
   } catch (const std::exception& e) {
     ShowError(
@@ -532,7 +563,13 @@ bool MainWindow::LoadImageFile(const QString& path) {
     return false;
   }
   openDialogFile_ = path;
-  SetStatus(path.toStdString());
+  RememberRecentPicture(settings_.recentPictures, QFileInfo(path).absoluteFilePath().toStdString());
+  UpdateRecentMenu();
+  // The status line and the save proposal name the file as after Open: its name, no folder.
+  currentFileName_ = QFileInfo(path).fileName().toStdString();
+  SetStatus(currentFileName_);
+  // Shown whole, as the Open command shows a picture.
+  FitZoom();
   CenterImages();
   SaveToHistory(1);
   SaveToHistory(2);
@@ -546,6 +583,46 @@ void MainWindow::DropFile(const QString& path) {
   // The source as it was before the drop is recorded first.
   SaveToHistory(1);
   if (LoadImageFile(path)) ResetParametersPreview();
+}
+
+void MainWindow::OpenRecentPicture(const QString& path) {
+  if (Busy()) return;
+  if (!QFileInfo(path).isFile()) {
+    std::erase(settings_.recentPictures, path.toStdString());
+    UpdateRecentMenu();
+    ShowError(Tr(ExtraText::RecentMissing) + "\n\n" + path);
+    return;
+  }
+  if (params_ && params_->isVisible()) {
+    host_.flags.stopRequested = true;
+    params_->hide();
+  }
+  NaturalSizeDisplay();
+  OpenChosenFile(path);
+}
+
+void MainWindow::UpdateRecentMenu() {
+  if (!recentMenu_) return;
+  recentMenu_->clear();
+  const auto& recent = settings_.recentPictures;
+  for (std::size_t i = 0; i < recent.size(); ++i) {
+    const QString path = QString::fromStdString(recent[i]);
+    const QFileInfo file(path);
+    // "&1 photo.jpg  (/home/user/Pictures)": digits as access keys, 1 to 9 and then 0.
+    QAction* a = recentMenu_->addAction(
+        QString("&%1 %2  (%3)").arg((i + 1) % 10).arg(file.fileName(), file.absolutePath()));
+    a->setObjectName(QString("Recentpicture%1").arg(i + 1));
+    connect(a, &QAction::triggered, this, [this, path] { OpenRecentPicture(path); });
+  }
+  recentMenu_->addSeparator();
+  QAction* clear = recentMenu_->addAction(Tr(ExtraText::ClearRecent));
+  clear->setObjectName("Clearrecent1");
+  connect(clear, &QAction::triggered, this, [this] {
+    settings_.recentPictures.clear();
+    UpdateRecentMenu();
+  });
+  recentMenu_->menuAction()->setEnabled(!recent.empty());
+  AddAccessKeys(recentMenu_);
 }
 
 void MainWindow::Colleruneimagedepuislepressepapier1Click() {
@@ -587,7 +664,9 @@ bool MainWindow::OpenAddress(const QString& address) {
 // Saving
 
 bool MainWindow::WriteDrawing(const QString& chosenPath, int filter, bool inProgress) {
-  const auto format = static_cast<SaveFormat>(std::clamp(filter, 1, 3));
+  // A typed extension chooses the format; otherwise the filter's extension is added.
+  const auto format =
+      FormatForName(chosenPath.toStdString(), static_cast<SaveFormat>(std::clamp(filter, 1, 3)));
   const QString path = QString::fromStdString(NameForFormat(chosenPath.toStdString(), format));
   if (QFileInfo::exists(path)) {
     if (format == SaveFormat::Jpeg && params_ && params_->isVisible()) params_->hide();
@@ -623,19 +702,27 @@ void MainWindow::RememberSaveFolder(const UserDialogs::SaveChoice& choice) {
     saveDirectory_ = choice.folder;
 }
 
+QString MainWindow::SaveFolder() const {
+  // Before the first save of the session: the folder of the picture on screen, else the
+  // user's pictures folder.
+  if (!saveDirectory_.isEmpty()) return saveDirectory_;
+  if (!openDialogFile_.isEmpty()) return QFileInfo(openDialogFile_).absolutePath();
+  return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
 void MainWindow::Savepicture1Click() {
   QCoreApplication::processEvents();
   if (Busy()) return;
-  SetZoom(100);
+  // The view keeps its zoom: saving writes the drawing at its natural size whatever is shown.
   const auto choice = dialogs_->SavePicture(
-      this, saveDirectory_, QString::fromStdString(ProposedSaveName(currentFileName_)));
+      this, SaveFolder(), QString::fromStdString(ProposedSaveName(currentFileName_)));
   if (choice.accepted) WriteDrawing(choice.path, choice.filter, false);
   RememberSaveFolder(choice);
 }
 
 void MainWindow::Saveinprogress1Click() {
   const auto choice = dialogs_->SavePicture(
-      this, saveDirectory_,
+      this, SaveFolder(),
       QString::fromStdString(ProposedProgressSaveName(currentFileName_, progressBar_->value())));
   if (choice.accepted) WriteDrawing(choice.path, choice.filter, true);
   RememberSaveFolder(choice);
@@ -704,6 +791,7 @@ void MainWindow::ReadSettingsFile(const QString& path) {
       }
     }
     SetSkin(settings_.skin == 2 ? Skin::Slate : Skin::Charcoal);
+    UpdateRecentMenu();
     if (params_) params_->ApplySettings(settings_);
     emit settingsRead();
   }
@@ -757,11 +845,7 @@ void MainWindow::HandleCommandLine(const QStringList& args) {
   }
   const std::string ext = LowerExtension(first);
   if (IsPictureExtension(ext)) {
-    // Shown as the Open command shows a picture: fitted to the views.
-    if (LoadImageFile(first)) {
-      FitZoom();
-      CenterImages();
-    }
+    LoadImageFile(first);
   } else if (ext == "qly") {
     if (!QFileInfo::exists(first)) {
       dialogs_->Inform(this, "File not found");

@@ -107,6 +107,11 @@ class MainWindow : public QMainWindow {
   // whether the pictures changed.
   bool LoadImageFile(const QString& path);
   void DropFile(const QString& path);
+  // File > Open recent: opens the picture as Open does; a file that is gone is taken off the
+  // list with a message.
+  void OpenRecentPicture(const QString& path);
+  // Fills the Open recent menu from the settings' list (disabled when it is empty).
+  void UpdateRecentMenu();
   void Colleruneimagedepuislepressepapier1Click();  // Paste
   // Downloads and opens a picture address; false (with a message) when it failed.
   bool OpenAddress(const QString& address);
@@ -167,6 +172,8 @@ class MainWindow : public QMainWindow {
   // Shows the pictures after an undo or redo step changed one of them.
   void ShowHistoryStep(HistoryKind changed);
   void RememberSaveFolder(const UserDialogs::SaveChoice& choice);
+  // The folder the save dialog starts in.
+  QString SaveFolder() const;
   void ResetParametersPreview();
   void ShowParametersWindow();
   void ShowError(const QString& text);
@@ -188,12 +195,16 @@ class MainWindow : public QMainWindow {
   bool contextMenusEnabled_ = true;
 
   ViewController* views_ = nullptr;
-  QLabel* statusLabel_ = nullptr;        // Label1
+  QLabel* statusLabel_ = nullptr;   // Label1
+  QString statusText_;              // the status line without the note below
+  bool drawingUnfinished_ = false;  // the last render was stopped: the note says so
+  void ShowStatusLine();
   QLabel* percentLabel_ = nullptr;       // Label3
   QProgressBar* progressBar_ = nullptr;  // ProgressBar1
   QStackedWidget* menuStack_ = nullptr;
   QMenuBar* mainMenu1_ = nullptr;
   QMenuBar* mainMenu2_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   QMenu* popupMenu2_ = nullptr;
   ActionTable* actions_ = nullptr;

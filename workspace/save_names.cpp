@@ -61,6 +61,13 @@ std::string NameForFormat(const std::string& chosen, SaveFormat format) {
   return chosen;
 }
 
+SaveFormat FormatForName(const std::string& chosen, SaveFormat filter) {
+  if (EndsWithNoCase(chosen, ".jpg") || EndsWithNoCase(chosen, ".jpeg")) return SaveFormat::Jpeg;
+  if (EndsWithNoCase(chosen, ".png")) return SaveFormat::Png;
+  if (EndsWithNoCase(chosen, ".bmp")) return SaveFormat::Bmp;
+  return filter;
+}
+
 std::string StatusText(const std::string& name, int width, int height, int dpi) {
   return name + " - " + std::to_string(width) + "x" + std::to_string(height) + " - " +
          std::to_string(dpi) + " dpi";

@@ -21,6 +21,11 @@ std::string ProposedProgressSaveName(const std::string& currentFileName, int per
 // typed.
 std::string NameForFormat(const std::string& chosen, SaveFormat format);
 
+// The format a chosen name asks for: a typed ".jpg", ".jpeg", ".png" or ".bmp" (any case)
+// chooses it whatever the dialog's filter is; any other name takes the filter's format (and
+// NameForFormat adds its extension).
+SaveFormat FormatForName(const std::string& chosen, SaveFormat filter);
+
 // "name - WxH - N dpi".
 std::string StatusText(const std::string& name, int width, int height, int dpi);
 

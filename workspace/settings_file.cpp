@@ -123,6 +123,14 @@ SettingsRead ParseSettings(std::string_view text, SettingsValues& v) {
         v.web.donationAccount = account;
       v.web.offlineHelp = in.Int(0, 1) == 1;
     }
+    if (in.OptionalMarker("[Recent pictures]")) {
+      const int count = in.Int(0, static_cast<int>(kMaxRecentPictures));
+      v.recentPictures.clear();
+      for (int i = 0; i < count; ++i)
+        if (std::string path = in.Next(); !path.empty())
+          RememberRecentPicture(v.recentPictures, path);
+      std::reverse(v.recentPictures.begin(), v.recentPictures.end());
+    }
   } catch (const BadValue&) {
     return SettingsRead::Error;
   }
@@ -181,7 +189,19 @@ std::string FormatSettings(const SettingsValues& v) {
   line(v.web.downloadPage);
   line(v.web.donationAccount);
   num(v.web.offlineHelp ? 1 : 0);
+  line("[Recent pictures]");
+  const std::size_t recent = std::min(v.recentPictures.size(), kMaxRecentPictures);
+  num(static_cast<long long>(recent));
+  for (std::size_t i = 0; i < recent; ++i) line(v.recentPictures[i]);
   return out;
+}
+
+void RememberRecentPicture(std::vector<std::string>& recent, const std::string& path) {
+  // One line of the file each: a name with a line break cannot be kept.
+  if (path.empty() || path.find_first_of("\r\n") != std::string::npos) return;
+  std::erase(recent, path);
+  recent.insert(recent.begin(), path);
+  if (recent.size() > kMaxRecentPictures) recent.resize(kMaxRecentPictures);
 }
 
 bool IsWebSetting(std::string_view address) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/core/raster.h"
 
@@ -60,7 +61,13 @@ struct SettingsValues {
   bool autoRotate = true;
   // [Web], after the photo section; a file without it keeps the defaults.
   WebAddresses web;
+  // [Recent pictures], after the web section: the pictures opened last, newest first.
+  std::vector<std::string> recentPictures;
 };
+
+constexpr std::size_t kMaxRecentPictures = 10;
+// Puts `path` first in the list of recent pictures (once), keeping at most kMaxRecentPictures.
+void RememberRecentPicture(std::vector<std::string>& recent, const std::string& path);
 
 enum class SettingsRead {
   Complete,        // read up to the texture values (the photo and web sections are optional)

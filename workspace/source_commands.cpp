@@ -182,10 +182,9 @@ void MainWindow::resizesource(int w, int h) {
     ws_.drawing = std::move(resized);
     UpdateNaturalSizes(ws_, host_);
     if (params_) params_->Model().CentrePreviewOrigin(w, h, false);
-    if (!openDialogFile_.isEmpty()) {
-      statusLabel_->setText(
-          QString("%1 - %2x%3 - %4 dpi").arg(openDialogFile_).arg(w).arg(h).arg(imageDpi_));
-    }
+    drawingUnfinished_ = false;
+    // The status line names the file as everywhere else: its name, without the folder.
+    if (!openDialogFile_.isEmpty()) SetStatus(currentFileName_);
     ShowPictures();
     CenterImages();
     if (params_ && params_->isVisible()) params_->SchedulePreview(500);

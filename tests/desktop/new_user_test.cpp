@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fstream>
 
 #include "desktop/desktop_support.h"
 #include "graphics/io/builtin.h"
@@ -54,6 +57,134 @@ TEST(NewUser, APictureFromTheCommandLineIsFittedAsWithOpen) {
   viaCommandLine.main->HandleCommandLine({path});
   EXPECT_LT(viaOpen.main->Zoom(), 100);
   EXPECT_EQ(viaCommandLine.main->Zoom(), viaOpen.main->Zoom());
+}
+
+// A dropped picture is shown as Ctrl+O shows it: fitted, and named by its file name alone.
+TEST(NewUser, ADroppedPictureIsFittedAndNamedAsAfterOpen) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("large.png");
+  WritePngFile(path.toStdString(), PhotoFixture(2400, 1600));
+  Desktop viaOpen;
+  viaOpen.dialogs->openAnswers = {path};
+  viaOpen.main->findChild<QAction*>("Openpicture1")->trigger();
+  Desktop viaDrop;
+  viaDrop.main->DropFile(path);
+  EXPECT_LT(viaDrop.main->Zoom(), 100);
+  EXPECT_EQ(viaDrop.main->Zoom(), viaOpen.main->Zoom());
+  EXPECT_EQ(viaDrop.main->StatusLine(), viaOpen.main->StatusLine());
+  EXPECT_TRUE(viaDrop.main->StatusLine().startsWith("large.png - 2400x1600"));
+  EXPECT_EQ(viaDrop.main->CurrentFileName(), "large.png");
+}
+
+// The first save of a session starts in the folder of the picture on screen (then the folder
+// of the last save); a typed extension chooses the format; saving keeps the view's zoom.
+TEST(NewUser, TheSaveDialogStartsBesideThePictureAndATypedExtensionChoosesTheFormat) {
+  QTemporaryDir dir;
+  const QString photo = dir.filePath("photo.png");
+  WritePngFile(photo.toStdString(), PhotoFixture(60, 40));
+  Desktop d;
+  d.dialogs->openAnswers = {photo};
+  d.main->findChild<QAction*>("Openpicture1")->trigger();
+  d.main->SetZoom(50);
+  d.dialogs->saveAnswers = {{true, dir.filePath("typed.bmp"), 1, dir.path()},
+                            {true, dir.filePath("plain"), 1, dir.path()}};
+  d.main->findChild<QAction*>("Savepicture1")->trigger();
+  EXPECT_EQ(d.dialogs->lastSaveDirectory, dir.path());
+  EXPECT_EQ(d.main->Zoom(), 50);
+  ASSERT_TRUE(QFileInfo::exists(dir.filePath("typed.bmp")));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("typed.bmp.jpg")));
+  const std::string bmp = dir.filePath("typed.bmp").toStdString();
+  std::ifstream in(bmp, std::ios::binary);
+  char head[2] = {};
+  in.read(head, 2);
+  EXPECT_EQ(std::string(head, 2), "BM");
+  // No extension typed: the filter's (JPEG) is added.
+  d.main->findChild<QAction*>("Savepicture1")->trigger();
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("plain.jpg")));
+  // Without a picture from a file, the first save starts in the user's pictures folder.
+  Desktop fresh;
+  fresh.main->findChild<QAction*>("Savepicture1")->trigger();
+  EXPECT_EQ(fresh.dialogs->lastSaveDirectory,
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
+
+TEST(NewUser, AfterAFailedOpenTheParametersWindowComesBack) {
+  QTemporaryDir dir;
+  const QString broken = dir.filePath("broken.jpg");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xFF\xD8 not really a photo");
+  f.close();
+  Desktop d;
+  d.params->ShowWindow();
+  ASSERT_TRUE(d.params->isVisible());
+  d.dialogs->openAnswers = {broken};
+  d.main->findChild<QAction*>("Openpicture1")->trigger();
+  EXPECT_FALSE(d.dialogs->lastError.isEmpty());
+  EXPECT_TRUE(d.params->isVisible());
+}
+
+// The keys other Linux programs use: Ctrl+Shift+Z and Ctrl+Y redo as Ctrl+Alt+Z does; the view
+// menu holds the zoom commands, Zoom to fit among them, and shows their keys.
+TEST(NewUser, RedoAndZoomAnswerTheUsualKeysAndTheViewMenuShowsThem) {
+  Desktop d;
+  const QList<QKeySequence> redo = d.main->findChild<QAction*>("Rtablir1")->shortcuts();
+  for (const char* key : {"Ctrl+Alt+Z", "Ctrl+Shift+Z", "Ctrl+Y"})
+    EXPECT_TRUE(redo.contains(QKeySequence(key))) << key;
+  QMenu* view = d.main->findChild<QMenu*>("View1");
+  ASSERT_NE(view, nullptr);
+  QStringList names;
+  for (QAction* a : view->actions()) names << a->objectName();
+  EXPECT_EQ(names, QStringList({"Zoomin1", "Zoomout1", "Zoom1001", "Zoomtofit1"}));
+  QAction* fit = d.main->findChild<QAction*>("Zoomtofit1");
+  EXPECT_EQ(fit->shortcut(), QKeySequence("F"));
+  d.UseSource(PhotoFixture(3000, 2000));
+  d.main->SetZoom(100);
+  fit->trigger();
+  EXPECT_LT(d.main->Zoom(), 100);
+  // Small pictures are fitted upwards too, as a right click on the 1:1 button does.
+  d.UseSource(PhotoFixture(40, 30));
+  d.main->SetZoom(100);
+  fit->trigger();
+  EXPECT_GT(d.main->Zoom(), 100);
+}
+
+// File > Open recent: the last pictures, newest first, kept in the settings file; a picture
+// that is gone is taken off the list with a message.
+TEST(NewUser, RecentPicturesAreKeptAndAMissingOneIsTakenOffTheList) {
+  QTemporaryDir dir;
+  const QString first = dir.filePath("first.png"), second = dir.filePath("second.png");
+  WritePngFile(first.toStdString(), PhotoFixture(30, 20));
+  WritePngFile(second.toStdString(), PhotoFixture(40, 20));
+  const QString settings = dir.filePath("Quillory.ini");
+  {
+    Desktop d;
+    QMenu* recent = d.main->findChild<QMenu*>("Openrecent1");
+    ASSERT_NE(recent, nullptr);
+    d.main->Settings().recentPictures.clear();
+    d.main->UpdateRecentMenu();
+    EXPECT_FALSE(recent->menuAction()->isEnabled());
+    d.dialogs->openAnswers = {first};
+    d.main->findChild<QAction*>("Openpicture1")->trigger();
+    d.main->DropFile(second);
+    EXPECT_TRUE(recent->menuAction()->isEnabled());
+    EXPECT_TRUE(d.main->findChild<QAction*>("Recentpicture1")->text().contains("second.png"));
+    EXPECT_TRUE(d.main->findChild<QAction*>("Recentpicture2")->text().contains("first.png"));
+    ASSERT_TRUE(d.main->WriteSettingsFile(settings));
+  }
+  Desktop d;
+  d.main->ReadSettingsFile(settings);
+  ASSERT_EQ(d.main->Settings().recentPictures.size(), 2u);
+  d.main->findChild<QAction*>("Recentpicture2")->trigger();
+  EXPECT_EQ(d.main->Pictures().source.Width(), 30);
+  EXPECT_TRUE(d.main->findChild<QAction*>("Recentpicture1")->text().contains("first.png"));
+  QFile::remove(second);
+  d.main->findChild<QAction*>("Recentpicture2")->trigger();
+  EXPECT_TRUE(d.dialogs->lastError.contains("second.png"));
+  EXPECT_EQ(d.main->Settings().recentPictures.size(), 1u);
+  EXPECT_EQ(d.main->Pictures().source.Width(), 30);
+  d.main->findChild<QAction*>("Clearrecent1")->trigger();
+  EXPECT_TRUE(d.main->Settings().recentPictures.empty());
 }
 
 TEST(NewUser, AfterASwapTheStatusLineGivesTheNewSourceSize) {

@@ -90,7 +90,7 @@ TEST(OpenWindow, DropAndPaste) {
   d.main->DropFile(png);
   EXPECT_EQ(d.main->Pictures().source.Width(), 30);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 3);
-  EXPECT_EQ(d.main->StatusLine(), png + " - 30x20 - 72 dpi");
+  EXPECT_EQ(d.main->StatusLine(), "dropped.png - 30x20 - 72 dpi");
   // Dropping while a render runs is ignored.
   d.main->HostRef().flags.busy = true;
   d.main->DropFile(WritePng(dir, "late.png", Uniform(5, 5, kBlack)));

@@ -75,6 +75,14 @@ TEST(RenderWindow, EscapeAskedDuringRender) {
     EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entriesBefore + 1);
     EXPECT_EQ(d.main->Pictures().drawing.Width(), photo.Width());
     EXPECT_FALSE(d.main->Busy());
+    // The status line says the drawing is unfinished, until the next render.
+    EXPECT_EQ(d.main->StatusLine().contains("stopped: the drawing is unfinished"), answerOk)
+        << d.main->StatusLine().toStdString();
+    if (answerOk) {
+      d.main->HostRef().flags.stopRequested = false;
+      d.main->Render().Timer1Timer();
+      EXPECT_FALSE(d.main->StatusLine().contains("stopped"));
+    }
   }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Texts of the commands and messages that the 229-line tables have no line for (the view
+// menu, recent pictures, the note on a stopped render, the batch's summary), in each of the
+// nineteen languages. The tables keep their fixed format; these live beside them.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace qy {
+
+enum class ExtraText {
+  ViewMenu,       // the menu of the zoom commands
+  ZoomToFit,      // the command that shows the pictures whole
+  OpenRecent,     // File > Open recent
+  ClearRecent,    // its last item
+  RecentMissing,  // a chosen recent picture no longer exists; its path follows
+  RenderStopped,  // the status line's note after a render the user stopped
+  kCount
+};
+
+// The text in the language with this code (ISO 639-1); English for a code it does not know.
+std::string_view ExtraTextIn(ExtraText text, std::string_view code);
+
+// The text in the current language.
+QString Tr(ExtraText text);
+
+// A caption: a line of the language's table or one of the texts beside it.
+struct TextRef {
+  constexpr TextRef(int tableLine) : line(tableLine) {}
+  constexpr TextRef(ExtraText extraText) : extra(extraText) {}
+  int line = -1;
+  ExtraText extra = ExtraText::kCount;
+};
+QString Tr(TextRef text);
+
+}  // namespace qy
