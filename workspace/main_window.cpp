@@ -259,7 +259,9 @@ void MainWindow::BindCommands() {
       params_->raise();
       return;
     }
-    if (!Busy()) ShowParametersWindow();
+    if (Busy()) return;
+    CloseTextWindow();
+    ShowParametersWindow();
   });
   a.Bind(Command::InterruptRender, [this] { render_->RequestStop(true); });
   a.Bind(Command::SaveInProgress, [this] { Saveinprogress1Click(); });
@@ -476,6 +478,7 @@ void MainWindow::ShowParametersWindow() {
 }
 
 void MainWindow::TakeNewPicture(Raster picture) {
+  CloseTextWindow();
   drawingUnfinished_ = false;
   ShowStatusLine();
   ws_.source = std::move(picture);
@@ -509,6 +512,7 @@ void MainWindow::Openpicture1Click() {
     host_.flags.stopRequested = true;
     params_->hide();
   }
+  CloseTextWindow();
   NaturalSizeDisplay();
   OpenChosenFile(dialogs_->OpenPicture(this, openDirectory_));
 }
@@ -626,7 +630,7 @@ void MainWindow::UpdateRecentMenu() {
 }
 
 void MainWindow::Colleruneimagedepuislepressepapier1Click() {
-  if (Busy()) return;
+  if (Busy() || TextWindowShown()) return;
   const QImage image = QGuiApplication::clipboard()->image();
   if (!image.isNull()) {
     ws_.source = FromQImage(image);
@@ -729,7 +733,8 @@ void MainWindow::Saveinprogress1Click() {
 }
 
 void MainWindow::Copierledessindanslepressepapier1Click() {
-  if (Busy()) return;
+  // The live text of the add-text window is not part of the drawing yet.
+  if (Busy() || TextWindowShown()) return;
   NaturalSizeDisplay();
   CenterImages();
   QGuiApplication::clipboard()->setImage(ToQImage(ws_.drawing));

@@ -87,6 +87,8 @@ class MainWindow : public QMainWindow {
   void CropPicture(bool source, Rect rect);
   void CloseManualBrush();
   bool TextWindowShown() const;
+  // Closes the add-text window (its live text leaves the drawing) when it is open.
+  void CloseTextWindow();
   void Rotateright1Click();
   void Rotateleft1Click();
   void RotatePictures(int degrees);

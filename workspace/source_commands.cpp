@@ -49,6 +49,10 @@ bool MainWindow::TextWindowShown() const {
   return w && w->isVisible();
 }
 
+void MainWindow::CloseTextWindow() {
+  if (QWidget* w = ToolWindow(*this, "TForm9"); w && w->isVisible()) w->close();
+}
+
 void MainWindow::CloseManualBrush() {
   if (QWidget* w = ToolWindow(*this, "TForm13"); w && w->isVisible()) w->close();
 }

@@ -66,6 +66,22 @@ TEST(RetouchWindow, ApplyEqualsTheChainRunOnTheSource) {
   }
 }
 
+TEST(RetouchWindow, TinyAndThinSources) {
+  RetouchDesktop d;
+  const RetouchSettings s{30, 40, 50, -5, 9};
+  for (const Raster& picture :
+       {Uniform(1, 1, 0x336699), PhotoFixture(1, 40), PhotoFixture(60, 1)}) {
+    d.UseSource(picture);
+    const Raster expected = d.Retouched(picture, s);
+    ASSERT_TRUE(d.window->Open());
+    EXPECT_EQ(d.window->CropOrigin(), QPoint(0, 0));
+    d.SetSliders(s);
+    d.window->TimerTick();
+    d.window->Button2Click();
+    EXPECT_EQ(d.main->Pictures().source, expected);
+  }
+}
+
 TEST(RetouchWindow, PreviewShowsTheChainOnTheDraggedCrop) {
   RetouchDesktop d;
   const Raster photo = PhotoFixture(400, 300);

@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include "graphics/core/random.h"
 #include "graphics/io/imagefile.h"
+#include "qt/qt_raster.h"
 #include "support/fixtures.h"
 #include "tools/text/text_window.h"
 #include "tools/tool_support.h"
+#include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
+#include "workspace/view_controller.h"
 
 namespace qy::test {
 namespace {
@@ -137,6 +143,43 @@ TEST(TextWindow, FreePositionFromTheBoxesAndTheFont) {
   EXPECT_EQ(d.main->Pictures().drawing, photo);
 }
 
+TEST(TextWindow, TheTextIsDraggedOnTheDrawing) {
+  TextDesktop d;
+  const Raster photo = PhotoFixture(300, 200);
+  d.UseSource(photo);
+  d.main->SetZoom(100);
+  ASSERT_TRUE(d.OpenByKey());
+  d.Control<QComboBox>("ComboBox1")->setCurrentIndex(kCenter);
+  const TextPlacement start = d.window->Placement();
+  PictureView* view = d.main->Views().DrawingView();
+  ASSERT_EQ(view->DisplaySize(), QSize(300, 200));
+  auto mouse = [&](QEvent::Type type, QPoint atDrawing) {
+    const QPointF local(view->Position() + atDrawing);
+    QMouseEvent e(type, local, view->mapToGlobal(local), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &e);
+  };
+  // Pressing beside the text does not take it; pressing on it does, and it follows the pointer.
+  mouse(QEvent::MouseButtonPress, {2, 2});
+  mouse(QEvent::MouseMove, {40, 40});
+  mouse(QEvent::MouseButtonRelease, {40, 40});
+  EXPECT_EQ(d.window->Placement().horizontal, start.horizontal);
+  const QPoint inside = d.window->TextBox().center();
+  mouse(QEvent::MouseButtonPress, inside);
+  mouse(QEvent::MouseMove, inside + QPoint(-50, 30));
+  mouse(QEvent::MouseButtonRelease, inside + QPoint(-50, 30));
+  EXPECT_EQ(d.window->Placement().horizontal, start.horizontal - 50);
+  EXPECT_EQ(d.window->Placement().vertical, start.vertical + 30);
+  EXPECT_EQ(d.Control<QComboBox>("ComboBox1")->currentIndex(), kUserDefined);
+  Raster expected = photo;
+  DrawTextStamp(expected, d.window->Settings(), start.horizontal - 51, start.vertical + 25,
+                d.window->Painter());
+  EXPECT_EQ(d.main->Pictures().drawing, expected);
+  d.window->close();
+  EXPECT_EQ(d.main->Pictures().drawing, photo);
+}
+
 TEST(TextWindow, LongTextsAndTinyDrawingsComeBackExactly) {
   TextDesktop d;
   for (const Raster& picture :
@@ -206,6 +249,13 @@ TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
   d.main->Rotateright1Click();
   EXPECT_EQ(d.main->Pictures().source, photo);
 
+  // Paste and copy wait for the window: the live text is not part of the drawing yet.
+  QGuiApplication::clipboard()->setImage(ToQImage(Uniform(20, 10, kWhite)));
+  d.main->Colleruneimagedepuislepressepapier1Click();
+  EXPECT_EQ(d.main->Pictures().source, photo);
+  d.main->Copierledessindanslepressepapier1Click();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(20, 10));
+
   // The drawing replaced while the live text shows (an undo, a render): closing leaves the new
   // drawing alone.
   const Raster other = Uniform(160, 120, 0x405060);
@@ -215,6 +265,16 @@ TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
   EXPECT_EQ(d.main->findChild<QAction*>("Rotateright1")->shortcut(), QKeySequence("R"));
   EXPECT_EQ(d.main->findChild<QAction*>("Colleruneimagedepuislepressepapier1")->shortcut(),
             QKeySequence("Ctrl+V"));
+
+  // A new picture and the parameters window close it.
+  ASSERT_TRUE(d.OpenByKey());
+  d.main->TakeNewPicture(photo);
+  EXPECT_FALSE(d.window->isVisible());
+  EXPECT_EQ(d.main->Pictures().drawing, photo);
+  ASSERT_TRUE(d.OpenByKey());
+  d.main->findChild<QAction*>("Drawingparameters1")->trigger();
+  EXPECT_FALSE(d.window->isVisible());
+  EXPECT_TRUE(d.params->isVisible());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
@@ -20,8 +21,10 @@
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
 #include "workspace/settings_file.h"
+#include "workspace/view_controller.h"
 
 namespace qy {
 
@@ -146,6 +149,8 @@ TextWindow::TextWindow(MainWindow& main)
   connect(&main_.Render(), &RenderController::renderEnded, this, [this] {
     if (isVisible()) Redraw();
   });
+  // The text can be dragged on the drawing while the window is open.
+  main_.Views().DrawingView()->installEventFilter(this);
 }
 
 void TextWindow::RetranslateUi() {
@@ -349,7 +354,53 @@ void TextWindow::ChooseColour() {
   Changed();
 }
 
+QRect TextWindow::TextBox() {
+  const TextExtent extent = painter_.Measure(settings_.font, settings_.text + " ");
+  return QRect(horizontal_->value() - 1, vertical_->value() - 5, extent.width, extent.height);
+}
+
+bool TextWindow::DragText(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return false;
+  if (!isVisible() || main_.Busy()) {
+    dragging_ = false;
+    return false;
+  }
+  const PictureView* view = main_.Views().DrawingView();
+  const QSize display = view->DisplaySize(), natural = view->NaturalSize();
+  if (display.isEmpty() || natural.isEmpty()) return false;
+  // The pointer in drawing pixels.
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint local = mouse->position().toPoint() - view->Position();
+  const QPoint at(static_cast<int>(1LL * local.x() * natural.width() / display.width()),
+                  static_cast<int>(1LL * local.y() * natural.height() / display.height()));
+  if (type == QEvent::MouseButtonPress) {
+    if (mouse->button() != Qt::LeftButton || !TextBox().contains(at)) return false;
+    dragging_ = true;
+    grab_ = QPoint(horizontal_->value(), vertical_->value()) - at;
+    return true;
+  }
+  if (!dragging_) return false;
+  if (type == QEvent::MouseButtonRelease) {
+    dragging_ = false;
+    return true;
+  }
+  // The scroll bars keep the position within their ranges.
+  updating_ = true;
+  horizontal_->setValue(at.x() + grab_.x());
+  vertical_->setValue(at.y() + grab_.y());
+  updating_ = false;
+  settings_.horizontal = horizontal_->value();
+  settings_.vertical = vertical_->value();
+  SetUserDefined();
+  Changed();
+  return true;
+}
+
 bool TextWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == main_.Views().DrawingView() && DragText(event)) return true;
   // Entering a position box places the text freely.
   if ((watched == xBox_ || watched == yBox_) && event->type() == QEvent::FocusIn) {
     if (settings_.position != kUserDefined) {

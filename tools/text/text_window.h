@@ -40,6 +40,9 @@ class TextWindow : public QWidget {
   TextPlacement Placement() const;
   // Whether the live text is on the drawing now.
   bool TextShown() const { return textShown_; }
+  // The text's box on the drawing, in drawing pixels (the text followed by a space, from its
+  // origin).
+  QRect TextBox();
   TextPainter& Painter() { return painter_; }
 
   void ApplySettings(const SettingsValues& values);
@@ -68,6 +71,8 @@ class TextWindow : public QWidget {
   void SetUserDefined();
   void TakeShortcuts(bool take);
   bool Framed() const;
+  // A pointer event on the drawing view: pressing on the text's box drags the text.
+  bool DragText(QEvent* event);
 
   MainWindow& main_;
   QtTextPainter painter_;
@@ -82,6 +87,9 @@ class TextWindow : public QWidget {
   Raster written_;
   QPoint origin_;
   QSize drawingSize_;
+  // Dragging the text on the drawing view: the pointer's offset from the text's position.
+  bool dragging_ = false;
+  QPoint grab_;
 
   QLabel* textCaption_ = nullptr;
   QLineEdit* text_ = nullptr;         // Edit1
