@@ -216,6 +216,21 @@ TEST(FrameWindow, ShowsTheControlsOfTheChosenStyle) {
   EXPECT_EQ(d.window->Settings().fillColour, fill);
 }
 
+TEST(FrameWindow, ModalInPlaceOfTheParametersWindowWhileTheBatchIsShown) {
+  FrameDesktop d;
+  d.params->ShowWindow();
+  d.main->HostRef().flags.batchShown = true;
+  d.OpenFromParameters();
+  EXPECT_EQ(d.window->windowModality(), Qt::ApplicationModal);
+  EXPECT_FALSE(d.params->isVisible());
+  d.Control<QPushButton>("Button1")->click();
+  EXPECT_TRUE(d.params->isVisible());
+  d.main->HostRef().flags.batchShown = false;
+  d.window->Open();
+  EXPECT_EQ(d.window->windowModality(), Qt::NonModal);
+  EXPECT_TRUE(d.window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 TEST(FrameWindow, SettingsFileKeepsEveryChoice) {
   const QString path = OutputPath("frame-settings.ini");
   {

@@ -75,6 +75,20 @@ TEST(TextWindow, EveryAnchorLandsWhereThePlacementSays) {
   EXPECT_EQ(d.main->Pictures().finishing.text.position, kBottomRight);
 }
 
+TEST(TextWindow, AnchorsKeepToThePictureInsideItsFrame) {
+  TextDesktop d;
+  // A 400 x 300 picture in a simple frame of margin 150: the drawing is 550 x 450.
+  d.UseSource(PhotoFixture(400, 300));
+  d.main->Pictures().drawing = Uniform(550, 450, kBlack);
+  UpdateNaturalSizes(d.main->Pictures(), d.main->HostRef());
+  d.params->findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+  ASSERT_TRUE(d.OpenByKey());
+  d.Control<QComboBox>("ComboBox1")->setCurrentIndex(kTopLeft);
+  EXPECT_EQ(d.window->Placement().horizontal, 78);
+  EXPECT_EQ(d.window->Placement().vertical, 78);
+  d.window->close();
+}
+
 TEST(TextWindow, CancelRestoresTheDrawingAndOkStampsItWithOneEntry) {
   TextDesktop d;
   const Raster photo = PhotoFixture(200, 150);
