@@ -19,6 +19,7 @@
 #include "app/help_menu.h"
 #include "automation/batch_window.h"
 #include "tools/frames/frame_window.h"
+#include "tools/print/print_window.h"
 #include "tools/resize/resize_window.h"
 #include "tools/retouch/retouch_window.h"
 #include "tools/text/text_window.h"
@@ -185,7 +186,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   create("Form2", "60 %", [&] { InstallBatchWindow(*main); });
   create("Form4", "80 %", [&] { main->CreateParametersWindow(); });
   create("Form5", "90 %", [&] { InstallFrameWindow(*main); });
-  create("Form6", "100 %", [&] { ShellWindow(main, "TForm6", "Print preview"); });
+  create("Form6", "100 %", [&] { InstallPrintWindow(*main); });
   create("Form7", nullptr, [&] { new FullScreenPreview(main); });
   create("Form14", nullptr, [&] { ShellWindow(main, "TForm14", "Script"); });
   create("Form15", nullptr, [&] { ShellWindow(main, "TForm15", "Quillory"); });

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev clang-format
   fonts-dejavu-core fonts-wqy-microhei qt6-translations-l10n parallel
   desktop-file-utils appstream shared-mime-info groff-base
-  dpkg-dev file
+  dpkg-dev file poppler-utils
 )
 
 # make fuzz also needs clang and libFuzzer.

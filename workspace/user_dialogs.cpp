@@ -36,6 +36,16 @@ UserDialogs::SaveChoice UserDialogs::SavePicture(QWidget* parent, const QString&
   return choice;
 }
 
+QString UserDialogs::SavePdf(QWidget* parent, const QString& proposedPath) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({"PDF files (*.pdf)"});
+  dialog.setDefaultSuffix("pdf");
+  dialog.selectFile(proposedPath);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
 bool UserDialogs::Confirm(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                           const QString& text) {
   QMessageBox box(icon, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);

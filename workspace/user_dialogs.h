@@ -28,6 +28,10 @@ class UserDialogs {
   virtual SaveChoice SavePicture(QWidget* parent, const QString& directory,
                                  const QString& proposedName);
 
+  // A PDF file to print into (the overwrite question included), or an empty string when
+  // cancelled.
+  virtual QString SavePdf(QWidget* parent, const QString& proposedPath);
+
   // OK / Cancel question; true for OK.
   virtual bool Confirm(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                        const QString& text);

@@ -1,4 +1,4 @@
-// Pictures of the four tool windows for the documentation, written by `make screenshots` into
+// Pictures of the tool windows for the documentation, written by `make screenshots` into
 // the folder QUILLORY_SCREENSHOT_DIR names. Each window shows the sample picture's values.
 
 #include <gtest/gtest.h>
@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QSlider>
 #include <cstdlib>
 
 #include "desktop/desktop_support.h"
 #include "tools/frames/frame_window.h"
+#include "tools/print/print_window.h"
 #include "tools/resize/resize_window.h"
 #include "tools/retouch/retouch_window.h"
 #include "tools/text/text_window.h"
@@ -52,6 +54,11 @@ TEST(Screenshots, ToolWindows) {
   retouch->findChild<QSlider*>("TrackBar3")->setValue(40);
   retouch->TimerTick();
   save(retouch, "retouch-window.png");
+
+  PrintWindow* print = InstallPrintWindow(*d.main);
+  print->Open();
+  print->findChild<QRadioButton*>("RadioButton1")->click();
+  save(print, "print-window.png");
 }
 
 }  // namespace

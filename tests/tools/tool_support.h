@@ -64,11 +64,20 @@ inline QString OutputPath(const QString& name) {
 struct ToolDialogs : ScriptedDialogs {
   std::deque<std::optional<QColor>> colours;
   std::deque<std::optional<QFont>> fonts;
+  std::deque<QString> pdfAnswers;
+  QString lastProposedPdf;
   std::optional<QColor> ChooseColour(QWidget*, const QColor&) override {
     if (colours.empty()) return std::nullopt;
     auto c = colours.front();
     colours.pop_front();
     return c;
+  }
+  QString SavePdf(QWidget*, const QString& proposed) override {
+    lastProposedPdf = proposed;
+    if (pdfAnswers.empty()) return {};
+    QString a = pdfAnswers.front();
+    pdfAnswers.pop_front();
+    return a;
   }
   std::optional<QFont> ChooseFont(QWidget*, const QFont&) override {
     if (fonts.empty()) return std::nullopt;
