@@ -17,9 +17,11 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
+#include "i18n/extra_texts.h"
 #include "i18n/tr.h"
 #include "pipeline/batch/batch.h"
 #include "workspace/actions.h"
@@ -125,7 +127,7 @@ void BatchWindow::SetOutputFolder(const QString& folder) {
 }
 
 void BatchWindow::Button1Click() {
-  if (render_.Busy()) return;
+  if (render_.Busy() || running_) return;
   const QStringList chosen = QFileDialog::getOpenFileNames(
       this, QString(), QString(),
       "All Image Files (*.jpg *.jpeg *.png *.bmp);;PNG Image Files (*.png);;BMP Image Files "
@@ -135,7 +137,7 @@ void BatchWindow::Button1Click() {
 }
 
 void BatchWindow::Button2Click() {
-  if (render_.Busy()) return;
+  if (render_.Busy() || running_) return;
   const QString dir = QFileDialog::getExistingDirectory(this, "Select a directory");
   if (!dir.isEmpty()) folder_->setText(QDir(dir).absolutePath() + "/");
 }
@@ -249,18 +251,32 @@ void BatchWindow::Button5Click() {
   }
   if (first < files.size() && parameters_) {
     render_.CancelRender();
-    // Draw! or closing the parameters window starts the run with the sliders as they stand.
+    // The user tunes the style on the first picture: Draw! starts the run with the sliders as
+    // they stand; Cancel, Escape or closing the parameters window ends the batch with nothing
+    // written. The window is modal meanwhile, so nothing else changes the pictures; its note
+    // says what to do, and this window moves out of its way.
+    parameters_->ResetPreviewCrop();
     parameters_->setWindowModality(Qt::ApplicationModal);
+    parameters_->BeginBatchTuning(static_cast<int>(files.size()));
     parameters_->ShowWindow();
+    MoveClearOf(parameters_->frameGeometry());
     QEventLoop wait;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &wait, [&] {
-      if (!parameters_->isVisible() || host.flags.batchStopRequested) wait.quit();
+    bool accepted = false;
+    const auto onAccept = connect(parameters_, &ParametersWindow::batchTuningAccepted, &wait, [&] {
+      accepted = true;
+      wait.quit();
     });
-    poll.start(20);
-    wait.exec();
+    const auto onCancel =
+        connect(parameters_, &ParametersWindow::batchTuningCancelled, &wait, &QEventLoop::quit);
+    if (parameters_->InBatchTuning()) wait.exec();
+    disconnect(onAccept);
+    disconnect(onCancel);
     parameters_->hide();
     parameters_->setWindowModality(Qt::NonModal);
+    if (!accepted) {
+      host.flags.batchStopRequested = true;
+      failures_.clear();  // a cancelled batch reports nothing
+    }
   }
   for (int i = first; i < files.size() && !host.flags.batchStopRequested; ++i) {
     list_->setCurrentRow(i);
@@ -285,13 +301,38 @@ void BatchWindow::Button5Click() {
   EndRun();
 }
 
+void BatchWindow::MoveClearOf(const QRect& other) {
+  // Beside the other window where the screen has room (right, then left), else below it.
+  const QScreen* s = screen();
+  if (!s) return;
+  const QRect screen = s->availableGeometry();
+  const QRect me = frameGeometry();
+  if (!me.intersects(other)) return;
+  if (other.right() + me.width() <= screen.right())
+    move(other.right() + 1, std::max(screen.top(), other.top()));
+  else if (other.left() - me.width() >= screen.left())
+    move(other.left() - me.width(), std::max(screen.top(), other.top()));
+  else
+    move(me.left(), std::min(other.bottom() + 1, screen.bottom() - me.height()));
+}
+
 void BatchWindow::EndRun() {
   running_ = false;
   if (parameters_) parameters_->hide();
   list_->clear();
   const bool cancelled = render_.Host().flags.batchStopRequested;
-  if (!failures_.isEmpty())
-    render_.Dialogs().Error(this, "These files could not be converted:\n\n" + failures_.join("\n"));
+  // What was done, and what could not be: also a run without failures tells where its
+  // pictures went.
+  QString report;
+  if (written_ > 0 || failures_.isEmpty())
+    report = Tr(ExtraText::BatchWritten).arg(written_).arg(folder_->text());
+  if (!failures_.isEmpty()) {
+    if (!report.isEmpty()) report += "\n\n";
+    report += Tr(ExtraText::BatchFailures) + "\n\n" + failures_.join("\n");
+    render_.Dialogs().Error(this, report);
+  } else if (!cancelled) {
+    render_.Dialogs().Inform(this, report);
+  }
   if (cancelled) {
     if (!closeTimer_->isActive()) closeTimer_->start(1000);
   } else {
@@ -304,6 +345,8 @@ BatchWindow* InstallBatchWindow(MainWindow& main) {
       main.Render(), main.CreateParametersWindow(),
       [&main](const QString& path) { return main.OpenBatchPicture(path); }, &main);
   main.Actions().Bind(Command::Batch, [&main, batch] {
+    // Not under a running render: the batch takes over the render's stop requests.
+    if (main.Busy()) return;
     if (ParametersWindow* p = main.Parameters(); p && p->isVisible()) p->close();
     batch->show();
     batch->raise();

@@ -65,6 +65,8 @@ class BatchWindow : public QWidget {
   void WaitForRender();
   void SaveImage(const QString& input);
   void EndRun();
+  // Moves this window out of the way of another (the parameters window while tuning).
+  void MoveClearOf(const QRect& other);
 
   RenderController& render_;
   ParametersWindow* parameters_;

@@ -16,6 +16,10 @@ enum class ExtraText {
   ClearRecent,    // its last item
   RecentMissing,  // a chosen recent picture no longer exists; its path follows
   RenderStopped,  // the status line's note after a render the user stopped
+  BatchWritten,   // the batch's summary: %1 pictures, %2 the folder
+  BatchFailures,  // before the list of pictures the batch could not convert
+  BatchTuning,    // the parameters window's note while the batch's first picture is tuned:
+                  // %1 pictures, %2 the Draw! button's caption
   kCount
 };
 

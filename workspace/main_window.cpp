@@ -226,6 +226,7 @@ void MainWindow::RetranslateUi() {
   }
   // The access keys are chosen again: the letters differ from language to language.
   AddAccessKeys(mainMenu1_);
+  AddAccessKeys(mainMenu2_);
   menuStack_->setFixedHeight(mainMenu1_->sizeHint().height());
 }
 

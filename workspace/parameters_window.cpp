@@ -29,11 +29,13 @@
 #include "graphics/io/builtin.h"
 #include "graphics/io/imagefile.h"
 #include "graphics/styles/brushstroke/brushstroke_paintings.h"
+#include "i18n/extra_texts.h"
 #include "i18n/tr.h"
 #include "i18n/ui_text.h"
 #include "pipeline/parameters/parameter_file.h"
 #include "pipeline/render/preview.h"
 #include "qt/qt_raster.h"
+#include "workspace/actions.h"
 #include "workspace/render_controller.h"
 
 namespace qy {
@@ -144,10 +146,16 @@ ParametersWindow::ParametersWindow(RenderController& render, SettingsValues& set
 
 void ParametersWindow::RetranslateUi() {
   setWindowTitle(Tr(42));
+  if (tuningNote_) {
+    tuningNote_->setText(
+        Tr(ExtraText::BatchTuning).arg(tuningFiles_).arg(Tr(80).remove('&').trimmed()));
+    tuningCancel_->setText(Tr(38));
+  }
   findChild<QMenu*>("File1")->setTitle(Tr(0));
   findChild<QAction*>("Loadparameters1")->setText(Tr(111));
   findChild<QAction*>("Saveparameters1")->setText(Tr(112));
   findChild<QAction*>("Resetparameters1")->setText(Tr(113));
+  AddAccessKeys(findChild<QMenuBar*>("MainMenu1"));
   findChild<QLabel*>("Label10")->setText(Tr(75));
   findChild<QLabel*>("Label11")->setText(Tr(76));
   findChild<QLabel*>("Label13")->setText(Tr(78));
@@ -209,6 +217,22 @@ void ParametersWindow::BuildControls() {
   grid->setHorizontalSpacing(10);
   grid->setVerticalSpacing(6);
   outer->addWidget(body);
+
+  // The batch's tuning step: what to do, and the way back.
+  tuningPanel_ = new QWidget;
+  tuningPanel_->setObjectName("BatchTuningPanel");
+  auto* tuning = new QHBoxLayout(tuningPanel_);
+  tuning->setContentsMargins(12, 0, 12, 10);
+  tuningNote_ = new QLabel;
+  tuningNote_->setObjectName("BatchTuningNote");
+  tuningNote_->setWordWrap(true);
+  tuningCancel_ = new QPushButton;
+  tuningCancel_->setObjectName("BatchTuningCancel");
+  connect(tuningCancel_, &QPushButton::clicked, this, [this] { EndBatchTuning(false); });
+  tuning->addWidget(tuningNote_, 1);
+  tuning->addWidget(tuningCancel_);
+  tuningPanel_->hide();
+  outer->addWidget(tuningPanel_);
 
   // Style box and its drop-down arrow.
   auto* styleCaption = new QLabel;
@@ -621,7 +645,28 @@ void ParametersWindow::ResetBrush() {
 // ---------------------------------------------------------------------------------------------
 // Draw!, showing and closing
 
+void ParametersWindow::BeginBatchTuning(int files) {
+  tuningFiles_ = std::max(files, 1);
+  RetranslateUi();
+  tuningPanel_->show();
+}
+
+void ParametersWindow::EndBatchTuning(bool accepted) {
+  if (!InBatchTuning()) return;
+  tuningFiles_ = 0;
+  tuningPanel_->hide();
+  hide();
+  if (accepted)
+    emit batchTuningAccepted();
+  else
+    emit batchTuningCancelled();
+}
+
 void ParametersWindow::SpeedButton1Click() {
+  if (InBatchTuning()) {
+    EndBatchTuning(true);
+    return;
+  }
   if (render_.Host().flags.batchShown) {
     close();
     return;
@@ -686,6 +731,8 @@ void ParametersWindow::hideEvent(QHideEvent* event) {
 }
 
 void ParametersWindow::closeEvent(QCloseEvent* event) {
+  // Closing the window while the batch's first picture is tuned is a cancel: nothing is written.
+  EndBatchTuning(false);
   DesktopHost& host = render_.Host();
   if (render_.Busy() && owner_->isVisible()) {
     // The render stops first; the window closes half a second later.
@@ -706,6 +753,10 @@ void ParametersWindow::keyPressEvent(QKeyEvent* event) {
   }
   if (event->key() == Qt::Key_Insert && !render_.Busy()) {
     emit skinToggleRequested();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && InBatchTuning()) {
+    EndBatchTuning(false);
     return;
   }
   QWidget::keyPressEvent(event);

@@ -57,6 +57,11 @@ class ParametersWindow : public QWidget {
 
   // Draw! (SpeedButton1, Button6, Go_Button, Timer2).
   void SpeedButton1Click();
+  // The batch's tuning step: a note tells what to do with the first of `files` pictures, and a
+  // Cancel button shows. Draw! then emits batchTuningAccepted; Cancel, Escape or closing the
+  // window emits batchTuningCancelled; either ends the step and hides the window.
+  void BeginBatchTuning(int files);
+  bool InBatchTuning() const { return tuningFiles_ > 0; }
   // Applies the selected list row (Edit1Change).
   void Edit1Change();
   // A click on list row `row`.
@@ -74,6 +79,8 @@ class ParametersWindow : public QWidget {
   // "..." of the frame row and of the text row ("Add a frame" and "Add text" are ticked).
   void frameWindowRequested();
   void textWindowRequested();
+  void batchTuningAccepted();
+  void batchTuningCancelled();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -128,6 +135,11 @@ class ParametersWindow : public QWidget {
   QPushButton* resetBrush_ = nullptr;
   QLabel* previewLabel_ = nullptr;  // Image2
   QPushButton* draw_ = nullptr;     // SpeedButton1
+  QWidget* tuningPanel_ = nullptr;  // the batch's note and Cancel, shown while tuning
+  QLabel* tuningNote_ = nullptr;
+  QPushButton* tuningCancel_ = nullptr;
+  int tuningFiles_ = 0;  // the pictures of the batch being tuned; 0: no tuning
+  void EndBatchTuning(bool accepted);
   QTimer* timer1_ = nullptr;
   QTimer* timer2_ = nullptr;
   Skin skin_ = Skin::Charcoal;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -90,6 +93,65 @@ TEST(BatchWindow, AnEmptyListClosesTheWindowAndDroppedFilesFillTheFolder) {
   EXPECT_FALSE(d.batch->isVisible());
   d.batch->AddFiles({d.Path("x/one.jpg")});
   EXPECT_EQ(d.batch->OutputFolder(), QFileInfo(d.Path("x/one.jpg")).absolutePath() + "/");
+}
+
+// The tuning step: the preview crop lies on the batch's first picture (after a larger picture
+// it was left outside it, and the preview stayed white), a note says what to do, and Cancel,
+// Escape or closing the parameters window ends the batch with nothing written.
+TEST(BatchWindow, TheTuningStepShowsTheFirstPictureAndCanBeCancelled) {
+  for (const char* how : {"cancel", "escape", "close"}) {
+    SCOPED_TRACE(how);
+    BatchDesk d;
+    d.UseSource(PhotoFixture(2400, 1600));
+    d.params->Model().CentrePreviewOrigin(2400, 1600);
+    QDir().mkpath(d.Path("out"));
+    d.batch->AddFiles(
+        {d.Write("small.png", PhotoFixture(60, 40)), d.Write("other.png", PhotoFixture(50, 30))});
+    d.batch->SetOutputFolder(d.Path("out") + "/");
+    d.main->Actions().Trigger(Command::Batch);
+    bool checked = false;
+    QTimer::singleShot(50, d.params, [&] {
+      ASSERT_TRUE(d.params->InBatchTuning());
+      EXPECT_LT(d.params->Model().previewOrigin.x, 60);
+      EXPECT_LT(d.params->Model().previewOrigin.y, 40);
+      auto* note = d.params->findChild<QLabel*>("BatchTuningNote");
+      EXPECT_TRUE(note->isVisible());
+      EXPECT_TRUE(note->text().contains("all 2 pictures")) << note->text().toStdString();
+      checked = true;
+      if (std::string(how) == "cancel") {
+        d.params->findChild<QPushButton*>("BatchTuningCancel")->click();
+      } else if (std::string(how) == "escape") {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, {});
+        QCoreApplication::sendEvent(d.params, &escape);
+      } else {
+        d.params->close();
+      }
+    });
+    d.batch->Button5Click();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(QDir(d.Path("out")).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(d.params->InBatchTuning());
+    EXPECT_TRUE(d.dialogs->lastError.isEmpty()) << d.dialogs->lastError.toStdString();
+    EXPECT_TRUE(RunLoopUntil([&] { return !d.batch->isVisible(); }, 3000));
+  }
+}
+
+// The end of a run says how many pictures went where, not only what failed; a batch is not
+// started under a running render (it would take over the render's stop).
+TEST(BatchWindow, TheRunEndsWithASummaryAndIsRefusedDuringARender) {
+  BatchDesk d;
+  QDir().mkpath(d.Path("out"));
+  d.batch->AddFiles(
+      {d.Write("a.png", PhotoFixture(40, 30)), d.Write("b.png", PhotoFixture(30, 20))});
+  d.batch->SetOutputFolder(d.Path("out") + "/");
+  d.Run();
+  EXPECT_EQ(d.dialogs->lastInfo, "2 pictures written to " + d.Path("out") + "/");
+
+  BatchDesk busy;
+  busy.main->HostRef().flags.busy = true;
+  busy.main->Actions().Trigger(Command::Batch);
+  EXPECT_FALSE(busy.batch->isVisible());
+  busy.main->HostRef().flags.busy = false;
 }
 
 }  // namespace

@@ -221,6 +221,11 @@ TEST(NewUser, EveryMenuAndMenuItemHasAnAccessKey) {
   check(bar->actions());
   // Only a long menu runs out of letters (English: "Script" in the Edit menu).
   EXPECT_LE(shared, 1);
+  // The render-time menu and the parameters window's own menu too.
+  shared = 0;
+  check(d.main->findChild<QMenuBar*>("MainMenu2")->actions());
+  check(d.params->findChild<QMenuBar*>("MainMenu1")->actions());
+  EXPECT_EQ(shared, 0);
 }
 
 TEST(NewUser, AccessKeysSkipLettersTakenAndKeepMarkersGiven) {

@@ -29,6 +29,15 @@ TEST(ExtraTexts, EveryLanguageHasEveryTextInItsOwnWords) {
     }
   }
   EXPECT_EQ(ExtraTextIn(ExtraText::ZoomToFit, "xx"), "Zoom to fit");
+  // Every translation keeps the English text's placeholders.
+  for (int i = 0; i < static_cast<int>(ExtraText::kCount); ++i)
+    for (const Language& language : Languages())
+      for (const char* mark : {"%1", "%2"}) {
+        const auto text = static_cast<ExtraText>(i);
+        EXPECT_EQ(ExtraTextIn(text, language.code).find(mark) == std::string_view::npos,
+                  ExtraTextIn(text, "en").find(mark) == std::string_view::npos)
+            << language.name << " " << i << " " << mark;
+      }
 }
 
 }  // namespace
