@@ -18,6 +18,7 @@
 #include "app/display_check.h"
 #include "app/help_menu.h"
 #include "automation/batch_window.h"
+#include "tools/brush/brush_window.h"
 #include "tools/frames/frame_window.h"
 #include "tools/print/print_window.h"
 #include "tools/resize/resize_window.h"
@@ -179,12 +180,16 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   if (!main) return 1;
   // The about (Form3), credits (Form12) and coffee (Form8) windows with the Help menu.
   create("Form12", nullptr, [&] { InstallHelpCommands(*main); });
-  create("Form13", "10 %", [&] { ShellWindow(main, "TForm13", "Manual brush"); });
+  BrushWindow* brush = nullptr;
+  create("Form13", "10 %", [&] { brush = InstallBrushWindow(*main); });
   create("Form10", "20 %", [&] { InstallResizeWindow(*main); });
   create("Form11", "30 %", [&] { InstallRetouchWindow(*main); });
   create("Form9", "40 %", [&] { InstallTextWindow(*main); });
   create("Form2", "60 %", [&] { InstallBatchWindow(*main); });
-  create("Form4", "80 %", [&] { main->CreateParametersWindow(); });
+  create("Form4", "80 %", [&] {
+    main->CreateParametersWindow();
+    BindManualBrushButton(*main, brush);
+  });
   create("Form5", "90 %", [&] { InstallFrameWindow(*main); });
   create("Form6", "100 %", [&] { InstallPrintWindow(*main); });
   create("Form7", nullptr, [&] { new FullScreenPreview(main); });

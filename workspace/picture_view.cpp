@@ -341,10 +341,21 @@ QImage PictureView::Rendered() {
 
 // --- Input --------------------------------------------------------------------------------
 
+void PictureView::SetPictureCursor(const QCursor* cursor) {
+  if (cursor)
+    pictureCursor_ = *cursor;
+  else
+    pictureCursor_.reset();
+  UpdateCursor(mapFromGlobal(QCursor::pos()));
+}
+
 void PictureView::UpdateCursor(QPoint local) {
   const bool over = pictureVisible_ && raster_ && PictureRect().contains(local);
   if (over) {
-    setCursor(cropCursor_ ? Qt::CrossCursor : Qt::OpenHandCursor);
+    if (cropCursor_)
+      setCursor(Qt::CrossCursor);
+    else
+      setCursor(pictureCursor_ ? *pictureCursor_ : QCursor(Qt::OpenHandCursor));
   } else {
     unsetCursor();
   }

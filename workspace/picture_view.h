@@ -11,6 +11,7 @@
 // area-averaged to exactly the display size. A picture shown at or above its natural size is
 // drawn from the visible part of the picture itself.
 
+#include <QCursor>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
@@ -57,6 +58,9 @@ class PictureView : public QWidget {
   // The divider's guide line at this x, or none (-1).
   void SetGuideLine(int x);
   void SetCropCursor(bool crop);
+  // The cursor over the picture in place of the hand (a tool's own, such as the brush's ring);
+  // nullptr brings the hand back.
+  void SetPictureCursor(const QCursor* cursor);
   // Files dropped on the view are reported by fileDropped (the source view only).
   void SetAcceptsFiles(bool accept);
 
@@ -105,6 +109,7 @@ class PictureView : public QWidget {
   bool dark_ = true;
   bool animating_ = false;
   bool cropCursor_ = false;
+  std::optional<QCursor> pictureCursor_;
   int guideX_ = -1;
   std::optional<Rect> selection_;
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "desktop/desktop_support.h"
+#include "tools/brush/brush_window.h"
 #include "tools/frames/frame_window.h"
 #include "tools/print/print_window.h"
 #include "tools/resize/resize_window.h"
@@ -54,6 +55,12 @@ TEST(Screenshots, ToolWindows) {
   retouch->findChild<QSlider*>("TrackBar3")->setValue(40);
   retouch->TimerTick();
   save(retouch, "retouch-window.png");
+
+  BrushWindow* brush = InstallBrushWindow(*d.main);
+  brush->Button4Click();
+  brush->findChild<QSlider*>("TrackBar1")->setValue(129);
+  brush->findChild<QSlider*>("TrackBar2")->setValue(70);
+  save(brush, "brush-window.png");
 
   PrintWindow* print = InstallPrintWindow(*d.main);
   print->Open();
