@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "graphics/io/builtin.h"
 #include "graphics/io/imagefile.h"
 #include "pipeline/batch/batch.h"
+#include "pipeline/batch/script.h"
 #include "pipeline/model/history.h"
 #include "pipeline/parameters/parameter_file.h"
 #include "pipeline/render/render_command.h"
@@ -292,26 +294,13 @@ int RunRender(const std::vector<std::string>& args) {
   return 0;
 }
 
-// `batch [render options] -o OUTDIR [--overwrite] [--jobs N] [--shard K/N] FILE...`: every file
-// (of the shard) rendered as `render` would and written into OUTDIR under the batch window's
-// name and format, on `jobs` threads. A file that cannot be read or written is reported and the
-// batch goes on; the exit status is 0 only when no file failed.
-int RunBatch(const std::vector<std::string>& args) {
-  RenderArguments o;
-  if (const auto usage = ParseRenderArguments(args, o, true)) return UsageError(*usage);
-  RenderJob job;
-  std::string why;
-  if (!PrepareJob(o, job, why)) return Fail(why);
-  if (o.max)
-    if (const auto usage = ApplyMax(job)) return UsageError(*usage);
-  // Every file starts the generator from the same seed, so that any number of jobs gives the
-  // same files (without --seed, one taken from the clock for this run).
-  if (o.seed) {
-    job.seed = *o.seed;
-  } else {
-    RandomizeFromClock();
-    job.seed = RandSeed;
-  }
+// Converts every file of the batch (of its shard) with `convert` into the output folder, on
+// `o.jobs` threads (one per core without it), with a progress line on a terminal, a message
+// for each file that failed and a summary. Of two inputs with the same output name only the
+// first is converted. Returns the exit status: 0 only when no file failed.
+using FileConverter = std::function<BatchFileOutcome(const RenderJob& job, const std::string& input,
+                                                     const std::string& folder)>;
+int ConvertAll(const RenderArguments& o, const RenderJob& job, const FileConverter& convert) {
   std::error_code ec;
   std::filesystem::create_directories(o.output, ec);
   if (!std::filesystem::is_directory(o.output))
@@ -351,7 +340,7 @@ int RunBatch(const std::vector<std::string>& args) {
                           "\" would replace that of " + o.inputs[*earlier] +
                           " (rename one of the two)";
       } else {
-        outcome = ConvertFile(own, input, folder, o.overwrite);
+        outcome = convert(own, input, folder);
       }
       std::lock_guard lock(report);
       if (outcome.result == BatchResult::Written) ++written;
@@ -377,6 +366,102 @@ int RunBatch(const std::vector<std::string>& args) {
   if (tty) std::fprintf(stderr, "\r\033[K");
   std::fprintf(stderr, "%d written, %d kept (already there), %d failed\n", written, kept, failed);
   return failed == 0 ? 0 : 1;
+}
+
+// Every file starts the generator from the same seed, so that any number of jobs gives the
+// same files (without --seed, one taken from the clock for this run).
+void ChooseSeed(const RenderArguments& o, RenderJob& job) {
+  if (o.seed) {
+    job.seed = *o.seed;
+  } else {
+    RandomizeFromClock();
+    job.seed = RandSeed;
+  }
+}
+
+// `batch [render options] -o OUTDIR [--overwrite] [--jobs N] [--shard K/N] FILE...`: every file
+// (of the shard) rendered as `render` would and written into OUTDIR under the batch window's
+// name and format, on `jobs` threads. A file that cannot be read or written is reported and the
+// batch goes on; the exit status is 0 only when no file failed.
+int RunBatch(const std::vector<std::string>& args) {
+  RenderArguments o;
+  if (const auto usage = ParseRenderArguments(args, o, true)) return UsageError(*usage);
+  RenderJob job;
+  std::string why;
+  if (!PrepareJob(o, job, why)) return Fail(why);
+  if (o.max)
+    if (const auto usage = ApplyMax(job)) return UsageError(*usage);
+  ChooseSeed(o, job);
+  return ConvertAll(
+      o, job, [&o](const RenderJob& own, const std::string& input, const std::string& folder) {
+        return ConvertFile(own, input, folder, o.overwrite);
+      });
+}
+
+// `script SCRIPT.qls IN -o OUT [options]` runs the script on one picture;
+// `script SCRIPT.qls [options] -o OUTDIR [batch options] FILE...` on many, as `batch` does.
+// The options are the render options that finish the drawing (frame, text, texture, soften,
+// seed, resize and retouch of the picture first); the script's lines choose the styles.
+int RunScriptCommand(const std::vector<std::string>& args) {
+  if (args.size() < 2 || args[1].empty() || args[1][0] == '-')
+    return UsageError("script needs a script file (.qls) first");
+  const bool onePicture = args.size() > 2 && !args[2].empty() && args[2][0] != '-';
+  std::vector<std::string> rest{onePicture ? "render" : "batch"};
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    for (const char* chosenByScript : {"--style", "--params", "--params-file", "--max"})
+      if (args[i] == chosenByScript)
+        return UsageError(args[i] + " is not for scripts: the script's lines choose the styles");
+    rest.push_back(args[i]);
+  }
+  RenderArguments o;
+  if (const auto usage = ParseRenderArguments(rest, o, !onePicture)) return UsageError(*usage);
+  if (o.sample) return UsageError("script takes picture files, not --sample");
+  std::vector<ScriptStep> steps;
+  try {
+    steps = ScriptSteps(ReadScriptFile(args[1]), args[1]);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  RenderJob job;
+  std::string why;
+  if (!PrepareJob(o, job, why)) return Fail(why);
+  ChooseSeed(o, job);
+  const auto convert = [&steps](const RenderJob& own, const std::string& input,
+                                const std::string& folder, bool overwrite) {
+    return ConvertFileWith(
+        [&](Raster source, Raster& drawing) {
+          return RunScriptWithJob(steps, own, std::move(source), drawing);
+        },
+        own.autoRotate, input, folder, overwrite);
+  };
+  if (!onePicture)
+    return ConvertAll(
+        o, job, [&](const RenderJob& own, const std::string& input, const std::string& folder) {
+          return convert(own, input, folder, o.overwrite);
+        });
+
+  // One picture: written under the name given, in the format of its extension.
+  std::error_code ec;
+  if (!o.overwrite && std::filesystem::equivalent(o.input, o.output, ec))
+    return Fail(o.output +
+                ": this is the input picture itself; it is kept (give --overwrite to "
+                "replace it with the drawing)");
+  std::optional<HeadlessFonts> fonts;
+  if (o.text) {
+    fonts.emplace();
+    job.finishing.textPainter = &fonts->Painter();
+  }
+  try {
+    Raster drawing;
+    const std::string failed = RunScriptWithJob(
+        steps, job, ReadImageFile(o.input, DecodeOptions{.autoRotate = o.autoRotate}).raster,
+        drawing);
+    if (!failed.empty()) return Fail(o.input + ": " + failed);
+    WriteByExtension(o.output, drawing);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  return 0;
 }
 
 // `-silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM`: INPUT and OUTPUT are
@@ -437,6 +522,9 @@ std::string UsageText() {
   quillory render INPUT -o OUTPUT [options]   turn a picture into a drawing
   quillory render --sample -o OUTPUT [options]   the same with the built-in sample picture
   quillory batch [options] -o OUTDIR [batch options] FILE...   convert many pictures
+  quillory script SCRIPT.qls INPUT -o OUTPUT [options]   run a script on a picture
+  quillory script SCRIPT.qls [options] -o OUTDIR [batch options] FILE...
+                                              run a script on many pictures
   quillory -silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM
   quillory --help | --version
 
@@ -485,6 +573,11 @@ batch: the render options, then
   --jobs N                 convert N files at a time (default: one per core)
   --shard K/N              take every N-th file from the K-th (one machine of N)
 
+script: the script's lines choose the styles (--style, --params, --params-file and --max are
+not taken); the other render options finish the final drawing once, as in the script window.
+With INPUT right after the script the drawing goes to OUTPUT as with render; otherwise the
+files go into OUTDIR as with batch, and the batch options apply.
+
 -silent: STYLE is the style number + 1, TEXNUM the texture number + 1; "y" ticks SOFTEN, FRAME
 and TEXTURE; an empty argument keeps the setting. The result is written as JPEG (quality 90);
 ".jpg" is added to OUTPUT unless it ends in ".jpg".
@@ -506,6 +599,7 @@ int RunCommand(const std::vector<std::string>& args) {
   }
   if (first == "render") return RunRender(args);
   if (first == "batch") return RunBatch(args);
+  if (first == "script") return RunScriptCommand(args);
   if (first == "-silent") return RunSilent(args);
   return -1;
 }

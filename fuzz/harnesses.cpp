@@ -8,6 +8,7 @@
 #include "graphics/io/exif_orientation.h"
 #include "graphics/io/imagefile.h"
 #include "graphics/io/imagefile_internal.h"
+#include "pipeline/batch/script.h"
 #include "pipeline/parameters/parameter_file.h"
 #include "qt/qt_image_plugins.h"
 #include "workspace/settings_file.h"
@@ -97,6 +98,22 @@ void ParameterFile(std::span<const std::uint8_t> data) {
   }
 }
 
+// A script file accepted must run: its steps are taken without a complaint, the line commands
+// keep it a script, and it reads back the same after writing.
+void ScriptFile(std::span<const std::uint8_t> data) {
+  Script script;
+  try {
+    script = ParseScriptFile(Text(data), "fuzz.qls");
+  } catch (const ScriptFileError&) {
+    return;
+  }
+  (void)ScriptSteps(script, "fuzz.qls");
+  if (ParseScriptFile(FormatScriptFile(script), "again.qls") != script) __builtin_trap();
+  InsertScriptLine(script, 1);
+  DeleteScriptLine(script, static_cast<int>(script.rows.size()) - 1);
+  (void)ScriptSteps(script, "fuzz.qls");
+}
+
 void Settings(std::span<const std::uint8_t> data) {
   SettingsValues values;
   ParseSettings(Text(data), values);
@@ -130,6 +147,7 @@ constexpr std::array kHarnesses = {
     Harness{"params", ParameterFile},
     Harness{"settings", Settings},
     Harness{"cmdline", CommandLine},
+    Harness{"script", ScriptFile},
 };
 
 }  // namespace

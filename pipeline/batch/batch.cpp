@@ -93,8 +93,8 @@ std::optional<std::pair<int, int>> ParseShard(const std::string& text) {
   return std::pair{k, n};
 }
 
-std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing) {
-  PlainHost host(job.params);
+void PrepareJobHost(const RenderJob& job, PlainHost& host) {
+  host.params = job.params;
   host.options = job.options;
   host.maxShown = job.maxShown;
   if (job.textureNumber) {
@@ -102,9 +102,11 @@ std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing) 
     CopyImageCell(BuiltinPicture(builtin::kTextureSet), host.shared.paperTexture, 256, 256, n % 5,
                   n / 5);
   }
+}
+
+std::string OpenJobSource(const RenderJob& job, Raster source, Workspace& ws, PlainHost& host) {
   // A resize or retouch asked for applies to the picture before the style, as in `render`.
   if (std::string bad = ApplySourceEdits(source, job.sourceEdits, host); !bad.empty()) return bad;
-  Workspace ws;
   ws.finishing = job.finishing;
   ws.drawing = source;
   ws.source = std::move(source);
@@ -112,6 +114,14 @@ std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing) 
   host.shared.sourceMean = SourceMeanColour(ws.source);
   // Each render starts the generator from the job's seed, on this thread's own state.
   RandSeed = job.seed;
+  return {};
+}
+
+std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing) {
+  PlainHost host;
+  PrepareJobHost(job, host);
+  Workspace ws;
+  if (std::string bad = OpenJobSource(job, std::move(source), ws, host); !bad.empty()) return bad;
   const std::string why = RenderStyleOrExplain(job.style, ws, host);
   if (why.empty()) drawing = std::move(ws.drawing);
   return why;
@@ -119,6 +129,16 @@ std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing) 
 
 BatchFileOutcome ConvertFile(const RenderJob& job, const std::string& input,
                              const std::string& outputFolder, bool overwrite) {
+  return ConvertFileWith(
+      [&job](Raster source, Raster& drawing) {
+        return RenderWithJob(job, std::move(source), drawing);
+      },
+      job.autoRotate, input, outputFolder, overwrite);
+}
+
+BatchFileOutcome ConvertFileWith(const RenderFunction& render, bool autoRotate,
+                                 const std::string& input, const std::string& outputFolder,
+                                 bool overwrite) {
   BatchFileOutcome outcome;
   outcome.output = BatchOutputName(outputFolder, input);
   std::error_code ec;
@@ -128,8 +148,8 @@ BatchFileOutcome ConvertFile(const RenderJob& job, const std::string& input,
   }
   try {
     Raster drawing;
-    const std::string why = RenderWithJob(
-        job, ReadImageFile(input, DecodeOptions{.autoRotate = job.autoRotate}).raster, drawing);
+    const std::string why =
+        render(ReadImageFile(input, DecodeOptions{.autoRotate = autoRotate}).raster, drawing);
     if (!why.empty()) {
       outcome.message = input + ": " + why;
       return outcome;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "graphics/core/raster.h"
 #include "pipeline/model/finishing_settings.h"
 #include "pipeline/model/source_tools.h"
+#include "pipeline/model/workspace.h"
 
 namespace qy {
 
@@ -60,6 +62,10 @@ struct RenderJob {
 // thread with its own host and generator state (so jobs may run on several threads at once).
 // Returns an empty string, or why the render could not run.
 std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing);
+// The parts of RenderWithJob: the host's sliders, options and texture; the source opened in
+// the workspace with the job's edits, finishing settings and seed ("" or why it was refused).
+void PrepareJobHost(const RenderJob& job, PlainHost& host);
+std::string OpenJobSource(const RenderJob& job, Raster source, Workspace& ws, PlainHost& host);
 
 enum class BatchResult { Written, KeptExisting, Failed };
 struct BatchFileOutcome {
@@ -71,5 +77,10 @@ struct BatchFileOutcome {
 // `overwrite`). Never throws: a file that cannot be read or written is a Failed outcome.
 BatchFileOutcome ConvertFile(const RenderJob& job, const std::string& input,
                              const std::string& outputFolder, bool overwrite);
+// The same with any render of the picture read (a script's, say): "" or why it failed.
+using RenderFunction = std::function<std::string(Raster source, Raster& drawing)>;
+BatchFileOutcome ConvertFileWith(const RenderFunction& render, bool autoRotate,
+                                 const std::string& input, const std::string& outputFolder,
+                                 bool overwrite);
 
 }  // namespace qy

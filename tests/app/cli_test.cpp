@@ -14,6 +14,7 @@
 
 #include "graphics/filters/resample.h"
 #include "graphics/io/imagefile.h"
+#include "pipeline/batch/script.h"
 #include "pipeline/model/history.h"
 #include "pipeline/model/source_tools.h"
 #include "pipeline/styles/catalogue.h"
@@ -665,6 +666,77 @@ TEST_F(BatchCommand, ShardsTogetherConvertEveryFileOnce) {
   EXPECT_EQ(RunProgram(Args(Path("x"), inputs, {"--shard", "4/3"})).status, 2);
   EXPECT_EQ(RunProgram(Args(Path("x"), inputs, {"--jobs", "0"})).status, 2);
   EXPECT_EQ(RunProgram({"batch", "-o", Path("x")}).status, 2);
+}
+
+// A script: style 2, swap, style 0 with its first slider at 30.
+std::string WriteTwoStyleScript(const std::string& path) {
+  Script script = Script::Empty();
+  script.rows[1] = {"Pencil sketch 3", "", "", "", "", "", "2"};
+  script.rows[2] = {"Swap left and right images", "", "", "", "", "", "110"};
+  script.rows[3] = {"Pencil sketch 1", "30", "", "", "", "", "0"};
+  SaveScriptFile(path, script);
+  return path;
+}
+
+TEST_F(BatchCommand, AScriptRunsOnOnePictureAsTheModelRunsIt) {
+  const std::string qls = WriteTwoStyleScript(Path("two.qls"));
+  ASSERT_EQ(RunProgram({"script", qls, photo_, "-o", Path("out.png"), "--seed", "9"}).status, 0);
+  RenderJob job;
+  job.seed = 9;
+  Raster expected;
+  ASSERT_EQ(RunScriptWithJob(ScriptSteps(ReadScriptFile(qls), qls), job,
+                             ReadImageFile(photo_).raster, expected),
+            "");
+  EXPECT_EQ(test::Checksum(ReadImageFile(Path("out.png")).raster), test::Checksum(expected));
+}
+
+TEST_F(BatchCommand, AScriptOverManyFilesGivesTheSameBytesWithOneJobOrTwo) {
+  const std::string qls = WriteTwoStyleScript(Path("two.qls"));
+  auto inputs = MakeInputs();
+  std::ofstream(Path("broken.png")) << "no picture";
+  inputs.push_back(Path("broken.png"));
+  auto args = [&](const std::string& out, const char* jobs) {
+    std::vector<std::string> a = {"script", qls, "--seed", "3", "-o", out, "--jobs", jobs};
+    a.insert(a.end(), inputs.begin(), inputs.end());
+    return a;
+  };
+  const Result one = RunProgram(args(Path("one"), "1"));
+  const Result two = RunProgram(args(Path("two"), "2"));
+  for (const Result& r : {one, two}) {
+    EXPECT_EQ(r.status, 1) << "the damaged file fails the run";
+    EXPECT_NE(r.err.find("broken.png"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("5 written, 0 kept (already there), 1 failed"), std::string::npos)
+        << r.err;
+  }
+  for (std::size_t i = 0; i + 1 < inputs.size(); ++i) {
+    const std::string name = "Quillory - " + fs::path(inputs[i]).filename().string();
+    ASSERT_TRUE(fs::exists(Path("one/" + name))) << name;
+    EXPECT_EQ(Slurp(Path("one/" + name)), Slurp(Path("two/" + name))) << name;
+  }
+}
+
+TEST_F(BatchCommand, ADamagedScriptOrAStyleOptionIsRefusedBeforeAnyPicture) {
+  std::ofstream(Path("bad.qls"), std::ios::binary) << "7\r\n50\r\n" << std::string(300, 'x');
+  Result r = RunProgram({"script", Path("bad.qls"), photo_, "-o", Path("out.png")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(Path("bad.qls") + ", line "), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(Path("out.png")));
+  r = RunProgram({"script", Path("missing.qls"), "-o", Path("out"), photo_});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("missing.qls"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(Path("out")));
+  const std::string qls = WriteTwoStyleScript(Path("two.qls"));
+  for (const std::vector<std::string>& usage :
+       {std::vector<std::string>{"script"},
+        {"script", "-o", Path("out"), photo_},
+        {"script", qls, photo_, "-o", Path("o.png"), "--style", "3"},
+        {"script", qls, "-o", Path("out"), "--params-file", qls, photo_},
+        {"script", qls, photo_, photo_, "-o", Path("o.png")},
+        {"script", qls, "-o", Path("out")},
+        {"script", qls, photo_, "-o", Path("o.png"), "--jobs", "2"}}) {
+    r = RunProgram(usage);
+    EXPECT_EQ(r.status, 2) << usage.back() << ": " << r.err;
+  }
 }
 
 }  // namespace
