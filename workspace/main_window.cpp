@@ -346,8 +346,14 @@ void MainWindow::FitZoom() {
   views_->Fit(true);
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (params_) params_->OwnerMoved();
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (params_) params_->OwnerMoved();
   CenterImages();
 }
 

@@ -697,14 +697,7 @@ void ParametersWindow::showEvent(QShowEvent* event) {
     }
     const Workspace& ws = render_.Pictures();
     model_.previewOrigin.x = ws.source.Width() <= 200 ? 0 : ws.source.Width() / 2 - 100;
-    // Placed beside the main window where the screen has room, else below its toolbar.
-    if (QScreen* s = owner_->screen()) {
-      int toolbarBottom = owner_->frameGeometry().top() + 110;
-      if (auto* toolbar = owner_->findChild<QWidget*>("ToolbarPanel"))
-        toolbarBottom = toolbar->mapToGlobal(QPoint(0, toolbar->height())).y();
-      move(ParametersWindowPlace(owner_->frameGeometry(), frameGeometry().size(),
-                                 s->availableGeometry(), toolbarBottom));
-    }
+    PlaceBesideOwner();
   }
   {
     const QSignalBlocker a(upDown_), b(strength_);
@@ -722,6 +715,25 @@ void ParametersWindow::showEvent(QShowEvent* event) {
     edit1_->setText(list_->item(model_.selectedRow)->text());
   }
   if (!host.flags.manualBrushMode || model_.styleNumber == 13) SchedulePreview(500);
+}
+
+void ParametersWindow::PlaceBesideOwner() {
+  // Beside the main window where the screen has room, else below its toolbar.
+  QScreen* s = owner_->screen();
+  if (!s) return;
+  int toolbarBottom = owner_->frameGeometry().top() + 110;
+  if (auto* toolbar = owner_->findChild<QWidget*>("ToolbarPanel"))
+    toolbarBottom = toolbar->mapToGlobal(QPoint(0, toolbar->height())).y();
+  move(ParametersWindowPlace(owner_->frameGeometry(), frameGeometry().size(),
+                             s->availableGeometry(), toolbarBottom));
+  placedAt_ = pos();
+}
+
+void ParametersWindow::OwnerMoved() {
+  // The main window is placed by the window manager after it is shown (and moves with a change
+  // of screen): the parameters window follows it for as long as it stands where it was put,
+  // never once the user has moved it elsewhere.
+  if (isVisible() && placedAt_ && pos() == *placedAt_) PlaceBesideOwner();
 }
 
 void ParametersWindow::hideEvent(QHideEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "graphics/core/raster.h"
 #include "pipeline/parameters/parameters_model.h"
@@ -44,6 +45,9 @@ class ParametersWindow : public QWidget {
 
   // Shows the window (or brings it forward) as the main window's commands do.
   void ShowWindow();
+  // The main window moved, was resized or changed screens: the window follows it unless the
+  // user has moved it.
+  void OwnerMoved();
   // The source was replaced: the crop goes back to the centre and the preview follows.
   void ResetPreviewCrop();
   // Timer1: to schedule is to set the interval (an equal interval keeps a pending deadline);
@@ -115,6 +119,8 @@ class ParametersWindow : public QWidget {
   bool dragging_ = false;
   QPoint lastMouse_;
   bool firstActivation_ = true;
+  std::optional<QPoint> placedAt_;  // where PlaceBesideOwner put the window last
+  void PlaceBesideOwner();
   std::array<bool, 5> showMax_{};
 
   QLineEdit* edit1_ = nullptr;

@@ -307,6 +307,25 @@ TEST(NewUser, TheParametersWindowAppearsBesideTheMainWindowOrBelowItsToolbar) {
   EXPECT_LE(p.x() + size.width(), 1920);
 }
 
+// The window manager places the main window after it is shown: the parameters window, placed
+// first, follows it, until the user moves the parameters window somewhere else.
+TEST(NewUser, TheParametersWindowFollowsTheMainWindowsPlacementUntilTheUserMovesIt) {
+  Desktop d;
+  d.main->move(0, 0);
+  d.params->ShowWindow();
+  QCoreApplication::processEvents();
+  const QPoint first = d.params->pos();
+  d.main->move(40, 30);  // the window manager's placement
+  QCoreApplication::processEvents();
+  const QPoint followed = d.params->pos();
+  EXPECT_NE(followed, first);
+  d.params->move(followed + QPoint(7, 9));  // the user's own choice
+  QCoreApplication::processEvents();
+  d.main->move(10, 10);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(d.params->pos(), followed + QPoint(7, 9));
+}
+
 TEST(NewUser, TheStopQuestionHasATitleThatFits) {
   Desktop d;
   d.main->HostRef().flags.busy = true;
