@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <map>
@@ -25,6 +26,8 @@
 #include "i18n/tr.h"
 #include "pipeline/styles/catalogue.h"
 #include "tools/frames/frame_window.h"
+#include "tools/print/print_texts.h"
+#include "tools/print/print_window.h"
 #include "tools/resize/resize_window.h"
 #include "tools/retouch/retouch_window.h"
 #include "tools/text/text_window.h"
@@ -45,6 +48,7 @@ struct AllWindows : Desktop {
   RetouchWindow* retouch = nullptr;
   TextWindow* text = nullptr;
   FrameWindow* frame = nullptr;
+  PrintWindow* print = nullptr;
 
   AllWindows() {
     batch = InstallBatchWindow(*main);
@@ -53,8 +57,10 @@ struct AllWindows : Desktop {
     retouch = InstallRetouchWindow(*main);
     text = InstallTextWindow(*main);
     frame = InstallFrameWindow(*main);
-    for (QWidget* w : std::initializer_list<QWidget*>{params, batch, help.about, help.credits,
-                                                      help.donation, resize, retouch, text, frame})
+    print = InstallPrintWindow(*main);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{params, batch, help.about, help.credits, help.donation,
+                                         resize, retouch, text, frame, print})
       w->show();
   }
 };
@@ -178,6 +184,13 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
     EXPECT_EQ(d.retouch->windowTitle(), Line(l, 158)) << name;
     EXPECT_EQ(d.text->windowTitle(), Line(l, 138)) << name;
     EXPECT_EQ(d.frame->windowTitle(), Line(l, 115)) << name;
+    EXPECT_EQ(d.print->windowTitle(), Line(l, 126).trimmed()) << name;
+    EXPECT_EQ(d.print->findChild<QPushButton*>("PdfButton")->text(),
+              PrintTextOf(PrintText::PrintToPdf))
+        << name;
+    if (l.code != "en") {
+      EXPECT_NE(PrintTextOf(PrintText::PrintToPdf), "Print to PDF file…") << name;
+    }
     // The messages read the language when they are shown.
     EXPECT_EQ(Tr(168), Line(l, 168)) << name;
     // And no table text anywhere stayed English.

@@ -214,6 +214,33 @@ INSTANTIATE_TEST_SUITE_P(Edges, BrushAtTheEdge,
                                            EdgeCase{"OutsideRight", 400, 60, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BrushWindow, TheDrawingScrollsWhenThePointerNearsTheViewsEdge) {
+  BrushDesktop d(kNoFilterStyle, 1600, 1200);
+  PictureView* view = d.main->Views().DrawingView();
+  d.main->CenterImages();
+  const QPoint start = view->Position();
+  ASSERT_LT(start.x(), 0);
+  ASSERT_LT(start.y(), 0);
+  // 10 pixels from the left edge: (50 - 10) div 3 + 1 = 14 to the right; the source follows.
+  const QPoint sourceStart = d.main->Views().SourceView()->Position();
+  d.brush->Move(Qt::NoButton, QPoint(10, view->height() / 2));
+  EXPECT_EQ(view->Position(), start + QPoint(14, 0));
+  EXPECT_EQ(d.main->Views().SourceView()->Position(), sourceStart + QPoint(14, 0));
+  // Near the bottom right it goes the other way; in the middle it stays.
+  d.brush->Move(Qt::NoButton, QPoint(view->width() - 5, view->height() - 20));
+  EXPECT_EQ(view->Position(), start + QPoint(14 - 16, -11));
+  d.brush->Move(Qt::NoButton, QPoint(view->width() / 2, view->height() / 2));
+  EXPECT_EQ(view->Position(), start + QPoint(-2, -11));
+  // Never past the drawing's own edge.
+  for (int i = 0; i < 500; ++i) d.brush->Move(Qt::NoButton, QPoint(0, 0));
+  EXPECT_EQ(view->Position(), QPoint(0, 0));
+  // A drawing that fits the view does not scroll.
+  BrushDesktop small(kNoFilterStyle);
+  const QPoint fits = small.main->Views().DrawingView()->Position();
+  small.brush->Move(Qt::NoButton, QPoint(0, 0));
+  EXPECT_EQ(small.main->Views().DrawingView()->Position(), fits);
+}
+
 TEST(BrushWindow, ModeCursorSlidersAndClosing) {
   BrushDesktop d(kNoFilterStyle);
   ASSERT_TRUE(d.brush->Cursor().has_value());

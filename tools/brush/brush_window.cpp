@@ -246,12 +246,35 @@ void BrushWindow::Stamp(QPoint local) {
 }
 
 void BrushWindow::Move(Qt::MouseButtons buttons, QPoint local) {
-  if (Blocked() || !stroking_ || !(buttons & Qt::LeftButton)) return;
-  DesktopHost& host = main_.HostRef();
-  host.flags.busy = true;
-  Stamp(local);
-  host.flags.busy = false;
-  main_.Views().DrawingView()->PictureChanged();
+  if (Blocked()) return;
+  if (stroking_ && (buttons & Qt::LeftButton)) {
+    DesktopHost& host = main_.HostRef();
+    host.flags.busy = true;
+    Stamp(local);
+    host.flags.busy = false;
+    main_.Views().DrawingView()->PictureChanged();
+  }
+  ScrollAtEdges(local);
+}
+
+void BrushWindow::ScrollAtEdges(QPoint local) {
+  // Within 50 pixels of an edge of the view, a drawing that reaches past that edge scrolls
+  // towards the pointer, faster the nearer the pointer is to the edge, never past the
+  // drawing's own edge.
+  PictureView* view = main_.Views().DrawingView();
+  const QRect picture = view->PictureRect();
+  const int width = view->width(), height = view->height();
+  auto step = [](int distance) { return std::abs(distance) / 3 + 1; };
+  int dx = 0, dy = 0;
+  if (local.y() < 50 && picture.top() < 0)
+    dy = std::min(step(50 - local.y()), -picture.top());
+  else if (local.y() > height - 50 && picture.bottom() + 1 > height)
+    dy = -std::min(step(height - 50 - local.y()), picture.bottom() + 1 - height);
+  if (local.x() < 50 && picture.left() < 0)
+    dx = std::min(step(50 - local.x()), -picture.left());
+  else if (local.x() > width - 50 && picture.right() + 1 > width)
+    dx = -std::min(step(width - 50 - local.x()), picture.right() + 1 - width);
+  if (dx != 0 || dy != 0) main_.Views().MovePictures(dx, dy);
 }
 
 void BrushWindow::Release(QPoint local) {

@@ -55,6 +55,7 @@ class BrushWindow : public QWidget {
   QPoint ToDrawing(QPoint local) const;
   bool Blocked() const;
   void Stamp(QPoint local);
+  void ScrollAtEdges(QPoint local);
   void EndStroke(QPoint local);
 
   MainWindow& main_;
