@@ -65,6 +65,24 @@ void MainWindow::ToolbarCommand(int button) {
 }
 
 void MainWindow::ToolbarFollowsCommands() {
+  // The hints name the keys: the commands' first key, and the zoom keys on the zoom buttons.
+  views_->SetToolbarKeys([this](int button) {
+    std::optional<Command> command;
+    if (button >= 1 && button < static_cast<int>(kButtonCommands.size()))
+      command = kButtonCommands[static_cast<std::size_t>(button)];
+    else if (button == 15)
+      command = Command::ZoomOut;
+    else if (button == 16)
+      command = Command::ZoomActualSize;
+    else if (button == 17)
+      command = Command::ZoomIn;
+    if (!command) return QString();
+    // The table's key, not the action's: a tool window may take a key away for a while.
+    const std::string_view keys = SpecOf(*command).shortcut;
+    const QList<QKeySequence> sequences = QKeySequence::listFromString(
+        QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())));
+    return sequences.isEmpty() ? QString() : sequences.first().toString(QKeySequence::NativeText);
+  });
   // A button whose command cannot be chosen (not there yet, or nothing to undo) shows greyed.
   for (std::size_t b = 1; b < kButtonCommands.size(); ++b) {
     if (!kButtonCommands[b]) continue;

@@ -110,6 +110,20 @@ class ZoomCaptionLabel : public QLabel {
 
 }  // namespace
 
+void ViewController::SetToolbarKeys(std::function<QString(int button)> keyOf) {
+  toolbarKeyOf_ = std::move(keyOf);
+  SetToolbarHints();
+}
+
+void ViewController::SetToolbarHints() {
+  const int hints[18] = {0, 1, 2, 14, 15, 12, 13, 28, 16, 20, 21, 4, 23, 24, 29, 30, 31, 32};
+  for (int b = 1; b <= kToolbarButtons; ++b) {
+    // Every hint names the key of its command, so the toolbar teaches the keyboard.
+    const QString key = toolbarKeyOf_ ? toolbarKeyOf_(b) : QString();
+    toolbar_->SetHint(b, key.isEmpty() ? Tr(hints[b]) : Tr(hints[b]) + " (" + key + ")");
+  }
+}
+
 ViewController::ViewController(RenderController& render, QWidget* window, QWidget* statusPanel)
     : QObject(window), render_(render), window_(window), status_(statusPanel) {
   auto* centre = new CentreArea(*this);
@@ -117,8 +131,7 @@ ViewController::ViewController(RenderController& render, QWidget* window, QWidge
   toolbar_ = new Toolbar(centre_);
   toolbar_->setObjectName("ToolbarPanel");
   BindCaptions(toolbar_, [this] {
-    const int hints[18] = {0, 1, 2, 14, 15, 12, 13, 28, 16, 20, 21, 4, 23, 24, 29, 30, 31, 32};
-    for (int b = 1; b <= kToolbarButtons; ++b) toolbar_->SetHint(b, Tr(hints[b]));
+    SetToolbarHints();
     // A language written right to left mirrors the toolbar.
     if (caption_) PlaceZoomControls();
     toolbar_->update();

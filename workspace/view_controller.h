@@ -42,6 +42,10 @@ class ViewController : public QObject {
 
   // --- The pictures ---------------------------------------------------------------------
   // Both views show the window's pictures (their natural sizes from the host) at the zoom.
+  // The key of toolbar button `button`'s command as its hint names it ("Ctrl+O"); empty for
+  // none. The hints are set again with it.
+  void SetToolbarKeys(std::function<QString(int button)> keyOf);
+
   void ShowPictures(const Raster& source, const Raster& drawing);
   // The drawing view shows a partial result of a render.
   void ShowPartialDrawing(const Raster& drawing);
@@ -148,6 +152,8 @@ class ViewController : public QObject {
   QWidget* status_ = nullptr;
   QWidget* divider_ = nullptr;
   Toolbar* toolbar_ = nullptr;
+  std::function<QString(int button)> toolbarKeyOf_;
+  void SetToolbarHints();
   PictureView* source_ = nullptr;
   PictureView* drawing_ = nullptr;
   QSlider* slider_ = nullptr;  // TrackBar3

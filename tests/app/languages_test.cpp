@@ -161,7 +161,8 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
     EXPECT_EQ(Plain(d.main->findChild<QMenu*>("Help1")->title()), Line(l, 22)) << name;
     EXPECT_EQ(Plain(d.main->findChild<QMenu*>("Changelanguage1")->title()), Line(l, 6)) << name;
     EXPECT_EQ(Plain(actions.Action(Command::About)->text()), Line(l, 23)) << name;
-    EXPECT_EQ(d.main->Views().ToolbarPanel()->Hint(1), Line(l, 1)) << name;
+    // The hint, followed by its key.
+    EXPECT_TRUE(d.main->Views().ToolbarPanel()->Hint(1).startsWith(Line(l, 1) + " (")) << name;
     EXPECT_EQ(d.main->Views().ToolbarPanel()->Hint(14), Line(l, 29)) << name;
     EXPECT_EQ(d.main->Views().DrawingView()->toolTip(), Line(l, 26)) << name;
     EXPECT_EQ(d.main->isRightToLeft(), l.rightToLeft) << name;

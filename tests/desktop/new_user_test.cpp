@@ -19,10 +19,12 @@
 #include "desktop/desktop_support.h"
 #include "graphics/io/builtin.h"
 #include "graphics/io/imagefile.h"
+#include "i18n/apply_language.h"
 #include "pipeline/model/view_model.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
 #include "workspace/actions.h"
+#include "workspace/toolbar.h"
 
 namespace qy::test {
 namespace {
@@ -147,6 +149,26 @@ TEST(NewUser, RedoAndZoomAnswerTheUsualKeysAndTheViewMenuShowsThem) {
   d.main->SetZoom(100);
   fit->trigger();
   EXPECT_GT(d.main->Zoom(), 100);
+}
+
+// Every toolbar hint with a command names its key, also after a change of language.
+TEST(NewUser, ToolbarHintsNameTheirKeys) {
+  Desktop d;
+  const Toolbar* toolbar = d.main->findChild<Toolbar*>("ToolbarPanel");
+  ASSERT_NE(toolbar, nullptr);
+  struct Case {
+    int button;
+    QString key;
+  };
+  for (const Case& c : {Case{1, "Ctrl+O"}, Case{2, "Ctrl+S"}, Case{5, "Ctrl+Z"}, Case{9, "F10"},
+                        Case{15, "Ctrl+-"}, Case{16, "Ctrl+0"}, Case{17, "Ctrl++"}})
+    EXPECT_TRUE(toolbar->Hint(c.button).endsWith("(" + c.key + ")"))
+        << c.button << ": " << toolbar->Hint(c.button).toStdString();
+  EXPECT_FALSE(toolbar->Hint(7).contains("("));  // crop has no key
+  ApplyLanguage(*FindLanguage("German"));
+  EXPECT_TRUE(toolbar->Hint(1).endsWith("(Ctrl+O)") || toolbar->Hint(1).endsWith("(Strg+O)"))
+      << toolbar->Hint(1).toStdString();
+  ApplyLanguage(EnglishLanguage());
 }
 
 // File > Open recent: the last pictures, newest first, kept in the settings file; a picture
