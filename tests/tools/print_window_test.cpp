@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "tools/print/print_window.h"
 #include "tools/tool_support.h"
@@ -215,6 +217,25 @@ TEST(PrintWindow, WithoutAPrinterOffersThePdfFile) {
   EXPECT_FALSE(d.window->PrintOnPrinter());
   // Print… stays available, for the PDF file.
   EXPECT_TRUE(d.main->Actions().Action(Command::Print)->isEnabled());
+}
+
+TEST(PrintWindow, AClickOnThePrinterNameOpensTheSetup) {
+  // The print service's printer dialog, or without a printer the PDF page's setup.
+  PrintDesktop d(100, 80);
+  d.window->Open();
+  QString opened;
+  QTimer::singleShot(200, d.window, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      opened = dialog->metaObject()->className();
+      dialog->close();
+    }
+  });
+  QLineEdit* name = d.Find<QLineEdit>("Memo1");
+  QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(name, &click);
+  EXPECT_EQ(opened, d.window->PrinterMissing() ? "QPageSetupDialog" : "QPrintDialog");
+  EXPECT_TRUE(d.window->isVisible());
 }
 
 TEST(PrintWindow, CtrlPOpensItButNotDuringARender) {

@@ -4,8 +4,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -93,7 +96,8 @@ PrintWindow::PrintWindow(MainWindow& main)
   setup_ = new QPushButton("...");
   setup_->setObjectName("BitBtn1");
   setup_->setFixedWidth(32);
-  setup_->setEnabled(!printerMissing_);
+  // A click or a key on the printer's name chooses the printer as "..." does.
+  printerName_->installEventFilter(this);
   printerRow->addWidget(printerCaption_);
   printerRow->addWidget(printerName_, 1);
   printerRow->addWidget(setup_);
@@ -302,11 +306,31 @@ void PrintWindow::DrawPreview() {
   page_->setPixmap(QPixmap::fromImage(sheet));
 }
 
+bool PrintWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == printerName_ &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    // Tab and Escape keep their usual meaning.
+    if (!key || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
+                 key->key() != Qt::Key_Escape)) {
+      ChoosePrinter();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void PrintWindow::ChoosePrinter() {
-  // The print service's own dialog: printer, paper, and its options.
-  QPrintDialog dialog(printer_.get(), this);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-  if (dialog.exec() == QDialog::Accepted) printerName_->setText(printer_->printerName());
+  if (printerMissing_) {
+    // Without a printer the page is the PDF file's: its paper and margins.
+    QPageSetupDialog dialog(printer_.get(), this);
+    dialog.exec();
+  } else {
+    // The print service's own dialog: printer, paper, and its options.
+    QPrintDialog dialog(printer_.get(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() == QDialog::Accepted) printerName_->setText(printer_->printerName());
+  }
   (Landscape() ? landscape_ : portrait_)->setChecked(true);
   DrawPreview();
 }
