@@ -18,6 +18,7 @@
 #include "app/display_check.h"
 #include "app/help_menu.h"
 #include "automation/batch_window.h"
+#include "automation/script_window.h"
 #include "tools/brush/brush_window.h"
 #include "tools/frames/frame_window.h"
 #include "tools/print/print_window.h"
@@ -193,7 +194,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   create("Form5", "90 %", [&] { InstallFrameWindow(*main); });
   create("Form6", "100 %", [&] { InstallPrintWindow(*main); });
   create("Form7", nullptr, [&] { new FullScreenPreview(main); });
-  create("Form14", nullptr, [&] { ShellWindow(main, "TForm14", "Script"); });
+  create("Form14", nullptr, [&] { InstallScriptWindow(*main); });
   create("Form15", nullptr, [&] { ShellWindow(main, "TForm15", "Quillory"); });
 
   // The splash fades out.

@@ -20,6 +20,8 @@ enum class ExtraText {
   BatchFailures,  // before the list of pictures the batch could not convert
   BatchTuning,    // the parameters window's note while the batch's first picture is tuned:
                   // %1 pictures, %2 the Draw! button's caption
+  ScriptFiles,    // the script window's file dialogs: the name of the .qls file type
+  ResizeImage,    // the title of the script window's size questions
   kCount
 };
 

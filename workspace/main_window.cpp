@@ -864,6 +864,11 @@ void MainWindow::HandleCommandLine(const QStringList& args) {
     } else if (params_) {
       params_->LoadParameterFile(first);
     }
+  } else if (ext == "qls") {
+    if (!QFileInfo::exists(first))
+      dialogs_->Inform(this, "File not found");
+    else if (openScript)
+      openScript(first);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -145,8 +146,10 @@ class MainWindow : public QMainWindow {
   void ApplyStoredLanguage();
   void SetSkin(Skin skin);
   Skin CurrentSkin() const { return skin_; }
-  // The command line's picture file, .qly file or web address.
+  // The command line's picture file, .qly file, .qls script or web address.
   void HandleCommandLine(const QStringList& args);
+  // Opens a script file in the script window (set by the window).
+  std::function<void(const QString&)> openScript;
   // Where the settings are written at close (empty: nowhere).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
   QString StatusLine() const;

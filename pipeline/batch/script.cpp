@@ -215,15 +215,21 @@ void SaveScriptFile(const std::string& path, const Script& script) {
   }
 }
 
-ScriptOutcome RunScript(const std::vector<ScriptStep>& steps, ScriptPanels& panels) {
+ScriptOutcome RunScript(const std::vector<ScriptStep>& steps, ScriptPanels& panels,
+                        const std::function<void(const ScriptStep&)>& onStep) {
   const Raster original = panels.CurrentSource();
   const FinishingOptions chosen = panels.Options();
   FinishingOptions plain = chosen;
   plain.addFrame = plain.addText = plain.texture = false;
   panels.SetOptions(plain);
+  const auto stopped = [&] {
+    panels.SetOptions(chosen);
+    return ScriptOutcome::Stopped;
+  };
   for (const ScriptStep& step : steps) {
+    if (onStep) onStep(step);
     if (step.code < kUsedStyles) {
-      if (!panels.RenderStep(step.code, step.values)) return ScriptOutcome::Stopped;
+      if (!panels.RenderStep(step.code, step.values)) return stopped();
     } else {
       panels.Operation(step, original);
     }
@@ -231,7 +237,7 @@ ScriptOutcome RunScript(const std::vector<ScriptStep>& steps, ScriptPanels& pane
   panels.SetOptions(chosen);
   if (chosen.addFrame || chosen.addText || chosen.texture) {
     panels.Operation(ScriptStep{0, kSwap, {}}, original);
-    if (!panels.RenderStep(kFinishOnlyStyle, {})) return ScriptOutcome::Stopped;
+    if (!panels.RenderStep(kFinishOnlyStyle, {})) return stopped();
   }
   panels.Operation(ScriptStep{0, kRestoreSource, {}}, original);
   return ScriptOutcome::Finished;
@@ -305,6 +311,11 @@ void ApplyScriptOperation(const ScriptStep& step, const Raster& original, Script
 }
 
 bool ScriptOnWorkspace::RenderStep(int style, const std::array<std::optional<int>, 5>& values) {
+  // The merge style needs two pictures of one size; the list then takes the frame-only row,
+  // as the parameters window does.
+  if (style == StyleOfRow(kMergeRow) &&
+      (ws_.source.Width() != ws_.drawing.Width() || ws_.source.Height() != ws_.drawing.Height()))
+    style = StyleOfRow(kFrameOnlyRow);
   const StyleEntry* entry = FindStyle(style);
   if (!entry) {
     failure_ = "style " + std::to_string(style) + " does not exist";

@@ -120,8 +120,11 @@ enum class ScriptOutcome { Finished, Stopped };
 // Runs the lines: the frame, text and texture options are off while the lines run; when any
 // was on, the final drawing is swapped to the source and finished once with style 14 ("Frame,
 // texture and text only"); then the source as it was at the start comes back. A stopped step
-// ends the run at once (no finishing, the source stays as it is).
-ScriptOutcome RunScript(const std::vector<ScriptStep>& steps, ScriptPanels& panels);
+// ends the run at once: no finishing, the pictures stay as they are, and the options are set
+// back as they were (the user's choices are not lost to a stop). `onStep` (may be empty) is
+// told of each line before it runs.
+ScriptOutcome RunScript(const std::vector<ScriptStep>& steps, ScriptPanels& panels,
+                        const std::function<void(const ScriptStep&)>& onStep = {});
 
 // The style that only finishes the drawing.
 constexpr int kFinishOnlyStyle = 14;
