@@ -583,7 +583,18 @@ void ParametersWindow::Timer1Timer() {
   int style = model_.styleNumber;
   if (style == 13 && ws.drawing.Width() != ws.source.Width()) style = kNoFilterStyle;
   if (style == 13) input = MergePreviewInput(ws.source, ws.drawing, model_.previewOrigin);
-  preview_ = RenderPreview(style, input, host);
+  // The same boundary as a full render: an error (or a lack of memory) ends the preview with a
+  // message, the crop shown as it is and no flag left set.
+  try {
+    preview_ = RenderPreview(style, input, host);
+  } catch (const std::exception& e) {
+    host.flags.busy = false;
+    host.flags.previewBusyStyle = 0;
+    preview_ = input.crop;
+    previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
+    render_.Dialogs().Error(this, QString("The preview failed: %1").arg(e.what()));
+    return;
+  }
   previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
 }
 

@@ -180,3 +180,28 @@ TEST(RenderWindow, ADrawingWiderThanTheModelIsReportedAndChangesNothing) {
 
 }  // namespace
 }  // namespace qy::test
+
+namespace qy::test {
+namespace {
+
+// An error inside a preview (here: a lack of memory while the style reads its sliders) ends
+// that preview with a message and the crop unchanged; nothing escapes into the event loop and
+// no flag stays set.
+TEST(PreviewWindow, AnErrorInThePreviewIsReportedAndClearsTheFlags) {
+  Desktop d;
+  d.UseSource(PhotoFixture(300, 200));
+  d.params->ShowWindow();
+  DesktopHost& host = d.main->HostRef();
+  const auto sliders = host.param;
+  host.param = [](int) -> int { throw std::bad_alloc(); };
+  EXPECT_NO_THROW(d.params->Timer1Timer());
+  host.param = sliders;
+  EXPECT_TRUE(d.dialogs->lastError.startsWith("The preview failed"))
+      << d.dialogs->lastError.toStdString();
+  EXPECT_FALSE(host.flags.busy);
+  EXPECT_EQ(host.flags.previewBusyStyle, 0);
+  EXPECT_EQ(d.params->PreviewPicture().Width(), 200);
+}
+
+}  // namespace
+}  // namespace qy::test
