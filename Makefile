@@ -98,7 +98,7 @@ package: build
 # corpus (tests/fuzz/corpus/NAME). New inputs collect in build-fuzz/corpus/NAME; a crash stops
 # the run and leaves its input in build-fuzz/artifacts/ (add it to the seed corpus once fixed).
 FUZZ_SECONDS ?= 60
-FUZZERS ?= bmp jpeg png gif qtformats exif params settings cmdline script
+FUZZERS ?= bmp jpeg png gif qtformats exif params settings cmdline script render
 
 fuzz-deps: deps
 	@bash scripts/install-deps.sh --fuzz

@@ -9,7 +9,10 @@
 #include "graphics/io/imagefile.h"
 #include "graphics/io/imagefile_internal.h"
 #include "pipeline/batch/script.h"
+#include "pipeline/model/history.h"
 #include "pipeline/parameters/parameter_file.h"
+#include "pipeline/render/render_command.h"
+#include "pipeline/styles/catalogue.h"
 #include "qt/qt_image_plugins.h"
 #include "workspace/settings_file.h"
 
@@ -114,6 +117,41 @@ void ScriptFile(std::span<const std::uint8_t> data) {
   (void)ScriptSteps(script, "fuzz.qls");
 }
 
+// A decoded picture on its way through the render pipeline: a cheap style and the whole
+// finishing stage. The first byte chooses the options (soften, texture, frame and its style and
+// margin, the style); the rest is the picture file. Small pictures only, so that the fuzzer
+// spends its time on the sizes and shapes, not on pixels.
+void Render(std::span<const std::uint8_t> data) {
+  if (data.size() < 2) return;
+  const std::uint8_t choice = data[0];
+  data = data.subspan(1);
+  if (DetectImageKind(data) == ImageKind::Bmp && Le32(data, 18) * Le32(data, 22) > 4096) return;
+  if (DetectImageKind(data) == ImageKind::Gif && Le16(data, 6) * Le16(data, 8) > 4096) return;
+  Raster picture;
+  try {
+    picture = DecodeImage(data).raster;
+  } catch (const ImageFileError&) {
+    return;
+  }
+  if (1LL * picture.Width() * picture.Height() > 4096) return;
+  const int style = choice & 0x80 ? 12 : 14;  // vivify, or the finishing alone
+  PlainHost host(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
+  host.options.softenEdges = (choice & 1) != 0;
+  host.options.texture = (choice & 2) != 0;
+  host.options.addFrame = (choice & 4) != 0;
+  Workspace ws;
+  ws.finishing.frame.style = (choice >> 3) % 5;
+  ws.finishing.frame.margin = ((choice >> 5) & 3) * 7;
+  ws.finishing.frame.panelDistance = (choice >> 5) & 3;
+  ws.source = picture;
+  ws.drawing = std::move(picture);
+  UpdateNaturalSizes(ws, host);
+  host.shared.sourceMean = SourceMeanColour(ws.source);
+  const std::string why = RenderStyleOrExplain(style, ws, host);
+  if (host.flags.busy) __builtin_trap();  // every way out clears Busy
+  if (why.empty() && ws.drawing.Empty()) __builtin_trap();
+}
+
 void Settings(std::span<const std::uint8_t> data) {
   SettingsValues values;
   ParseSettings(Text(data), values);
@@ -148,6 +186,7 @@ constexpr std::array kHarnesses = {
     Harness{"settings", Settings},
     Harness{"cmdline", CommandLine},
     Harness{"script", ScriptFile},
+    Harness{"render", Render},
 };
 
 }  // namespace
