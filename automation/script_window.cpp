@@ -93,14 +93,15 @@ class ScriptWindow::Panels : public ScriptPanels {
     ParametersWindow* p = w_.parameters_;
     DesktopHost& host = w_.render_.Host();
     if (!p) return false;
+    // Draw! hides the parameters window first: the render is then a full one, and no preview
+    // starts while the style and sliders change.
+    p->hide();
     p->ChooseRow(RowOfStyle(style));
     for (int n = 1; n <= 5; ++n)
       if (const auto v = values[static_cast<std::size_t>(n - 1)])
         if (QSlider* slider = Slider(p, n)) slider->setValue(*v);  // clamped by the slider
     QCoreApplication::processEvents();
-    // Draw!: the parameters window hides (so the render is a full one, not a preview) and the
-    // render controller runs the style on the pictures.
-    p->hide();
+    // Draw!: the render controller runs the style on the pictures.
     bool ended = false;
     const auto watch = QObject::connect(&w_.render_, &RenderController::parametersRequested, &w_,
                                         [&ended] { ended = true; });

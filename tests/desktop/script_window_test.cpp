@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -158,7 +160,11 @@ TEST(ScriptWindow, ARunDrawsWhatTheCommandLineDrawsAndKeepsTheHistoryUsable) {
   QObject::connect(d.window, &ScriptWindow::lineStarted, d.window,
                    [&](int line) { lines.push_back(line); });
   RandSeed = 21;
-  EXPECT_EQ(d.window->SpeedButton1Click(), ScriptOutcome::Finished);
+  // Enter in the grid runs the script.
+  auto* grid = d.window->findChild<QTableWidget*>("StringGrid1");
+  ASSERT_NE(grid, nullptr);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(grid, &enter);
   EXPECT_EQ(lines, (std::vector<int>{1, 2, 4}));
 
   RenderJob job;

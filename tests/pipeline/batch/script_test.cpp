@@ -292,5 +292,17 @@ TEST(ScriptRun, AHeadlessRunRepeatsFromTheJobsSeedAndWorksOnTinyPictures) {
   }
 }
 
+TEST(ScriptRun, TheMergeStyleOnPicturesOfTwoSizesFramesOnlyAsTheStyleListDoes) {
+  const int merge = StyleOfRow(kMergeRow);
+  Bench scripted(test::PhotoFixture(30, 20));
+  scripted.ws.drawing = test::PhotoFixture(20, 30);
+  Bench byHand(test::PhotoFixture(30, 20));
+  byHand.ws.drawing = test::PhotoFixture(20, 30);
+  ASSERT_EQ(byHand.Render(StyleOfRow(kFrameOnlyRow), FindStyle(kFinishOnlyStyle)->Defaults()), "");
+  ScriptOnWorkspace run(scripted.ws, scripted.host);
+  EXPECT_TRUE(run.RenderStep(merge, {}));
+  EXPECT_EQ(test::Checksum(scripted.ws.drawing), test::Checksum(byHand.ws.drawing));
+}
+
 }  // namespace
 }  // namespace qy
