@@ -540,8 +540,7 @@ void MainWindow::OpenChosenFile(const QString& path) {
       UpdateRecentMenu();
     } catch (const std::exception& e) {
       // Nothing changes: the pictures, the history and the settings stay as they were.
-      ShowError(
-          QString("The picture could not be opened.\n\n%1").arg(QString::fromStdString(e.what())));
+      ShowError((Tr(ExtraText::OpenFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
       // The parameters window, hidden for the dialog, comes back as it was.
       ShowParametersWindow();
       return;
@@ -569,8 +568,7 @@ bool MainWindow::LoadImageFile(const QString& path) {
     imageDpi_ = image.dpi > 0 ? image.dpi : 72;
     TakeNewPicture(std::move(image.raster));
   } catch (const std::exception& e) {
-    ShowError(
-        QString("The picture could not be opened.\n\n%1").arg(QString::fromStdString(e.what())));
+    ShowError((Tr(ExtraText::OpenFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
     return false;
   }
   openDialogFile_ = path;
@@ -659,8 +657,7 @@ bool MainWindow::OpenAddress(const QString& address) {
     DecodedImage image = DecodeImage(bytes);
     TakeNewPicture(std::move(image.raster));
   } catch (const std::exception& e) {
-    ShowError(QString("The picture could not be downloaded.\n\n%1")
-                  .arg(QString::fromStdString(e.what())));
+    ShowError((Tr(ExtraText::DownloadFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
     return false;
   }
   SetStatus(kDefaultPictureName);
@@ -697,8 +694,7 @@ bool MainWindow::WriteDrawing(const QString& chosenPath, int filter, bool inProg
         break;
     }
   } catch (const std::exception& e) {
-    ShowError(
-        QString("The drawing could not be saved.\n\n%1").arg(QString::fromStdString(e.what())));
+    ShowError((Tr(ExtraText::SaveFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
     return false;
   }
   return true;
@@ -755,8 +751,7 @@ void MainWindow::EnregistrerenfonddcranWindows1Click() {
   try {
     WriteBmpFile(QFile::encodeName(path).toStdString(), ws_.drawing);
   } catch (const std::exception& e) {
-    ShowError(
-        QString("The wallpaper could not be written.\n\n%1").arg(QString::fromStdString(e.what())));
+    ShowError((Tr(ExtraText::WallpaperFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
     return;
   }
   const std::string problem = SetDesktopWallpaper(path.toStdString());
@@ -860,13 +855,13 @@ void MainWindow::HandleCommandLine(const QStringList& args) {
     LoadImageFile(first);
   } else if (ext == "qly") {
     if (!QFileInfo::exists(first)) {
-      dialogs_->Inform(this, "File not found");
+      dialogs_->Inform(this, Tr(ExtraText::FileNotFound));
     } else if (params_) {
       params_->LoadParameterFile(first);
     }
   } else if (ext == "qls") {
     if (!QFileInfo::exists(first))
-      dialogs_->Inform(this, "File not found");
+      dialogs_->Inform(this, Tr(ExtraText::FileNotFound));
     else if (openScript)
       openScript(first);
   }
