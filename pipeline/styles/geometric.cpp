@@ -37,6 +37,7 @@ void RunEmergence(EmergenceStyle style, Workspace& ws, Host& host) {
   ApplySoftenAndTexture(b, ws.drawing, host);
   Finalize(ws, host);
   host.flags.busy = false;
+  host.flags.previewBusyStyle = 0;  // the algorithm marks itself slow for the preview
 }
 
 Raster PreviewShapes(ShapeStyle style, const PreviewInput& in, Host& host) {

@@ -1,6 +1,6 @@
 // The brushstroke paintings (styles 15 and 20) and the oil pastel sketch (style 16) through the
-// render command and the preview: tiny pictures, what the recipes paint on, and the flags they
-// leave.
+// render command: what the recipes paint on. (Tiny pictures, the flags and the preview's frame
+// are tested for every style in every_style_test.cpp.)
 #include <gtest/gtest.h>
 
 #include "graphics/core/random.h"
@@ -11,37 +11,14 @@
 #include "pipeline/render/render_command.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
 
 constexpr int kStyles[] = {15, 16, 20};
 
-PlainHost HostWithDefaults(int style) {
-  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
-}
-
-TEST(BrushstrokeRecipes, TinyPicturesRenderInEveryStyle) {
-  for (const int style : kStyles) {
-    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {12, 11}}) {
-      for (bool options : {false, true}) {
-        PlainHost host = HostWithDefaults(style);
-        host.options.softenEdges = options;
-        host.options.texture = options;
-        Workspace ws;
-        ws.source = test::PhotoFixture(w, h);
-        ws.drawing = ws.source;
-        UpdateNaturalSizes(ws, host);
-        RandSeed = 3;
-        RenderStyle(style, ws, host);
-        EXPECT_EQ(ws.drawing.Width(), w) << "style " << style;
-        EXPECT_EQ(ws.drawing.Height(), h) << "style " << style;
-        EXPECT_FALSE(host.flags.busy);
-        EXPECT_EQ(host.flags.previewBusyStyle, 0);
-      }
-    }
-  }
-}
+using test::HostWithDefaults;
 
 TEST(BrushstrokeRecipes, PaintFromACopyOfTheSourceIntoTheDrawing) {
   // Styles 15 and 16 take the budget from the drawing as it was; all three sharpen a copy of
@@ -67,22 +44,6 @@ TEST(BrushstrokeRecipes, PaintFromACopyOfTheSourceIntoTheDrawing) {
     EXPECT_EQ(ws.drawing, drawing) << "style " << style;
     EXPECT_NE(source, photo) << "style " << style;  // the algorithm did sharpen its copy
     EXPECT_EQ(ws.source, photo) << "style " << style;
-  }
-}
-
-TEST(BrushstrokePreviews, RunOnTheCropAndClearTheFlags) {
-  const Raster source = test::PhotoFixture(260, 230);
-  for (const int style : kStyles) {
-    ASSERT_NE(FindStyle(style)->preview, nullptr) << "style " << style;
-    PlainHost host = HostWithDefaults(style);
-    host.flags.parametersShown = true;
-    PreviewInput input;
-    input.crop = PreviewCrop(source, Point{30, 20});
-    RandSeed = 8;
-    const Raster preview = RenderPreview(style, input, host);
-    EXPECT_EQ(host.flags.previewBusyStyle, 0) << "style " << style;
-    EXPECT_FALSE(host.flags.busy) << "style " << style;
-    EXPECT_NE(preview, RenderPreview(14, input, host)) << "style " << style;
   }
 }
 

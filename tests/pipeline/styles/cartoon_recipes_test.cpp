@@ -1,5 +1,5 @@
-// The cartoon styles through the render command and the preview: tiny pictures, the recipe's
-// drawing, Busy after the recipe and the preview, and the parameters window after style 18.
+// The cartoon styles through the render command and the preview: the recipe's drawing, the
+// preview's computation, and the parameters window after style 18.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -9,13 +9,12 @@
 #include "pipeline/render/render_command.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
 
-PlainHost HostWithDefaults(int style) {
-  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
-}
+using test::HostWithDefaults;
 
 // Counts the requests to show the parameters window again.
 class ShowingHost : public PlainHost {
@@ -25,28 +24,9 @@ class ShowingHost : public PlainHost {
   int shown = 0;
 };
 
-TEST(CartoonRecipes, TinyPicturesRenderWithAndWithoutOptions) {
-  for (int style : {17, 18})
-    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {9, 15}})
-      for (bool options : {false, true}) {
-        PlainHost host = HostWithDefaults(style);
-        host.options.softenEdges = options;
-        host.options.texture = options;
-        Workspace ws;
-        ws.source = test::PhotoFixture(w, h);
-        ws.drawing = ws.source;
-        UpdateNaturalSizes(ws, host);
-        RandSeed = 2;
-        RenderStyle(style, ws, host);
-        EXPECT_EQ(ws.drawing.Width(), w) << "style " << style;
-        EXPECT_EQ(ws.drawing.Height(), h) << "style " << style;
-        EXPECT_FALSE(host.flags.busy);
-      }
-}
-
 TEST(CartoonRecipes, RecipesPutTheStyleIntoTheDrawing) {
   for (int style : {17, 18}) {
-    ShowingHost host(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
+    ShowingHost host(test::DefaultsOf(style));
     Workspace ws;
     ws.source = test::PhotoFixture(71, 64);
     ws.drawing = test::Uniform(7, 7, kBlack);
@@ -62,7 +42,7 @@ TEST(CartoonRecipes, RecipesPutTheStyleIntoTheDrawing) {
     EXPECT_EQ(host.shown, style == 18 ? 1 : 0);
   }
   // Not while the batch window is shown.
-  ShowingHost batch(StyleCatalogue()[18].Defaults());
+  ShowingHost batch(test::DefaultsOf(18));
   batch.flags.batchShown = true;
   Workspace ws;
   ws.source = test::PhotoFixture(20, 20);

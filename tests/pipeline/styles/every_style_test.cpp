@@ -1,65 +1,156 @@
-// What holds for every style of the registry: tiny pictures render and keep their size, and no
-// style changes the source picture (a render reads the user's photo and writes only the
-// drawing, so a second render starts from the same photo and gives the same drawing).
+// What holds for every style of the registry, one test case per registry entry: tiny pictures
+// render and keep their size with and without the finishing options and with the sliders at
+// their defaults and at their minimums; no style changes the source picture (a render reads the
+// user's photo and writes only the drawing, so a second render starts from the same photo and
+// gives the same drawing); the flags end clear; the preview stays inside its framed crop; and
+// `drawsRandom` is set exactly for the styles whose drawing depends on the generator's seed.
+// What is particular to a family (its plain form, its stops, its preview form) is tested in the
+// family's own file.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "graphics/core/random.h"
+#include "graphics/filters/filters.h"
+#include "graphics/io/builtin.h"
 #include "pipeline/model/history.h"
+#include "pipeline/render/preview.h"
 #include "pipeline/render/render_command.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
 
 namespace qy {
-namespace {
 
-// The sizes where a rotation, a kernel or a border step runs out of pixels first; the
-// sanitizer build (make asan) turns any read outside a row into a failure here.
-TEST(EveryStyle, RendersTheTiniestPicturesWithAndWithoutTheFinishingOptions) {
-  for (const StyleEntry& style : StyleCatalogue()) {
-    if (!style.Built()) continue;
-    for (auto [w, h] : {std::pair{1, 1}, {1, 2}, {2, 1}, {1, 3}, {3, 1}, {2, 2}})
-      for (bool options : {false, true}) {
-        SCOPED_TRACE("style " + std::to_string(style.style) + ", " + std::to_string(w) + " x " +
-                     std::to_string(h) + (options ? ", soften and texture" : ""));
-        PlainHost host(style.Defaults());
-        host.options.softenEdges = options;
-        host.options.texture = options;
-        Workspace ws;
-        ws.source = test::PhotoFixture(w, h);
-        ws.drawing = ws.source;
-        UpdateNaturalSizes(ws, host);
-        host.shared.sourceMean = SourceMeanColour(ws.source);
-        RandSeed = 7;
-        RenderStyle(style.style, ws, host);
-        EXPECT_EQ(ws.drawing.Width(), w);
-        EXPECT_EQ(ws.drawing.Height(), h);
-        EXPECT_EQ(ws.source, test::PhotoFixture(w, h));
-        EXPECT_FALSE(host.flags.busy);
-      }
-  }
+// The test names say which style failed; the parameter itself prints as its number.
+void PrintTo(const StyleEntry& style, std::ostream* out) {
+  *out << "style " << style.style;
 }
 
-TEST(EveryStyle, LeavesTheSourceAsItWasAndRepeatsOnASecondRender) {
-  for (const StyleEntry& style : StyleCatalogue()) {
-    if (!style.Built()) continue;
-    SCOPED_TRACE("style " + std::to_string(style.style));
-    PlainHost host(style.Defaults());
+namespace {
+
+class EveryStyle : public ::testing::TestWithParam<StyleEntry> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().Built()) GTEST_SKIP() << "style " << GetParam().style << " has no algorithm";
+  }
+
+  PlainHost Host() const { return PlainHost(GetParam().Defaults()); }
+
+  // The drawing of a fresh workspace on `source`, from the generator's state `seed`.
+  Raster Render(const Raster& source, PlainHost& host, int seed) const {
     Workspace ws;
-    ws.source = test::PhotoFixture(37, 23);
+    ws.source = source;
     ws.drawing = ws.source;
     UpdateNaturalSizes(ws, host);
     host.shared.sourceMean = SourceMeanColour(ws.source);
-    RandSeed = 99;
-    RenderStyle(style.style, ws, host);
-    EXPECT_EQ(ws.source, test::PhotoFixture(37, 23));
-    const Raster first = ws.drawing;
-    ws.drawing = ws.source;
-    UpdateNaturalSizes(ws, host);
-    host.flags = RenderFlags{};
-    RandSeed = 99;
-    RenderStyle(style.style, ws, host);
-    EXPECT_EQ(ws.drawing, first);
+    RandSeed = seed;
+    RenderStyle(GetParam().style, ws, host);
+    EXPECT_EQ(ws.source, source) << "the render changed the source";
+    return ws.drawing;
   }
+};
+
+// "Style08_RegionGrowing": the number, then the recipe's name.
+std::string StyleTestName(const ::testing::TestParamInfo<StyleEntry>& info) {
+  std::string name(info.param.recipeName);
+  if (name.starts_with("Process")) name.erase(0, 7);
+  char number[16];
+  std::snprintf(number, sizeof number, "Style%02d_", info.param.style);
+  return number + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, EveryStyle, ::testing::ValuesIn(StyleCatalogue()),
+                         StyleTestName);
+
+// The sizes where a rotation, a kernel or a border step runs out of pixels first; the
+// sanitizer build (make asan) turns any read outside a row into a failure here. The sliders at
+// their minimums give the shortest runs (no squares, no emergence steps, the smallest brush).
+TEST_P(EveryStyle, RendersTheTiniestPicturesWithAndWithoutTheFinishingOptions) {
+  const StyleEntry& style = GetParam();
+  std::array<int, kParamsPerStyle> minimums{};
+  for (int n = 1; n <= kParamsPerStyle; ++n)
+    minimums[static_cast<std::size_t>(n - 1)] = style.Param(n).min;
+  for (auto [w, h] : {std::pair{1, 1},
+                      {1, 2},
+                      {2, 1},
+                      {1, 3},
+                      {3, 1},
+                      {2, 2},
+                      {3, 3},
+                      {1, 7},
+                      {7, 1},
+                      {2, 9},
+                      {12, 11}})
+    for (bool options : {false, true})
+      for (bool lowest : {false, true}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) +
+                     (options ? ", soften and texture" : "") +
+                     (lowest ? ", sliders at their minimums" : ""));
+        PlainHost host = Host();
+        if (lowest) host.params = minimums;
+        host.options.softenEdges = options;
+        host.options.texture = options;
+        if (options)
+          CopyImageCell(BuiltinPicture(builtin::kTextureSet), host.shared.paperTexture, 256, 256, 3,
+                        0);
+        const Raster drawing = Render(test::PhotoFixture(w, h), host, 7);
+        EXPECT_EQ(drawing.Width(), w);
+        EXPECT_EQ(drawing.Height(), h);
+        EXPECT_FALSE(host.flags.busy);
+        EXPECT_EQ(host.flags.previewBusyStyle, 0);
+      }
+}
+
+TEST_P(EveryStyle, LeavesTheSourceAsItWasAndRepeatsOnASecondRender) {
+  const Raster photo = test::PhotoFixture(37, 23);
+  PlainHost host = Host();
+  const Raster first = Render(photo, host, 99);
+  host.flags = RenderFlags{};
+  EXPECT_EQ(Render(photo, host, 99), first);
+}
+
+// Two seeds on the same photo: a style that draws from the generator without reseeding gives
+// two drawings, any other style gives the same drawing twice.
+TEST_P(EveryStyle, DrawsRandomHoldsExactlyWhenTwoSeedsGiveDifferentDrawings) {
+  const Raster photo = test::PhotoFixture(64, 48);
+  PlainHost five = Host(), six = Host();
+  const bool differ = Render(photo, five, 5) != Render(photo, six, 6);
+  EXPECT_EQ(differ, GetParam().drawsRandom)
+      << (differ ? "the drawing depends on the seed but the registry does not say so"
+                 : "the registry says the drawing depends on the seed but it does not");
+}
+
+// The preview is the framed 200 x 200 square of the crop: the two black outlines, the style's
+// result inside (the unchanged crop for "No effect"), and the flags clear afterwards.
+TEST_P(EveryStyle, ThePreviewStaysInsideTheFramedCrop) {
+  const StyleEntry& style = GetParam();
+  ASSERT_NE(style.preview, nullptr);
+  PlainHost host = Host();
+  host.flags.parametersShown = true;
+  const PreviewInput input =
+      MergePreviewInput(test::PhotoFixture(260, 230), test::PhotoFixture(230, 260), Point{30, 20});
+  RandSeed = 8;
+  const Raster preview = RenderPreview(style.style, input, host);
+  ASSERT_EQ(preview.Width(), 200);
+  ASSERT_EQ(preview.Height(), 200);
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(preview.Pixel(i, 0), kBlack) << i;
+    ASSERT_EQ(preview.Pixel(i, 199), kBlack) << i;
+    ASSERT_EQ(preview.Pixel(0, i), kBlack) << i;
+    ASSERT_EQ(preview.Pixel(199, i), kBlack) << i;
+  }
+  for (int i = 1; i < 199; ++i) {
+    ASSERT_EQ(preview.Pixel(i, 1), kBlack) << i;
+    ASSERT_EQ(preview.Pixel(1, i), kBlack) << i;
+  }
+  bool changed = false;
+  for (int y = 2; y < 198 && !changed; ++y)
+    for (int x = 2; x < 198 && !changed; ++x)
+      changed = preview.Pixel(x, y) != input.crop.Pixel(x, y);
+  EXPECT_EQ(changed, style.style != kNoFilterStyle);
+  EXPECT_FALSE(host.flags.busy);
+  EXPECT_EQ(host.flags.previewBusyStyle, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The smoothing paintings through the render command and the preview: tiny pictures, the
-// recipe's drawing, and the preview forms of the preview table.
+// The smoothing paintings through the render command and the preview: the recipe's drawing,
+// and the preview forms of the preview table.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -9,6 +9,7 @@
 #include "pipeline/render/render_command.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -25,27 +26,7 @@ const PaintingStyle kPaintings[] = {
     {7, Painting4Drawing, Painting4Preview},
 };
 
-PlainHost HostWithDefaults(int style) {
-  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
-}
-
-TEST(PaintingRecipes, TinyPicturesRenderWithAndWithoutOptions) {
-  for (const PaintingStyle& s : kPaintings)
-    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {4, 4}})
-      for (bool options : {false, true}) {
-        PlainHost host = HostWithDefaults(s.style);
-        host.options.softenEdges = options;
-        host.options.texture = options;
-        Workspace ws;
-        ws.source = test::PhotoFixture(w, h);
-        ws.drawing = ws.source;
-        UpdateNaturalSizes(ws, host);
-        RenderStyle(s.style, ws, host);
-        EXPECT_EQ(ws.drawing.Width(), w) << "style " << s.style;
-        EXPECT_EQ(ws.drawing.Height(), h) << "style " << s.style;
-        EXPECT_FALSE(host.flags.busy);
-      }
-}
+using test::HostWithDefaults;
 
 TEST(PaintingRecipes, RecipesPutTheStyleIntoTheDrawing) {
   for (const PaintingStyle& s : kPaintings) {

@@ -1,5 +1,5 @@
-// The region-growing paintings through the render command and the preview: tiny pictures with
-// the finishing options, the recipe's drawing, a stopped render, and the previews.
+// The region-growing paintings through the render command and the preview: the recipe's
+// drawing, a stopped render, and the previews.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -12,6 +12,7 @@
 #include "pipeline/render/render_command.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -23,9 +24,7 @@ struct PaintingStyle {
 constexpr PaintingStyle kPaintings[] = {{8, PaintingPaper::Watercolor},
                                         {9, PaintingPaper::Impasto}};
 
-PlainHost HostWithDefaults(int style) {
-  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
-}
+using test::HostWithDefaults;
 
 Workspace WorkspaceOf(const Raster& source, Host& host) {
   Workspace ws;
@@ -33,22 +32,6 @@ Workspace WorkspaceOf(const Raster& source, Host& host) {
   ws.drawing = source;
   UpdateNaturalSizes(ws, host);
   return ws;
-}
-
-TEST(PaintingRegionsRecipes, TinyPicturesRenderWithTheFinishingOptions) {
-  for (const PaintingStyle& p : kPaintings)
-    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {11, 12}}) {
-      PlainHost host = HostWithDefaults(p.style);
-      host.options.softenEdges = true;
-      host.options.texture = true;
-      CopyImageCell(BuiltinPicture(builtin::kTextureSet), host.shared.paperTexture, 256, 256, 3, 0);
-      Workspace ws = WorkspaceOf(test::PhotoFixture(w, h), host);
-      RandSeed = 3;
-      RenderStyle(p.style, ws, host);
-      EXPECT_EQ(ws.drawing.Width(), w) << "style " << p.style;
-      EXPECT_EQ(ws.drawing.Height(), h) << "style " << p.style;
-      EXPECT_FALSE(host.flags.busy);
-    }
 }
 
 TEST(PaintingRegionsRecipes, TheRecipeRendersThePaintingAndRepeatsFromTheSeed) {

@@ -1,5 +1,5 @@
-// The pencil and pen styles through the render command: every recipe on tiny pictures, and the
-// drawing's size after the recipe.
+// The pencil and pen styles through the render command and the preview: each recipe's drawing
+// and the preview's computation.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -11,6 +11,7 @@
 #include "pipeline/render/render_command.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -24,31 +25,7 @@ const PenStyle kPenStyleTable[] = {
     {21, PenAndInkSketch2Drawing}, {23, PencilSketch4Drawing}, {24, PencilSketch5Drawing},
 };
 
-PlainHost HostWithDefaults(int style) {
-  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
-}
-
-TEST(PenStyleRecipes, TinyPicturesRenderInEveryStyle) {
-  for (const PenStyle& s : kPenStyleTable) {
-    const int style = s.style;
-    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 5}, {5, 1}, {2, 7}}) {
-      for (bool options : {false, true}) {
-        PlainHost host = HostWithDefaults(style);
-        host.options.softenEdges = options;
-        host.options.texture = options;
-        Workspace ws;
-        ws.source = test::PhotoFixture(w, h);
-        ws.drawing = ws.source;
-        UpdateNaturalSizes(ws, host);
-        RandSeed = 3;
-        RenderStyle(style, ws, host);
-        EXPECT_EQ(ws.drawing.Width(), w) << "style " << style;
-        EXPECT_EQ(ws.drawing.Height(), h) << "style " << style;
-        EXPECT_FALSE(host.flags.busy);
-      }
-    }
-  }
-}
+using test::HostWithDefaults;
 
 TEST(PenStyleRecipes, RecipesPutTheStyleIntoTheDrawing) {
   // Without frame the finishing leaves a drawing of the source's size as it is.

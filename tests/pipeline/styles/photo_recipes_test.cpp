@@ -1,6 +1,5 @@
-// The photo effects through the render command and the preview: every recipe on tiny pictures
-// with the finishing options, the merge of a drawing of another size, the frame-only style, and
-// the previews of the four styles.
+// The photo effects through the render command and the preview: the recipes' effect, the merge
+// of a drawing of another size, the frame-only style, and the previews of the four styles.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -12,15 +11,14 @@
 #include "pipeline/render/render_command.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
 
 constexpr int kPhotoStyles[] = {12, 13, 14, 19};
 
-PlainHost HostWithDefaults(int style) {
-  return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
-}
+using test::HostWithDefaults;
 
 void ChooseTexture(Host& host, int n) {
   CopyImageCell(BuiltinPicture(builtin::kTextureSet), host.shared.paperTexture, 256, 256, n % 5,
@@ -33,23 +31,6 @@ Workspace WorkspaceOf(const Raster& source, Host& host) {
   ws.drawing = source;
   UpdateNaturalSizes(ws, host);
   return ws;
-}
-
-TEST(PhotoRecipes, TinyPicturesRenderInEveryStyle) {
-  for (int style : kPhotoStyles)
-    for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {2, 9}}) {
-      for (bool options : {false, true}) {
-        PlainHost host = HostWithDefaults(style);
-        host.options.softenEdges = options;
-        host.options.texture = options;
-        ChooseTexture(host, 4);
-        Workspace ws = WorkspaceOf(test::PhotoFixture(w, h), host);
-        RenderStyle(style, ws, host);
-        EXPECT_EQ(ws.drawing.Width(), w) << "style " << style;
-        EXPECT_EQ(ws.drawing.Height(), h) << "style " << style;
-        EXPECT_FALSE(host.flags.busy);
-      }
-    }
 }
 
 TEST(PhotoRecipes, RecipesPutTheEffectIntoTheDrawing) {

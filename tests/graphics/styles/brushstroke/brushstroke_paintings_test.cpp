@@ -15,6 +15,7 @@
 #include "graphics/filters/tone.h"
 #include "graphics/io/builtin.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -23,9 +24,6 @@ using test::Checksum;
 using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
-
-constexpr std::array<int, 5> kStyle15Defaults{7, 200, 40, 30, 200};
-constexpr std::array<int, 5> kStyle20Defaults{50, 25, 70, 85, 215};
 
 int Red(const Raster& r, int x, int y) {
   return r.Row(y)[x].r;
@@ -503,7 +501,7 @@ TEST(ExpressiveStrokes, FastFormEqualsThePlainSteps) {
 }
 
 TEST(RandomStrokesPainting, GoldensAndRepeatable) {
-  PlainHost host(kStyle15Defaults);
+  PlainHost host(test::DefaultsOf(15));
   Raster src = PhotoFixture(64, 48), dst = PhotoFixture(64, 48);
   RandomStrokesPainting(src, dst, host);
   EXPECT_EQ(Checksum(dst), 422863100389300533u);
@@ -534,7 +532,7 @@ TEST(RandomStrokesPainting, MinimumAboveMaximumMovesTheSliderAndPaints) {
 
 TEST(RandomStrokesPainting, AStopKeepsTheSheetAsLaid) {
   CountingHost host;
-  host.params = kStyle15Defaults;
+  host.params = test::DefaultsOf(15);
   host.stopAtPump = 1;
   host.flags.busy = true;
   Raster src = PhotoFixture(64, 48), dst = PhotoFixture(64, 48);
@@ -548,7 +546,7 @@ TEST(RandomStrokesPainting, AStopKeepsTheSheetAsLaid) {
 TEST(RandomStrokesPainting, CustomBrushOnlyFromTheFirstBrushChangeAndNotAfterwards) {
   const Raster src0 = PhotoFixture(60, 45);
   auto render = [&](bool custom) {
-    PlainHost host(kStyle15Defaults);
+    PlainHost host(test::DefaultsOf(15));
     host.shared.customBrush = CustomBrushFromPicture(Uniform(20, 20, kBlack));
     host.shared.useCustomBrush = custom;
     Raster src = src0, dst = src0;
@@ -575,7 +573,7 @@ TEST(StampPainting, AMatchedSheetEndsEveryLevelAtTheSearchBound) {
 }
 
 TEST(ExpressivePainting, GoldensWithAndWithoutTheSecondPass) {
-  PlainHost host(kStyle20Defaults);
+  PlainHost host(test::DefaultsOf(20));
   Raster src = PhotoFixture(64, 48), dst = PhotoFixture(64, 48);
   ExpressivePainting(src, dst, host);
   EXPECT_EQ(Checksum(dst), 11595242186322284142u);
@@ -611,7 +609,7 @@ class PreviewHost : public PlainHost {
 };
 
 TEST(ExpressivePainting, PreviewShowsItsProgressLine) {
-  PreviewHost host(kStyle20Defaults);
+  PreviewHost host(test::DefaultsOf(20));
   host.flags.parametersShown = true;
   Raster src = PhotoFixture(200, 200), dst = src;
   ExpressivePainting(src, dst, host);

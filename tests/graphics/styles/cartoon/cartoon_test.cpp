@@ -11,6 +11,7 @@
 #include "graphics/styles/painting/paintings.h"
 #include "graphics/styles/pen/pen_and_ink.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -19,9 +20,6 @@ using test::Checksum;
 using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
-
-constexpr std::array<int, 5> kStyle17Defaults{225, 70, 55, 220, 127};
-constexpr std::array<int, 5> kStyle18Defaults{30, 30, 10, 127, 0};
 
 const std::pair<int, int> kSizes[] = {{1, 1},   {2, 2},   {3, 3},   {1, 7},   {7, 1},
                                       {4, 5},   {5, 5},   {6, 9},   {11, 12}, {12, 12},
@@ -224,7 +222,7 @@ TEST(PaintCartoonRegions, EqualsTheCandidateByCandidateFormOnEverySize) {
   struct Params {
     std::array<int, 5> p;
     bool busy;
-  } params[] = {{kStyle17Defaults, true},
+  } params[] = {{test::DefaultsOf(17), true},
                 {{255, 255, 55, 220, 127}, false},
                 {{0, 10, 55, 220, 127}, true},
                 {{120, 0, 55, 220, 127}, false}};
@@ -249,7 +247,7 @@ TEST(PaintCartoonRegions, EqualsTheCandidateByCandidateFormOnEverySize) {
 }
 
 TEST(Cartoonify, GoldensOfARenderAndOfAPreview) {
-  PlainHost host(kStyle17Defaults);
+  PlainHost host(test::DefaultsOf(17));
   host.flags.busy = true;
   RandSeed = 7;
   Raster dst;
@@ -273,7 +271,7 @@ TEST(Cartoonify, GoldensOfARenderAndOfAPreview) {
 TEST(Cartoonify, AWhiteSourceAcceptsNoSeed) {
   // 151 tries of two draws, then every pixel takes its colour limited to 254.
   PanelHost host;
-  host.params = kStyle17Defaults;
+  host.params = test::DefaultsOf(17);
   host.flags.busy = true;
   RandSeed = 99;
   std::uint32_t expected = 99;
@@ -290,7 +288,7 @@ TEST(Cartoonify, OneRegionCoversAUniformPictureInItsMeanWithTheCountStartingAtOn
   // fill marks every pixel, and the mean is 100 * N / (N + 1) = 99. The panel shows it after
   // region 0; no second seed is found.
   PanelHost full;
-  full.params = kStyle17Defaults;
+  full.params = test::DefaultsOf(17);
   full.flags.busy = true;
   RandSeed = 3;
   Raster dst;
@@ -304,7 +302,7 @@ TEST(Cartoonify, OneRegionCoversAUniformPictureInItsMeanWithTheCountStartingAtOn
   // A stop at the pump after region 0 comes before the region is painted: dst stays white and
   // the later phases are skipped (Busy stays for the recipe to clear).
   PanelHost stopped;
-  stopped.params = kStyle17Defaults;
+  stopped.params = test::DefaultsOf(17);
   stopped.flags.busy = true;
   stopped.stopAtPump = 1;
   RandSeed = 3;
@@ -316,7 +314,7 @@ TEST(Cartoonify, OneRegionCoversAUniformPictureInItsMeanWithTheCountStartingAtOn
 TEST(Cartoonify, PreviewsAndManualBrushShowNothingOnThePanel) {
   for (int which : {0, 1}) {
     PanelHost host;
-    host.params = kStyle17Defaults;
+    host.params = test::DefaultsOf(17);
     host.flags.busy = true;
     host.flags.parametersShown = which == 0;
     host.flags.manualBrushMode = which == 1;
@@ -344,7 +342,7 @@ TEST(Cartoonify, TinyPicturesRunWithoutFaults) {
 }
 
 TEST(ColourInk, GoldensWithDefaultsAndWithTexture) {
-  PlainHost host(kStyle18Defaults);
+  PlainHost host(test::DefaultsOf(18));
   EXPECT_EQ(Checksum(ColourInkDrawing(PhotoFixture(64, 48), host)), 1905489847002246940u);
   PlainHost other({80, 0, 3, 180, 0});
   WithSoftenAndTexture(other);

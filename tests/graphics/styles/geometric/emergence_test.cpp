@@ -7,6 +7,7 @@
 #include "graphics/core/canvas.h"
 #include "graphics/core/random.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -15,9 +16,6 @@ using test::Checksum;
 using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
-
-constexpr std::array<int, 5> kStyle22Defaults{100, 80, 30, 25, 130};
-constexpr std::array<int, 5> kStyle25Defaults{150, 128, 10, 25, 170};
 
 using EmergenceStyle = EmergenceEnd (*)(Raster&, Raster&, Host&);
 
@@ -246,9 +244,9 @@ TEST(Emergence, GoldenWithDefaultsAndOtherSliders) {
     std::uint64_t checksum;
   };
   const Case cases[] = {
-      {RandomPolygons, kStyle22Defaults, false, 1917264681221397062u},
+      {RandomPolygons, test::DefaultsOf(22), false, 1917264681221397062u},
       {RandomPolygons, {40, 10, 80, 5, 40}, true, 15952580522913739269u},
-      {ShadedTriangles, kStyle25Defaults, false, 4931250681841222615u},
+      {ShadedTriangles, test::DefaultsOf(25), false, 4931250681841222615u},
       {ShadedTriangles, {60, 10, 0, 5, 40}, true, 1590099159538430701u},
   };
   for (const Case& c : cases) {
@@ -321,7 +319,7 @@ TEST(Emergence, EndsItselfAfter800FruitlessTrials) {
 
 TEST(Emergence, AStopFromOutsideKeepsTheShapesSoFar) {
   RecordingHost host;
-  host.params = kStyle22Defaults;
+  host.params = test::DefaultsOf(22);
   host.flags.busy = true;
   host.stopAtPump = 400;
   EmergenceEnd end;
@@ -334,7 +332,7 @@ TEST(Emergence, AStopFromOutsideKeepsTheShapesSoFar) {
   EXPECT_GT(host.partials, 0);
   // A stop already pending ends the run at the first check, after the first trial.
   RecordingHost early;
-  early.params = kStyle22Defaults;
+  early.params = test::DefaultsOf(22);
   early.flags.stopRequested = true;
   RunStyle(ShadedTriangles, PhotoFixture(50, 40), early, &end);
   EXPECT_EQ(end, EmergenceEnd::Stopped);

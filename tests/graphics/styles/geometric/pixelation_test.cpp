@@ -6,6 +6,7 @@
 #include "graphics/core/random.h"
 #include "graphics/filters/tone.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -14,8 +15,6 @@ using test::Checksum;
 using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
-
-constexpr std::array<int, 5> kDefaults{65, 100, 55, 15, 180};
 
 using ShapeStyle = void (*)(const Raster&, Raster&, Host&);
 
@@ -35,9 +34,9 @@ TEST(Pixelation, GoldenSquaresAndCircles) {
     std::uint64_t checksum;
   };
   const Case cases[] = {
-      {ColouredSquares, kDefaults, true, 932814243828678553u},
+      {ColouredSquares, test::DefaultsOf(10), true, 932814243828678553u},
       {ColouredSquares, {20, 200, 80, 0, 60}, false, 2227362950465191482u},
-      {ColouredCircles, kDefaults, true, 7242634597821796803u},
+      {ColouredCircles, test::DefaultsOf(11), true, 7242634597821796803u},
       {ColouredCircles, {20, 200, 80, 0, 60}, false, 2241230163997484194u},
   };
   for (const Case& c : cases) {
@@ -111,7 +110,8 @@ Raster PlainShapes(const Raster& src, std::array<int, 5> p, bool busy, bool circ
 }
 
 TEST(Pixelation, MatchesThePlainStepsOnEverySize) {
-  const std::array<int, 5> params[] = {kDefaults, {0, 255, 100, 0, 0}, {30, 40, 20, 60, 255}};
+  const std::array<int, 5> params[] = {
+      test::DefaultsOf(10), {0, 255, 100, 0, 0}, {30, 40, 20, 60, 255}};
   for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {13, 9}, {64, 41}}) {
     const Raster src = PhotoFixture(w, h);
     for (const auto& p : params) {
@@ -223,7 +223,7 @@ TEST(Pixelation, AStopKeepsTheShapesAndSkipsTheSaturation) {
 TEST(Pixelation, TinyPicturesRun) {
   for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}}) {
     for (ShapeStyle style : {ColouredSquares, ColouredCircles}) {
-      PlainHost host(kDefaults);
+      PlainHost host(test::DefaultsOf(10));
       host.flags.busy = true;
       const Raster dst = RunStyle(style, PhotoFixture(w, h), host);
       EXPECT_EQ(dst.Width(), w);

@@ -10,6 +10,7 @@
 #include "graphics/filters/filters.h"
 #include "graphics/filters/smoothing.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -18,11 +19,6 @@ using test::Checksum;
 using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
-
-constexpr std::array<int, 5> kStyle4Defaults{40, 230, 20, 150, 0};
-constexpr std::array<int, 5> kStyle5Defaults{35, 255, 30, 140, 0};
-constexpr std::array<int, 5> kStyle6Defaults{35, 5, 30, 140, 0};
-constexpr std::array<int, 5> kStyle7Defaults{5, 30, 60, 140, 0};
 
 const std::pair<int, int> kSizes[] = {{1, 1}, {2, 2}, {3, 3}, {1, 7},  {7, 1},  {4, 4},
                                       {5, 3}, {5, 4}, {6, 9}, {12, 9}, {31, 17}};
@@ -133,13 +129,13 @@ TEST(Paintings, GoldensWithDefaultsAndWithOtherParameters) {
     bool finish;
     std::uint64_t checksum;
   } cases[] = {
-      {"painting 1", Painting1Drawing, kStyle4Defaults, false, 10473449814846381964u},
+      {"painting 1", Painting1Drawing, test::DefaultsOf(4), false, 10473449814846381964u},
       {"painting 1 b", Painting1Drawing, {10, 120, 3, 90, 0}, true, 15004338753310073027u},
-      {"painting 2", Painting2Drawing, kStyle5Defaults, false, 13754202610403947284u},
+      {"painting 2", Painting2Drawing, test::DefaultsOf(5), false, 13754202610403947284u},
       {"painting 2 b", Painting2Drawing, {90, 100, 5, 170, 0}, true, 9139829573842750779u},
-      {"painting 3", Painting3Drawing, kStyle6Defaults, false, 13651934183966495292u},
+      {"painting 3", Painting3Drawing, test::DefaultsOf(6), false, 13651934183966495292u},
       {"painting 3 b", Painting3Drawing, {60, 2, 4, 100, 0}, true, 12154544578917374130u},
-      {"painting 4", Painting4Drawing, kStyle7Defaults, false, 11510578433763481347u},
+      {"painting 4", Painting4Drawing, test::DefaultsOf(7), false, 11510578433763481347u},
       {"painting 4 b", Painting4Drawing, {7, 0, 90, 100, 0}, true, 16720945249178027569u},
   };
   for (const Case& c : cases) {
@@ -186,7 +182,7 @@ TEST(Painting1, StrengthZeroRunsOneProgressStepThatClosesTheDisplay) {
 
 TEST(Paintings, AStopEndsPainting1AndTheStartOfPainting2AlsoInAPreview) {
   const Raster src = PhotoFixture(30, 20);
-  PlainHost host(kStyle4Defaults);
+  PlainHost host(test::DefaultsOf(4));
   host.flags.parametersShown = true;
   host.flags.stopRequested = true;
   // Painting 1 stops before its first pass: dest holds the softened source.
@@ -194,30 +190,30 @@ TEST(Paintings, AStopEndsPainting1AndTheStartOfPainting2AlsoInAPreview) {
   SoftBlur(softened);
   EXPECT_EQ(Painting1Drawing(src, host), softened);
   // Painting 2 stops before its unsharp mask: dest is still white.
-  host.params = kStyle5Defaults;
+  host.params = test::DefaultsOf(5);
   EXPECT_EQ(Painting2Drawing(src, host), Uniform(30, 20, kWhite));
 }
 
 TEST(Painting2, BlockPassesOfAPreviewRunToTheEndButARenderStopsBetweenThem) {
   const Raster src = PhotoFixture(40, 30);
-  PlainHost plain(kStyle5Defaults);
+  PlainHost plain(test::DefaultsOf(5));
   const Raster complete = Painting2Drawing(src, plain);
   // A full render stopped at the pump before block pass 3 (pumps 1, 2 come before the unsharp
   // mask's own pumps, so count from the end): differs from the complete painting.
   CountingHost render;
-  render.params = kStyle5Defaults;
+  render.params = test::DefaultsOf(5);
   render.stopAtPump = 1000000;
   Painting2Drawing(src, render);
   const int totalPumps = render.pumps;
   CountingHost stopped;
-  stopped.params = kStyle5Defaults;
+  stopped.params = test::DefaultsOf(5);
   stopped.stopAtPump = totalPumps - 28;  // the pump of block pass 3 of 31
   const Raster partial = Painting2Drawing(src, stopped);
   EXPECT_NE(partial, complete);
   EXPECT_NE(partial, Uniform(40, 30, kWhite));
   // A preview pumps nothing of its own and runs every block pass.
   CountingHost preview;
-  preview.params = kStyle5Defaults;
+  preview.params = test::DefaultsOf(5);
   preview.flags.parametersShown = true;
   EXPECT_EQ(Painting2Drawing(src, preview), complete);
   EXPECT_EQ(preview.pumps, 0);
@@ -226,7 +222,7 @@ TEST(Painting2, BlockPassesOfAPreviewRunToTheEndButARenderStopsBetweenThem) {
 TEST(Painting2, DabCountAndSizeFollowPrecisionAndDrawingSize) {
   const Raster src = PhotoFixture(64, 61);
   // No dabs at precision 255: the seed stays at 1969.
-  PlainHost host(kStyle5Defaults);
+  PlainHost host(test::DefaultsOf(5));
   Painting2Drawing(src, host);
   EXPECT_EQ(RandSeed, 1969u);
   // P2 = 0: (64 / 30) * (61 / 30) * 255 = 1020 dabs of four draws each.
@@ -237,7 +233,7 @@ TEST(Painting2, DabCountAndSizeFollowPrecisionAndDrawingSize) {
   std::uint32_t expected = 1969;
   for (int i = 0; i < 4 * 1020; ++i) expected = expected * 134775813u + 1u;
   EXPECT_EQ(RandSeed, expected);
-  PlainHost plain(kStyle5Defaults);
+  PlainHost plain(test::DefaultsOf(5));
   EXPECT_NE(dabbed, Painting2Drawing(src, plain));
 }
 
@@ -263,9 +259,9 @@ TEST(Painting4, ZeroRoundsSkipTheMediansAndTheSixthRoundUsesTheWideWindow) {
 TEST(Painting3, PreviewRunsTheRecipesStepsInOnePass) {
   const Raster crop = PhotoFixture(50, 40);
   CountingHost preview;
-  preview.params = kStyle6Defaults;
+  preview.params = test::DefaultsOf(6);
   preview.flags.parametersShown = true;
-  PlainHost render(kStyle6Defaults);
+  PlainHost render(test::DefaultsOf(6));
   EXPECT_EQ(Painting3Preview(crop, preview), Painting3Drawing(crop, render));
   EXPECT_EQ(preview.pumps, 0);
 }

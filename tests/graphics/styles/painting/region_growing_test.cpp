@@ -8,6 +8,7 @@
 #include "graphics/core/random.h"
 #include "graphics/filters/tone.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -16,9 +17,6 @@ using test::Checksum;
 using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
-
-constexpr std::array<int, 5> kWatercolorDefaults{200, 10, 60, 160, 70};
-constexpr std::array<int, 5> kImpastoDefaults{200, 10, 60, 140, 50};
 
 // The bounding box as the steps compute it: every pixel of the square, columns
 // outer.
@@ -187,7 +185,7 @@ TEST(RegionGrowingPainting, EqualsTheStepsOnEverySize) {
   const std::pair<int, int> sizes[] = {{1, 1},   {2, 2},   {3, 3},  {1, 7},   {7, 1},    {12, 9},
                                        {31, 17}, {40, 30}, {9, 41}, {97, 61}, {150, 110}};
   const std::array<int, 5> sliders[] = {
-      kWatercolorDefaults, {255, 0, 80, 90, 255}, {120, 60, 30, 200, 20}};
+      test::DefaultsOf(8), {255, 0, 80, 90, 255}, {120, 60, 30, 200, 20}};
   for (PaintingPaper kind : {PaintingPaper::Watercolor, PaintingPaper::Impasto})
     for (const auto& p : sliders)
       for (bool busy : {true, false})
@@ -262,8 +260,8 @@ TEST(RegionGrowingPainting, GoldensOfBothPapersInARenderAndInAPreview) {
     std::uint64_t checksum;
   };
   const Case cases[] = {
-      {PaintingPaper::Watercolor, kWatercolorDefaults, false, 4377721828470207818u},
-      {PaintingPaper::Impasto, kImpastoDefaults, false, 4401927596185764852u},
+      {PaintingPaper::Watercolor, test::DefaultsOf(8), false, 4377721828470207818u},
+      {PaintingPaper::Impasto, test::DefaultsOf(9), false, 4401927596185764852u},
       {PaintingPaper::Watercolor, {255, 40, 90, 100, 200}, true, 15059378242525024697u},
       {PaintingPaper::Impasto, {60, 0, 20, 200, 0}, true, 14224354308017984413u},
   };
@@ -338,7 +336,7 @@ TEST(RegionGrowingPainting, TinyPicturesRunWithoutFaults) {
   for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {11, 12}, {9, 11}}) {
     for (PaintingPaper paper : {PaintingPaper::Watercolor, PaintingPaper::Impasto}) {
       for (bool busy : {false, true}) {
-        PlainHost host(kWatercolorDefaults);
+        PlainHost host(test::DefaultsOf(8));
         host.flags.busy = busy;
         Raster dst;
         RandSeed = 9;
@@ -352,7 +350,7 @@ TEST(RegionGrowingPainting, TinyPicturesRunWithoutFaults) {
 
 TEST(RegionGrowingPainting, AStopKeepsThePaintedRegionsOnWhite) {
   CountingHost host;
-  host.params = kImpastoDefaults;
+  host.params = test::DefaultsOf(9);
   host.flags.busy = true;
   host.stopAtPump = 1500;
   Raster dst;
@@ -373,7 +371,7 @@ TEST(RegionGrowingPainting, AStopKeepsThePaintedRegionsOnWhite) {
 
 TEST(RegionGrowingPainting, ThePreviewNeitherPumpsNorShowsProgress) {
   CountingHost host;
-  host.params = kWatercolorDefaults;
+  host.params = test::DefaultsOf(8);
   host.flags.parametersShown = true;
   Raster dst;
   RegionGrowingPainting(PhotoFixture(60, 50), dst, PaintingPaper::Watercolor, host);

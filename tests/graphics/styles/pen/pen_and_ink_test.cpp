@@ -7,6 +7,7 @@
 #include "graphics/filters/filters.h"
 #include "graphics/io/builtin.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -16,11 +17,8 @@ using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
 
-constexpr std::array<int, 5> kStyle3Defaults{50, 50, 90, 110, 0};
-constexpr std::array<int, 5> kStyle21Defaults{40, 160, 40, 0, 0};
-
 TEST(PenAndInkSketch1, GoldenWithDefaults) {
-  PlainHost host(kStyle3Defaults);
+  PlainHost host(test::DefaultsOf(3));
   Raster src = PhotoFixture(64, 48);
   Raster dst;
   PenAndInkSketch1(src, dst, host);
@@ -133,7 +131,7 @@ TEST(InkThreshold, MatchesTheWindowComparisonAndLeavesOnlyBlackAndWhite) {
           << w << " x " << h << " P1 " << p1 << " P2 " << p2;
     }
   }
-  PlainHost host(kStyle21Defaults);
+  PlainHost host(test::DefaultsOf(21));
   Raster r = PhotoFixture(64, 48);
   InkThreshold(r, host);
   for (int y = 0; y < 48; ++y)
@@ -172,7 +170,7 @@ void ReferenceSimplify(Raster& raster, int p3) {
 TEST(InkSimplify, MatchesTheDiamondMajority) {
   for (int p3 : {40, 100, 127}) {
     for (auto [w, h] : {std::pair{31, 27}, {1, 1}, {2, 9}, {60, 5}}) {
-      PlainHost host(kStyle21Defaults);
+      PlainHost host(test::DefaultsOf(21));
       Raster r = PhotoFixture(w, h);
       InkThreshold(r, host);
       Raster expected = r;
@@ -219,12 +217,12 @@ TEST(InkSimplify, LoneWhitePixelTurnsBlackAndRoundsEndAfterEleven) {
 }
 
 TEST(PenAndInkSketch2, GoldenWithDefaults) {
-  PlainHost host(kStyle21Defaults);
+  PlainHost host(test::DefaultsOf(21));
   EXPECT_EQ(Checksum(PenAndInkSketch2Drawing(PhotoFixture(64, 48), host)), 6918872456337814719u);
 }
 
 TEST(PenAndInkSketch2, PreviewClearsBusyAndTheSlowPreviewMark) {
-  PlainHost host(kStyle21Defaults);
+  PlainHost host(test::DefaultsOf(21));
   host.flags.parametersShown = true;
   host.flags.busy = true;
   host.flags.previewBusyStyle = 21;
@@ -232,7 +230,7 @@ TEST(PenAndInkSketch2, PreviewClearsBusyAndTheSlowPreviewMark) {
   const Raster result = PenAndInkSketch2Preview(crop, host);
   EXPECT_FALSE(host.flags.busy);
   EXPECT_EQ(host.flags.previewBusyStyle, 0);
-  PlainHost plain(kStyle21Defaults);
+  PlainHost plain(test::DefaultsOf(21));
   EXPECT_EQ(result, PenAndInkSketch2Drawing(crop, plain));
 }
 

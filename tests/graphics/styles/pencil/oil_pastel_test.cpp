@@ -4,6 +4,7 @@
 
 #include "graphics/core/random.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -13,10 +14,8 @@ using test::PhotoFixture;
 
 // The trial loop itself is proven against its plain form with the brushstroke paintings.
 
-constexpr std::array<int, 5> kStyle16Defaults{0, 200, 20, 100, 200};
-
 TEST(OilPastelSketch, GoldensDependOnTheSeedAndTheDrawingsSize) {
-  PlainHost host(kStyle16Defaults);
+  PlainHost host(test::DefaultsOf(16));
   Raster src = PhotoFixture(64, 48), dst = PhotoFixture(64, 48);
   RandSeed = 1;
   OilPastelSketch(src, dst, host);

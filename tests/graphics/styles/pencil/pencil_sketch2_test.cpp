@@ -4,6 +4,7 @@
 
 #include "graphics/core/random.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -13,11 +14,8 @@ using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
 
-constexpr std::array<int, 5> kStyle1Defaults{7, 127, 30, 127, 0};
-constexpr std::array<int, 5> kStyle2Defaults{10, 200, 20, 50, 50};
-
 TEST(PencilSketch2, GoldenWithDefaults) {
-  PlainHost host(kStyle1Defaults);
+  PlainHost host(test::DefaultsOf(1));
   RandSeed = 7;
   Raster dst;
   PencilSketch2(PhotoFixture(64, 48), dst, host);
@@ -33,7 +31,7 @@ TEST(PencilSketch2, GoldenWithDefaults) {
 }
 
 TEST(PencilSketch3, GoldenWithDefaults) {
-  PlainHost host(kStyle2Defaults);
+  PlainHost host(test::DefaultsOf(2));
   RandSeed = 7;
   Raster dst;
   PencilSketch3(PhotoFixture(64, 48), dst, host);
@@ -41,7 +39,7 @@ TEST(PencilSketch3, GoldenWithDefaults) {
 }
 
 TEST(PencilSketch2, SameSeedSameDrawingOtherSeedOtherHatching) {
-  PlainHost host(kStyle1Defaults);
+  PlainHost host(test::DefaultsOf(1));
   const Raster photo = PhotoFixture(40, 30);
   Raster a, b, c;
   RandSeed = 1;
@@ -55,7 +53,7 @@ TEST(PencilSketch2, SameSeedSameDrawingOtherSeedOtherHatching) {
 }
 
 TEST(PencilSketch2, WhiteSourceGivesWhitePaper) {
-  PlainHost host(kStyle1Defaults);
+  PlainHost host(test::DefaultsOf(1));
   Raster dst;
   PencilSketch2(Uniform(30, 20, kWhite), dst, host);
   EXPECT_EQ(dst, Uniform(30, 20, kWhite));
@@ -112,7 +110,7 @@ TEST(PencilSketch3, ColourPassBlendsMultiplyAgainstScreen) {
 
 TEST(PencilSketch2, StopEndsAtARowMultipleOfTwentyWithoutFinishing) {
   CountingHost host;
-  host.params = kStyle1Defaults;
+  host.params = test::DefaultsOf(1);
   host.flags.busy = true;
   host.stopAtPump = 1;
   host.options.softenEdges = true;  // would soften the white rows below if it ran
@@ -127,7 +125,7 @@ TEST(PencilSketch2, StopEndsAtARowMultipleOfTwentyWithoutFinishing) {
 
   // A preview neither pumps nor stops.
   CountingHost preview;
-  preview.params = kStyle1Defaults;
+  preview.params = test::DefaultsOf(1);
   preview.flags.parametersShown = true;
   preview.flags.stopRequested = true;
   PencilSketch2(src, dst, preview);

@@ -6,6 +6,7 @@
 
 #include "graphics/core/random.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -14,9 +15,6 @@ using test::Checksum;
 using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
-
-constexpr std::array<int, 5> kStyle23Defaults{30, 50, 20, 155, 0};
-constexpr std::array<int, 5> kStyle24Defaults{50, 150, 25, 128, 200};
 
 TColor ColourOf(const Bgr& p) {
   return RGB(p.r, p.g, p.b);
@@ -40,7 +38,7 @@ TEST(TileShading, BlendsNeighbouringTilesWithSeparateQuotients) {
 }
 
 TEST(PencilSketch4, GoldenWithDefaultsAndWithColour) {
-  PlainHost host(kStyle23Defaults);
+  PlainHost host(test::DefaultsOf(23));
   Raster src = PhotoFixture(64, 48);
   Raster dst;
   PencilSketch4(src, dst, host);
@@ -125,7 +123,7 @@ TEST(PencilStyles, TextureStrengthsAre128And200And400WithTheFullReliefWidth) {
 }
 
 TEST(PencilSketch5, GoldenWithDefaults) {
-  PlainHost host(kStyle24Defaults);
+  PlainHost host(test::DefaultsOf(24));
   const Raster src = PhotoFixture(64, 48);
   Raster dst(64, 48);
   RandSeed = 11;
@@ -211,7 +209,7 @@ TEST(PencilShading, ZeroBlendingChangesNothing) {
 
 TEST(PencilSketch5, PreviewPumpsOnceAndARenderStopsAtTheRowItWasAskedIn) {
   CountingHost preview;
-  preview.params = kStyle24Defaults;
+  preview.params = test::DefaultsOf(24);
   preview.flags.parametersShown = true;
   const Raster src = PhotoFixture(200, 200);
   Raster dst(200, 200);
@@ -220,7 +218,7 @@ TEST(PencilSketch5, PreviewPumpsOnceAndARenderStopsAtTheRowItWasAskedIn) {
 
   // A stop asked for in the pump of row 0 ends the hatching after that row.
   CountingHost host;
-  host.params = kStyle24Defaults;
+  host.params = test::DefaultsOf(24);
   host.flags.busy = true;
   host.stopAtPump = 1;
   const Raster dark = Uniform(30, 40, RGB(40, 40, 40));

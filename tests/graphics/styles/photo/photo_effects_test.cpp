@@ -9,6 +9,7 @@
 #include "graphics/core/canvas.h"
 #include "graphics/io/builtin.h"
 #include "support/fixtures.h"
+#include "support/style_defaults.h"
 
 namespace qy {
 namespace {
@@ -17,10 +18,6 @@ using test::Checksum;
 using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
-
-constexpr std::array<int, 5> kVivifyDefaults{40, 135, 60, 140, 30};
-constexpr std::array<int, 5> kMergeDefaults{127, 0, 50, 0, 0};
-constexpr std::array<int, 5> kVintageDefaults{255, 127, 50, 220, 140};
 
 const std::pair<int, int> kSizes[] = {{1, 1},  {2, 2},  {3, 3},   {1, 7},  {7, 1},   {2, 5},
                                       {5, 2},  {4, 4},  {6, 9},   {12, 9}, {13, 13}, {31, 17},
@@ -130,7 +127,7 @@ TEST(Vignette, KeepsTheCentreAndBlackensTheCorners) {
 // --- Vivify ----------------------------------------------------------------------------------
 
 TEST(VivifyPhoto, GoldenWithDefaultsAndOtherSliders) {
-  PlainHost host(kVivifyDefaults);
+  PlainHost host(test::DefaultsOf(12));
   Raster src = PhotoFixture(64, 48), dst;
   VivifyPhoto(src, dst, host);
   EXPECT_EQ(dst.Width(), 64);
@@ -213,7 +210,7 @@ TEST(MergeImages, SharesOfSourceDrawingAndProduct) {
   MergeImages(Uniform(2, 2, RGB(200, 100, 10)), d, host);
   EXPECT_EQ(d.Pixel(1, 1), RGB(255, 181, 1));
 
-  host.params = kMergeDefaults;
+  host.params = test::DefaultsOf(13);
   d = drawing;
   MergeImages(src, d, host);
   EXPECT_EQ(Checksum(d), 17291924725969926974u);
@@ -241,7 +238,7 @@ TEST(MergeImages, PicturesOfDifferentSizesStayAsTheyWere) {
 
 TEST(VintagePhoto, EqualsTheStepsOnEverySize) {
   const std::array<int, 5> sliders[] = {
-      kVintageDefaults, {120, 255, 0, 0, 127}, {0, 0, 100, 255, 200}};
+      test::DefaultsOf(19), {120, 255, 0, 0, 127}, {0, 0, 100, 255, 200}};
   for (bool preview : {false, true})
     for (const auto& p : sliders)
       for (auto [w, h] : kSizes) {
@@ -256,7 +253,7 @@ TEST(VintagePhoto, EqualsTheStepsOnEverySize) {
 
 TEST(VintagePhoto, GoldenBusyPumpsAndProgress) {
   CountingHost host;
-  host.params = kVintageDefaults;
+  host.params = test::DefaultsOf(19);
   Raster src = PhotoFixture(64, 48), dst;
   VintagePhoto(src, dst, host);
   EXPECT_EQ(Checksum(dst), 5761076847353783320u);
