@@ -27,6 +27,8 @@ enum class ExtraText {
   DownloadFailed,
   WallpaperFailed,
   FileNotFound,
+  PrintToPdf,  // the print window's button that writes the page as a PDF file
+  NoPrinter,   // its printer box when the system has no printer
   kCount
 };
 

@@ -758,10 +758,6 @@ void MainWindow::EnregistrerenfonddcranWindows1Click() {
   if (!problem.empty()) dialogs_->Inform(this, QString::fromStdString(problem));
 }
 
-void MainWindow::Imprimer1Click() {
-  // The print preview window comes with the printing module.
-}
-
 // ---------------------------------------------------------------------------------------------
 // Start-up, settings and shutdown
 

@@ -131,7 +131,6 @@ class MainWindow : public QMainWindow {
   bool WriteDrawing(const QString& chosenPath, int filter, bool inProgress);
   void Copierledessindanslepressepapier1Click();
   void EnregistrerenfonddcranWindows1Click();  // wallpaper
-  void Imprimer1Click();                       // print
 
   // --- Start-up, settings, shutdown -----------------------------------------------------
   // Applies a settings file (missing or damaged files keep the defaults).

@@ -23,10 +23,10 @@
 #include "automation/batch_window.h"
 #include "desktop/desktop_support.h"
 #include "i18n/apply_language.h"
+#include "i18n/extra_texts.h"
 #include "i18n/tr.h"
 #include "pipeline/styles/catalogue.h"
 #include "tools/frames/frame_window.h"
-#include "tools/print/print_texts.h"
 #include "tools/print/print_window.h"
 #include "tools/resize/resize_window.h"
 #include "tools/retouch/retouch_window.h"
@@ -186,11 +186,10 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
     EXPECT_EQ(d.text->windowTitle(), Line(l, 138)) << name;
     EXPECT_EQ(d.frame->windowTitle(), Line(l, 115)) << name;
     EXPECT_EQ(d.print->windowTitle(), Line(l, 126).trimmed()) << name;
-    EXPECT_EQ(d.print->findChild<QPushButton*>("PdfButton")->text(),
-              PrintTextOf(PrintText::PrintToPdf))
+    EXPECT_EQ(d.print->findChild<QPushButton*>("PdfButton")->text(), Tr(ExtraText::PrintToPdf))
         << name;
     if (l.code != "en") {
-      EXPECT_NE(PrintTextOf(PrintText::PrintToPdf), "Print to PDF file…") << name;
+      EXPECT_NE(Tr(ExtraText::PrintToPdf), "Print to PDF file…") << name;
     }
     // The messages read the language when they are shown.
     EXPECT_EQ(Tr(168), Line(l, 168)) << name;

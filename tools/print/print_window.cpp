@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "i18n/extra_texts.h"
 #include "i18n/tr.h"
 #include "qt/qt_raster.h"
-#include "tools/print/print_texts.h"
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 
@@ -213,7 +213,7 @@ void PrintWindow::RetranslateUi() {
   setWindowTitle(Tr(126).trimmed());
   printerCaption_->setText(Tr(127));
   if (printerMissing_)
-    printerName_->setText(PrintTextOf(PrintText::NoPrinter));
+    printerName_->setText(Tr(ExtraText::NoPrinter));
   else
     printerName_->setText(printer_->printerName());
   static_cast<QGroupBox*>(orientationBox_)->setTitle(Tr(190));
@@ -225,7 +225,7 @@ void PrintWindow::RetranslateUi() {
   centre_->setText(Tr(133));
   userPosition_->setText(Tr(134));
   cancel_->setText(Tr(137));
-  pdf_->setText(PrintTextOf(PrintText::PrintToPdf));
+  pdf_->setText(Tr(ExtraText::PrintToPdf));
 }
 
 bool PrintWindow::Open() {
