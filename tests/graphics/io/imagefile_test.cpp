@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -139,9 +140,11 @@ Bytes MakeGif(int screenW, int screenH, int left, int top, int w, int h,
   return out;
 }
 
-// A JPEG of w x h pixels of one stored sample tuple, grey (1 component) or CMYK (4), written
-// with or without the Adobe marker.
-Bytes MakeJpeg(int w, int h, std::vector<std::uint8_t> sample, bool adobe) {
+// A JPEG written with the library itself: `configure` adjusts its settings after the defaults,
+// `row(y)` gives each row's samples.
+Bytes CompressJpeg(int w, int h, int components, J_COLOR_SPACE space, int quality,
+                   const std::function<void(jpeg_compress_struct&)>& configure,
+                   const std::function<const std::uint8_t*(int y)>& row) {
   jpeg_compress_struct c;
   jpeg_error_mgr e;
   c.err = jpeg_std_error(&e);
@@ -149,18 +152,17 @@ Bytes MakeJpeg(int w, int h, std::vector<std::uint8_t> sample, bool adobe) {
   unsigned char* buf = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&c, &buf, &size);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = static_cast<int>(sample.size());
-  c.in_color_space = sample.size() == 1 ? JCS_GRAYSCALE : JCS_CMYK;
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = components;
+  c.in_color_space = space;
   jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  c.write_Adobe_marker = adobe;
+  jpeg_set_quality(&c, quality, TRUE);
+  configure(c);
   jpeg_start_compress(&c, TRUE);
-  std::vector<std::uint8_t> row;
-  for (int x = 0; x < w; ++x) row.insert(row.end(), sample.begin(), sample.end());
   while (c.next_scanline < c.image_height) {
-    JSAMPROW p = row.data();
+    // The library does not write through the row pointer.
+    JSAMPROW p = const_cast<std::uint8_t*>(row(static_cast<int>(c.next_scanline)));
     jpeg_write_scanlines(&c, &p, 1);
   }
   jpeg_finish_compress(&c);
@@ -168,6 +170,17 @@ Bytes MakeJpeg(int w, int h, std::vector<std::uint8_t> sample, bool adobe) {
   Bytes out(buf, buf + size);
   std::free(buf);
   return out;
+}
+
+// A JPEG of w x h pixels of one stored sample tuple, grey (1 component) or CMYK (4), written
+// with or without the Adobe marker.
+Bytes MakeJpeg(int w, int h, std::vector<std::uint8_t> sample, bool adobe) {
+  std::vector<std::uint8_t> row;
+  for (int x = 0; x < w; ++x) row.insert(row.end(), sample.begin(), sample.end());
+  return CompressJpeg(
+      w, h, static_cast<int>(sample.size()), sample.size() == 1 ? JCS_GRAYSCALE : JCS_CMYK, 95,
+      [adobe](jpeg_compress_struct& c) { c.write_Adobe_marker = adobe; },
+      [&row](int) { return row.data(); });
 }
 
 // Sets a PNG chunk's CRC after its data was edited; chunk starts at its length field.
@@ -991,30 +1004,10 @@ TEST(ImageFileJpeg, MissingEndMarkerOpensButCutScanDataIsRefused) {
 
 // A JPEG with a restart marker after every row of blocks, as many cameras write.
 Bytes JpegWithRestarts(const Raster& r) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buf, &size);
-  c.image_width = static_cast<JDIMENSION>(r.Width());
-  c.image_height = static_cast<JDIMENSION>(r.Height());
-  c.input_components = 3;
-  c.in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  c.restart_in_rows = 1;
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW p = const_cast<std::uint8_t*>(r.ScanLine(static_cast<int>(c.next_scanline)));
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  Bytes out(buf, buf + size);
-  std::free(buf);
-  return out;
+  return CompressJpeg(
+      r.Width(), r.Height(), 3, JCS_EXT_BGR, 90,
+      [](jpeg_compress_struct& c) { c.restart_in_rows = 1; },
+      [&r](int y) { return r.ScanLine(y); });
 }
 
 // Damage in the middle of the scan data (bytes lost or extra bytes before a restart marker)
