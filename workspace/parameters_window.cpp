@@ -765,7 +765,7 @@ void ParametersWindow::closeEvent(QCloseEvent* event) {
     timer2_->start(500);
     return;
   }
-  if (host.flags.previewBusyStyle == 22) host.flags.stopRequested = true;
+  if (HasSlowPreview(host.flags.previewBusyStyle)) host.flags.stopRequested = true;
   QWidget::closeEvent(event);
 }
 

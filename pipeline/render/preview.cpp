@@ -33,6 +33,8 @@ Raster RenderPreview(int style, const PreviewInput& input, Host& host) {
   Raster preview = input.crop;
   const StyleEntry* entry = FindStyle(style);
   if (entry && entry->preview) {
+    // A slow preview holds back renders and other previews while it pumps messages.
+    const SlowStyleMark mark(*entry, host);
     const Raster result = entry->preview(input, host);
     CopyRect(preview, Rect{1, 1, 199, 199}, result, Rect{1, 1, 199, 199});
   }

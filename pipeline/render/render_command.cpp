@@ -6,7 +6,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "graphics/filters/rotate_angle.h"
 #include "pipeline/render/memory_limit.h"
 
 namespace qy {
@@ -14,6 +13,8 @@ namespace qy {
 void RenderStyle(int style, Workspace& ws, Host& host) {
   const StyleEntry* entry = FindStyle(style);
   if (entry && entry->recipe) {
+    // A slow style holds back previews and other renders while its recipe pumps messages.
+    const SlowStyleMark mark(*entry, host);
     entry->recipe(ws, host);
   } else {
     host.ProcessMessages();
@@ -34,26 +35,11 @@ std::string Megabytes(std::uint64_t bytes) {
 }  // namespace
 
 RenderNeeds EstimateRenderNeeds(int style, int w, int h) {
+  const StyleEntry* entry = FindStyle(style);
+  if (entry && entry->needs) return entry->needs(w, h);
   const std::uint64_t picture = std::uint64_t(w) * std::uint64_t(h) * 3;
-  RenderNeeds needs;
-  if (style == 0) {
-    // Pencil sketch 1 turns the picture by 40 degrees, sketches that into a second picture of
-    // the turned size and turns the result back, which is larger again; a long thin picture
-    // makes both far larger than itself.
-    const RotatedExtent there = RotatedSize(w, h, 40);
-    const RotatedExtent back =
-        RotatedSize(static_cast<int>(std::min<long long>(there.width, INT32_MAX)),
-                    static_cast<int>(std::min<long long>(there.height, INT32_MAX)), -40);
-    const std::uint64_t turned = std::uint64_t(there.width) * std::uint64_t(there.height) * 3;
-    const std::uint64_t turnedBack = std::uint64_t(back.width) * std::uint64_t(back.height) * 3;
-    needs.bytes = 2 * picture + 2 * turned + turnedBack;
-    needs.widestRow = std::max(there.width, back.width);
-  } else {
-    // The source, the drawing and two working pictures of the source's size.
-    needs.bytes = 4 * picture;
-    needs.widestRow = w;
-  }
-  return needs;
+  const int pictures = entry ? entry->workingPictures : 4;
+  return RenderNeeds{.bytes = std::uint64_t(pictures) * picture, .widestRow = w};
 }
 
 std::uint64_t RenderMemoryLimit() {

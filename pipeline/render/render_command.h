@@ -24,12 +24,7 @@ void RenderStyle(int style, Workspace& ws, Host& host);
 // An empty message means the render ran.
 std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host);
 
-// What a render of `style` on a w x h source needs at its peak: the bytes of the source, the
-// drawing and the style's working pictures, and the widest of those pictures in pixels.
-struct RenderNeeds {
-  std::uint64_t bytes = 0;
-  long long widestRow = 0;
-};
+// What a render of `style` on a w x h source needs at its peak, as its registry entry says.
 RenderNeeds EstimateRenderNeeds(int style, int w, int h);
 
 // The memory a render may plan to use: three quarters of what the process may use (the

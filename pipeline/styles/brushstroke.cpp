@@ -39,7 +39,6 @@ void ProcessExpressivePainting(Workspace& ws, Host& host) {
   ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
   host.flags.busy = false;
-  host.flags.previewBusyStyle = 0;
 }
 
 // Both previews paint on two copies of the crop (the second one is the painting, so style 20
@@ -59,7 +58,6 @@ Raster PreviewExpressivePainting(const PreviewInput& in, Host& host) {
   Raster result;
   ApplySoftenAndTexture(painting, result, host);
   host.flags.busy = false;
-  host.flags.previewBusyStyle = 0;
   return result;
 }
 

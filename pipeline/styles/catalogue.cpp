@@ -75,13 +75,16 @@ constexpr ParamSpec WithMax(ParamSpec p) {
 const std::array<StyleEntry, kUsedStyles> kCatalogue{{
     {.style = 0,
      .row = 1,
+     .family = StyleFamily::Pencil,
      .recipeName = "ProcessPencilSketch",
      .recipe = ProcessPencilSketch,
      .preview = PreviewPencilSketch,
      .params = {P(kEdgeThreshold, 25), P(kEdgeIntensity, 100), Pct(kColorIntensity, 80),
-                P(kDarkenLighten, 160), P(kContrastLevel, 25)}},
+                P(kDarkenLighten, 160), P(kContrastLevel, 25)},
+     .needs = PencilSketchNeeds},
     {.style = 1,
      .row = 2,
+     .family = StyleFamily::Pencil,
      .recipeName = "ProcessSobelFilter",
      .recipe = ProcessSobelFilter,
      .preview = PreviewSobelFilter,
@@ -90,6 +93,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .drawsRandom = true},
     {.style = 2,
      .row = 3,
+     .family = StyleFamily::Pencil,
      .recipeName = "ProcessColourSobel",
      .recipe = ProcessColourSobel,
      .preview = PreviewColourSobel,
@@ -98,6 +102,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .drawsRandom = true},
     {.style = 3,
      .row = 8,
+     .family = StyleFamily::Pen,
      .recipeName = "ProcessPenandInkSketch",
      .recipe = ProcessPenandInkSketch,
      .preview = PreviewPenandInkSketch,
@@ -105,6 +110,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 P(kDarkenLighten, 110), Hidden(P(kNone, 0))}},
     {.style = 4,
      .row = 11,
+     .family = StyleFamily::Painting,
      .recipeName = "ProcessPainting",
      .recipe = ProcessPainting,
      .preview = PreviewPainting,
@@ -112,6 +118,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 P(kDarkenLighten, 150), Hidden(P(kNone, 0))}},
     {.style = 5,
      .row = 12,
+     .family = StyleFamily::Painting,
      .recipeName = "ProcessPainting2",
      .recipe = ProcessPainting2,
      .preview = PreviewPainting2,
@@ -119,6 +126,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 P(kDarkenLighten, 140), Hidden(P(kNone, 0))}},
     {.style = 6,
      .row = 13,
+     .family = StyleFamily::Painting,
      .recipeName = "ProcessPainting3",
      .recipe = ProcessPainting3,
      .preview = PreviewPainting3,
@@ -126,6 +134,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 P(kDarkenLighten, 140), Hidden(P(kNone, 0))}},
     {.style = 7,
      .row = 14,
+     .family = StyleFamily::Painting,
      .recipeName = "ProcessPainting4",
      .recipe = ProcessPainting4,
      .preview = PreviewPainting4,
@@ -133,6 +142,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 P(kDarkenLighten, 140), Hidden(P(kNone, 0))}},
     {.style = 8,
      .row = 15,
+     .family = StyleFamily::Painting,
      .recipeName = "ProcessRegionGrowing",
      .recipe = ProcessRegionGrowingWatercolor,
      .preview = PreviewRegionGrowingWatercolor,
@@ -141,6 +151,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .drawsRandom = true},
     {.style = 9,
      .row = 16,
+     .family = StyleFamily::Painting,
      .recipeName = "ProcessRegionGrowing",
      .recipe = ProcessRegionGrowingImpasto,
      .preview = PreviewRegionGrowingImpasto,
@@ -149,6 +160,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .drawsRandom = true},
     {.style = 10,
      .row = 20,
+     .family = StyleFamily::Geometric,
      .recipeName = "ProcessColouredSquares",
      .recipe = ProcessColouredSquares,
      .preview = PreviewColouredSquares,
@@ -157,6 +169,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .drawsRandom = true},
     {.style = 11,
      .row = 21,
+     .family = StyleFamily::Geometric,
      .recipeName = "ProcessColouredCircles",
      .recipe = ProcessColouredCircles,
      .preview = PreviewColouredCircles,
@@ -165,6 +178,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .drawsRandom = true},
     {.style = 12,
      .row = 27,
+     .family = StyleFamily::Photo,
      .recipeName = "ProcessVivify",
      .recipe = ProcessVivify,
      .preview = PreviewVivify,
@@ -172,6 +186,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 P(kDarkenLighten, 140), P(kContrastLevel, 30)}},
     {.style = 13,
      .row = 29,
+     .family = StyleFamily::Photo,
      .recipeName = "ProcessAlphaBlend",
      .recipe = ProcessAlphaBlend,
      .preview = PreviewAlphaBlend,
@@ -179,6 +194,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 Hidden(P(kEightSpaces, 0)), Hidden(P(kEightSpaces, 0))}},
     {.style = 14,
      .row = 31,
+     .family = StyleFamily::Photo,
      .recipeName = "ProcessNoFilter",
      .recipe = ProcessNoFilter,
      .preview = PreviewNoFilter,
@@ -186,6 +202,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 Hidden(P(kNone, 160)), Hidden(P(kNone, 70))}},
     {.style = 15,
      .row = 17,
+     .family = StyleFamily::Brushstroke,
      .recipeName = "ProcessRandomStrokes",
      .recipe = ProcessRandomStrokes,
      .preview = PreviewRandomStrokes,
@@ -194,6 +211,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .customBrush = true},
     {.style = 16,
      .row = 4,
+     .family = StyleFamily::Pencil,
      .recipeName = "ProcessPencilStrokes",
      .recipe = ProcessPencilStrokes,
      .preview = PreviewPencilStrokes,
@@ -202,6 +220,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .drawsRandom = true},
     {.style = 17,
      .row = 22,
+     .family = StyleFamily::Cartoon,
      .recipeName = "ProcessCartoonify",
      .recipe = ProcessCartoonify,
      .preview = PreviewCartoonify,
@@ -210,6 +229,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .drawsRandom = true},
     {.style = 18,
      .row = 23,
+     .family = StyleFamily::Cartoon,
      .recipeName = "ProcessColourInk",
      .recipe = ProcessColourInk,
      .preview = PreviewColourInk,
@@ -217,6 +237,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 P(kDarkenLighten, 127), Hidden(P(kNone, 0))}},
     {.style = 19,
      .row = 28,
+     .family = StyleFamily::Photo,
      .recipeName = "ProcessSepia",
      .recipe = ProcessSepia,
      .preview = PreviewSepia,
@@ -224,14 +245,20 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 P(kSepiaColoring, 220), P(kDarkenLighten, 140)}},
     {.style = 20,
      .row = 18,
+     .family = StyleFamily::Brushstroke,
      .recipeName = "ProcessExpressivePainting",
      .recipe = ProcessExpressivePainting,
      .preview = PreviewExpressivePainting,
      .params = {P(kMaxBrush, 50), P(kStrokeCount, 25), Pct(kStrokePrecision, 70),
                 P(kContrastLevel, 85), P(kDetails, 215)},
-     .customBrush = true},
+     .customBrush = true,
+     .slowPreview = true,
+     // The source, the drawing, the sharpened working copy and the stroke matcher's grid of
+     // eight bytes a pixel: about three pictures' worth more than most styles.
+     .workingPictures = 7},
     {.style = 21,
      .row = 9,
+     .family = StyleFamily::Pen,
      .recipeName = "ProcessPenandInkSketch2",
      .recipe = ProcessPenandInkSketch2,
      .preview = PreviewPenandInkSketch2,
@@ -239,13 +266,16 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 Hidden(P(kNone, 0)), Hidden(P(kNone, 0))}},
     {.style = 22,
      .row = 24,
+     .family = StyleFamily::Geometric,
      .recipeName = "ProcessRandomPolygons",
      .recipe = ProcessRandomPolygons,
      .preview = PreviewRandomPolygons,
      .params = {P(kAbstraction, 100), WithMax(P(kIterations, 80)), Pct(kContrastLevel, 30),
-                P(kMinRadius, 25), P(kMaxRadius, 130)}},
+                P(kMinRadius, 25), P(kMaxRadius, 130)},
+     .slowPreview = true},
     {.style = 23,
      .row = 5,
+     .family = StyleFamily::Pencil,
      .recipeName = "ProcessNewPencilSketch",
      .recipe = ProcessNewPencilSketch,
      .preview = PreviewNewPencilSketch,
@@ -253,6 +283,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
                 P(kDarkenLighten, 155), P(kColorIntensity, 0)}},
     {.style = 24,
      .row = 6,
+     .family = StyleFamily::Pencil,
      .recipeName = "ProcessPencilSketch5",
      .recipe = ProcessPencilSketch5,
      .preview = PreviewPencilSketch5,
@@ -261,11 +292,13 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .drawsRandom = true},
     {.style = 25,
      .row = 25,
+     .family = StyleFamily::Geometric,
      .recipeName = "ProcessShadedTriangles",
      .recipe = ProcessShadedTriangles,
      .preview = PreviewShadedTriangles,
      .params = {P(kAbstraction, 150), WithMax(P(kIterations, 128)), Pct(kContrastLevel, 10),
-                P(kMinRadius, 25), P(kMaxRadius, 170)}},
+                P(kMinRadius, 25), P(kMaxRadius, 170)},
+     .slowPreview = true},
 }};
 
 const std::array<ListRowEntry, kListRows> kRows{{
@@ -312,6 +345,18 @@ const std::array<StyleEntry, kUsedStyles>& StyleCatalogue() {
 const StyleEntry* FindStyle(int style) {
   if (style < 0 || style >= kUsedStyles) return nullptr;
   return &kCatalogue[static_cast<std::size_t>(style)];
+}
+
+std::vector<int> StylesOfFamily(StyleFamily family) {
+  std::vector<int> styles;
+  for (const StyleEntry& s : kCatalogue)
+    if (s.family == family) styles.push_back(s.style);
+  return styles;
+}
+
+bool HasSlowPreview(int style) {
+  const StyleEntry* entry = FindStyle(style);
+  return entry && entry->slowPreview;
 }
 
 const std::array<ListRowEntry, kListRows>& StyleListRows() {

@@ -7,8 +7,10 @@
 // and pipeline/styles) and its entry in catalogue.cpp.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/core/host.h"
 #include "graphics/core/raster.h"
@@ -51,6 +53,18 @@ struct PreviewInput {
 // A style's preview: its computation on the crop; returns a 200 x 200 result.
 using PreviewRenderer = Raster (*)(const PreviewInput& input, Host& host);
 
+// What a render of a style on a w x h source needs at its peak: the bytes of the source, the
+// drawing and the style's working pictures, and the widest of those pictures in pixels.
+struct RenderNeeds {
+  std::uint64_t bytes = 0;
+  long long widestRow = 0;
+};
+// The needs of a style whose working pictures are not of the source's size.
+using NeedsEstimate = RenderNeeds (*)(int w, int h);
+
+// The family of a style: the folder of graphics/styles its algorithm lives in.
+enum class StyleFamily { Pencil, Pen, Painting, Brushstroke, Geometric, Cartoon, Photo };
+
 // One slider of a style.
 struct ParamSpec {
   CaptionText caption;
@@ -65,7 +79,8 @@ struct ParamSpec {
 
 struct StyleEntry {
   int style;
-  int row;                      // list row that chooses it (style 14: row 31)
+  int row;  // list row that chooses it (style 14: row 31)
+  StyleFamily family;
   std::string_view recipeName;  // name of its render recipe
   Recipe recipe;                // nullptr while the style has no algorithm
   PreviewRenderer preview;      // nullptr: the preview shows the crop unchanged
@@ -74,6 +89,15 @@ struct StyleEntry {
   // The result depends on the random generator's state at the start (the style draws from it
   // without reseeding first), so repeatable runs set the seed.
   bool drawsRandom = false;
+  // The preview runs long and pumps messages: while it runs (and while the style renders),
+  // host.flags.previewBusyStyle holds the style's number, which holds back other previews and
+  // renders, and closing the parameters window stops it.
+  bool slowPreview = false;
+  // The memory a render holds at its peak: `workingPictures` pictures of the source's size
+  // (the source, the drawing and the recipe's working pictures), or what `needs` computes for
+  // a style whose pictures have other sizes.
+  int workingPictures = 4;
+  NeedsEstimate needs = nullptr;
 
   const ParamSpec& Param(int n) const { return params.at(static_cast<std::size_t>(n - 1)); }
   bool Built() const { return recipe != nullptr; }
@@ -85,10 +109,31 @@ struct StyleEntry {
   }
 };
 
+// Holds host.flags.previewBusyStyle at a slow style's number while it lives (a render or a
+// preview of the style), and clears it at the end, also when an error ends the run.
+class SlowStyleMark {
+ public:
+  SlowStyleMark(const StyleEntry& entry, Host& host) : host_(entry.slowPreview ? &host : nullptr) {
+    if (host_) host_->flags.previewBusyStyle = entry.style;
+  }
+  ~SlowStyleMark() {
+    if (host_) host_->flags.previewBusyStyle = 0;
+  }
+  SlowStyleMark(const SlowStyleMark&) = delete;
+  SlowStyleMark& operator=(const SlowStyleMark&) = delete;
+
+ private:
+  Host* host_;
+};
+
 // The 26 styles, indexed by style number.
 const std::array<StyleEntry, kUsedStyles>& StyleCatalogue();
 // The entry of a style number, or nullptr outside 0..25.
 const StyleEntry* FindStyle(int style);
+// The style numbers of a family, in increasing order.
+std::vector<int> StylesOfFamily(StyleFamily family);
+// Whether the preview of `style` is a slow one (see StyleEntry::slowPreview).
+bool HasSlowPreview(int style);
 
 // A row of the style list. Composed rows take their UI text line, drop its last character when
 // `dropLast` is set, and append `suffix`.

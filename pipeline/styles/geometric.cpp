@@ -37,7 +37,6 @@ void RunEmergence(EmergenceStyle style, Workspace& ws, Host& host) {
   ApplySoftenAndTexture(b, ws.drawing, host);
   Finalize(ws, host);
   host.flags.busy = false;
-  host.flags.previewBusyStyle = 0;  // the algorithm marks itself slow for the preview
 }
 
 Raster PreviewShapes(ShapeStyle style, const PreviewInput& in, Host& host) {
@@ -55,7 +54,6 @@ Raster PreviewEmergence(EmergenceStyle style, const PreviewInput& in, Host& host
   Raster result;
   ApplySoftenAndTexture(second, result, host);
   host.flags.busy = false;
-  host.flags.previewBusyStyle = 0;
   return result;
 }
 

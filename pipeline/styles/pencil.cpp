@@ -1,6 +1,10 @@
 // Recipes and previews of the pencil styles (0, 1, 2, 16, 23, 24).
 #include "pipeline/styles/pencil.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "graphics/filters/rotate_angle.h"
 #include "graphics/filters/tone.h"
 #include "graphics/styles/pencil/oil_pastel.h"
 #include "graphics/styles/pencil/pencil_sketch1.h"
@@ -9,6 +13,21 @@
 #include "pipeline/styles/recipe_contract.h"
 
 namespace qy {
+
+// Pencil sketch 1 turns the picture by 40 degrees, sketches that into a second picture of the
+// turned size and turns the result back, which is larger again; a long thin picture makes both
+// far larger than itself.
+RenderNeeds PencilSketchNeeds(int w, int h) {
+  const std::uint64_t picture = std::uint64_t(w) * std::uint64_t(h) * 3;
+  const RotatedExtent there = RotatedSize(w, h, 40);
+  const RotatedExtent back =
+      RotatedSize(static_cast<int>(std::min<long long>(there.width, INT32_MAX)),
+                  static_cast<int>(std::min<long long>(there.height, INT32_MAX)), -40);
+  const std::uint64_t turned = std::uint64_t(there.width) * std::uint64_t(there.height) * 3;
+  const std::uint64_t turnedBack = std::uint64_t(back.width) * std::uint64_t(back.height) * 3;
+  return RenderNeeds{.bytes = 2 * picture + 2 * turned + turnedBack,
+                     .widestRow = std::max(there.width, back.width)};
+}
 
 void ProcessPencilSketch(Workspace& ws, Host& host) {
   RunRecipe<PencilSketch1Drawing>(ws, host);

@@ -8,6 +8,7 @@
 namespace qy {
 
 void ProcessPencilSketch(Workspace& ws, Host& host);     // style 0
+RenderNeeds PencilSketchNeeds(int w, int h);             // style 0's working pictures
 void ProcessSobelFilter(Workspace& ws, Host& host);      // style 1
 void ProcessColourSobel(Workspace& ws, Host& host);      // style 2
 void ProcessPencilStrokes(Workspace& ws, Host& host);    // style 16

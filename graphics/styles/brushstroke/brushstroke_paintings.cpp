@@ -837,7 +837,6 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
 }
 
 void ExpressivePainting(Raster& source, Raster& dest, Host& host) {
-  host.flags.previewBusyStyle = 20;
   if (!host.InPreview()) host.flags.busy = true;
   UnsharpMask(source, host.Param(4) / 5, host);
   dest.brushColor = kWhite;

@@ -158,7 +158,6 @@ EmergenceEnd Emerge(Raster& src, Raster& dst, Host& host) {
   if (host.Param(5) < host.Param(4)) host.MoveSlider(5, host.Param(4));
   dst.SetSize(w, h);
   dst.Fill(kBlack);
-  host.flags.previewBusyStyle = 22;
   if (Raster* picture = host.PreviewPicture()) {
     MoveTo(*picture, 0, kPreviewSize);
     picture->penColor = kPreviewLineColour;

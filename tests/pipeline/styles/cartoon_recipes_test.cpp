@@ -25,7 +25,7 @@ class ShowingHost : public PlainHost {
 };
 
 TEST(CartoonRecipes, RecipesPutTheStyleIntoTheDrawing) {
-  for (int style : {17, 18}) {
+  for (int style : StylesOfFamily(StyleFamily::Cartoon)) {
     ShowingHost host(test::DefaultsOf(style));
     Workspace ws;
     ws.source = test::PhotoFixture(71, 64);
@@ -52,7 +52,7 @@ TEST(CartoonRecipes, RecipesPutTheStyleIntoTheDrawing) {
 
 TEST(CartoonPreviews, TheCropGetsTheStyleWithSoftenAndTextureAndBusyEndsClear) {
   const Raster source = test::PhotoFixture(260, 230);
-  for (int style : {17, 18}) {
+  for (int style : StylesOfFamily(StyleFamily::Cartoon)) {
     ASSERT_NE(FindStyle(style)->preview, nullptr) << "style " << style;
     PlainHost host = HostWithDefaults(style);
     host.flags.parametersShown = true;

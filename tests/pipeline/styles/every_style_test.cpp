@@ -10,6 +10,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
@@ -119,6 +120,37 @@ TEST_P(EveryStyle, DrawsRandomHoldsExactlyWhenTwoSeedsGiveDifferentDrawings) {
   EXPECT_EQ(differ, GetParam().drawsRandom)
       << (differ ? "the drawing depends on the seed but the registry does not say so"
                  : "the registry says the drawing depends on the seed but it does not");
+}
+
+// Records the slow-preview mark at every message pump.
+class MarkRecordingHost : public PlainHost {
+ public:
+  using PlainHost::PlainHost;
+  void ProcessMessages() override { marks.push_back(flags.previewBusyStyle); }
+  std::vector<int> marks;
+};
+
+// While a slow style renders or previews, every pump sees its number as the mark (which holds
+// back other renders and previews); any other style leaves the mark clear; both end clear.
+TEST_P(EveryStyle, MarksItselfSlowWhileItRunsExactlyWhenTheRegistrySaysSo) {
+  const StyleEntry& style = GetParam();
+  const int expected = style.slowPreview ? style.style : 0;
+  MarkRecordingHost render(style.Defaults());
+  render.params[1] = style.Param(2).min;  // the shortest emergence run
+  Render(test::PhotoFixture(30, 20), render, 3);
+  MarkRecordingHost preview(render.params);
+  preview.flags.parametersShown = true;
+  PreviewInput input;
+  input.crop = PreviewCrop(test::PhotoFixture(220, 210), Point{5, 5});
+  input.drawingCrop = input.crop;
+  RenderPreview(style.style, input, preview);
+  for (const MarkRecordingHost* host : {&render, &preview}) {
+    for (int mark : host->marks) ASSERT_EQ(mark, expected);
+    EXPECT_EQ(host->flags.previewBusyStyle, 0);
+  }
+  if (style.slowPreview) {
+    EXPECT_FALSE(preview.marks.empty()) << "a slow preview that never pumps";
+  }
 }
 
 // The preview is the framed 200 x 200 square of the crop: the two black outlines, the style's

@@ -16,7 +16,7 @@
 namespace qy {
 namespace {
 
-constexpr int kGeometricStyles[] = {10, 11, 22, 25};
+const std::vector<int> kGeometricStyles = StylesOfFamily(StyleFamily::Geometric);
 
 using test::HostWithDefaults;
 

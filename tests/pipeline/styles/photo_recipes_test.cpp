@@ -16,7 +16,7 @@
 namespace qy {
 namespace {
 
-constexpr int kPhotoStyles[] = {12, 13, 14, 19};
+const std::vector<int> kPhotoStyles = StylesOfFamily(StyleFamily::Photo);
 
 using test::HostWithDefaults;
 

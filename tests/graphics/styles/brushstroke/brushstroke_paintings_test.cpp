@@ -577,7 +577,7 @@ TEST(ExpressivePainting, GoldensWithAndWithoutTheSecondPass) {
   Raster src = PhotoFixture(64, 48), dst = PhotoFixture(64, 48);
   ExpressivePainting(src, dst, host);
   EXPECT_EQ(Checksum(dst), 11595242186322284142u);
-  EXPECT_EQ(host.flags.previewBusyStyle, 20);  // the caller resets it
+  EXPECT_EQ(host.flags.previewBusyStyle, 0);  // the render or preview around it marks it slow
   EXPECT_TRUE(host.flags.busy);
 
   PlainHost other({120, 200, 30, 0, 0});

@@ -257,7 +257,7 @@ TEST(Emergence, GoldenWithDefaultsAndOtherSliders) {
     EmergenceEnd end;
     const Raster dst = RunStyle(c.style, source, host, &end);
     EXPECT_EQ(Checksum(dst), c.checksum) << c.params[0];
-    EXPECT_EQ(host.flags.previewBusyStyle, 22);
+    EXPECT_EQ(host.flags.previewBusyStyle, 0);  // the render or preview around it marks it slow
     RandSeed = 1;
     PlainHost again(c.params);
     again.maxShown[1] = c.max;
