@@ -73,10 +73,15 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) throw ImageFileError("cannot be read (" + ErrnoText(errno) + ")");
   if (S_ISDIR(st.st_mode)) throw ImageFileError("is a folder, not a picture file");
-  const auto tooLarge = [](std::uint64_t size) {
-    return ImageFileError("the file is too large (" + std::to_string(size) +
-                          " bytes; a picture file has at most " +
-                          std::to_string(kMaxImageFileBytes) + ")");
+  // A pipe or device (/dev/stdin, say) has no size to check first: it is read up to a smaller
+  // limit, so that an endless stream costs a quarter gigabyte, not two.
+  const bool stream = !S_ISREG(st.st_mode);
+  const std::uint64_t limit = stream ? kMaxStreamBytes : kMaxImageFileBytes;
+  const auto tooLarge = [stream, limit](std::uint64_t size) {
+    return ImageFileError(
+        std::string(stream ? "the stream is too long (" : "the file is too large (") +
+        std::to_string(size) + " bytes; a picture " + (stream ? "read from a stream" : "file") +
+        " has at most " + std::to_string(limit) + ")");
   };
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[1 << 16];
@@ -102,7 +107,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   for (;;) {
     const std::size_t n = readSome(sizeof chunk);
     if (n == 0) break;
-    if (bytes.size() + n > kMaxImageFileBytes) throw tooLarge(bytes.size() + n);
+    if (bytes.size() + n > limit) throw tooLarge(bytes.size() + n);
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   return bytes;

@@ -31,6 +31,8 @@ constexpr long long kMaxImagePixels = 500'000'000LL;
 // The largest picture file read: a 32-bit bitmap of the largest picture, with room for its
 // headers. Anything larger is refused before it is read.
 constexpr std::uint64_t kMaxImageFileBytes = kMaxImagePixels * 4 + (1 << 20);
+// The most bytes read from a pipe or device, which has no size to check before reading.
+constexpr std::uint64_t kMaxStreamBytes = std::uint64_t{256} << 20;
 
 // How many first bytes DetectImageKind needs at most.
 constexpr std::size_t kSignatureBytes = 12;

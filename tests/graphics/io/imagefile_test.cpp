@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qy {
@@ -1202,6 +1204,34 @@ TEST_F(ImageFileTest, SignatureFirstAndASizeLimit) {
   } catch (const ImageFileError& e) {
     EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
   }
+}
+
+// A pipe has no size to check first: an endless stream that starts like a bitmap is read up to
+// the stream limit and refused there, not to the two gigabytes of a file.
+TEST_F(ImageFileTest, AnEndlessStreamIsRefusedAtTheStreamLimit) {
+  const std::string fifo = Path("endless");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The writer learns that the reader gave up from a failed write, not from a signal.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&] {
+    std::FILE* out = std::fopen(fifo.c_str(), "wb");
+    if (!out) return;
+    std::vector<char> chunk(1 << 20, 0);
+    chunk[0] = 'B', chunk[1] = 'M';
+    for (std::uint64_t sent = 0; sent <= kMaxStreamBytes + (1 << 20); sent += chunk.size()) {
+      if (std::fwrite(chunk.data(), 1, chunk.size(), out) != chunk.size()) break;  // reader gone
+      chunk[0] = chunk[1] = 0;
+    }
+    std::fclose(out);
+  });
+  try {
+    ReadImageFile(fifo);
+    ADD_FAILURE();
+  } catch (const ImageFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("stream is too long"), std::string::npos) << e.what();
+  }
+  writer.join();
+  std::signal(SIGPIPE, previous);
 }
 
 }  // namespace
