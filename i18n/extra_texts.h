@@ -22,7 +22,7 @@ enum class ExtraText {
                   // %1 pictures, %2 the Draw! button's caption
   ScriptFiles,    // the script window's file dialogs: the name of the .qls file type
   ResizeImage,    // the title of the script window's size questions
-  OpenFailed,       // the messages of the file commands; the reason follows
+  OpenFailed,     // the messages of the file commands; the reason follows
   SaveFailed,
   DownloadFailed,
   WallpaperFailed,
