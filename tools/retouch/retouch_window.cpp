@@ -231,15 +231,16 @@ void RetouchWindow::DragCrop(QPoint pointer) {
 
 bool RetouchWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == image_) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the mouse events are QMouseEvents: the cast is read in their cases alone.
+    const auto mouse = [event] { return static_cast<QMouseEvent*>(event); };
     switch (event->type()) {
       case QEvent::MouseButtonPress:
         dragging_ = true;
-        lastPointer_ = mouse->position().toPoint();
+        lastPointer_ = mouse()->position().toPoint();
         timer_->stop();
         return true;
       case QEvent::MouseMove:
-        if (dragging_) DragCrop(mouse->position().toPoint());
+        if (dragging_) DragCrop(mouse()->position().toPoint());
         return true;
       case QEvent::MouseButtonRelease:
         if (dragging_) {

@@ -150,7 +150,8 @@ TextWindow::TextWindow(MainWindow& main)
     if (isVisible()) Redraw();
   });
   // The text can be dragged on the drawing while the window is open.
-  main_.Views().DrawingView()->installEventFilter(this);
+  drawingView_ = main_.Views().DrawingView();
+  drawingView_->installEventFilter(this);
 }
 
 void TextWindow::RetranslateUi() {
@@ -400,7 +401,9 @@ bool TextWindow::DragText(QEvent* event) {
 }
 
 bool TextWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == main_.Views().DrawingView() && DragText(event)) return true;
+  // Compared with the pointer kept at the start: the filter also sees the view's last events
+  // while the main window is being destroyed, when it can no longer be asked for its views.
+  if (watched == drawingView_ && DragText(event)) return true;
   // Entering a position box places the text freely.
   if ((watched == xBox_ || watched == yBox_) && event->type() == QEvent::FocusIn) {
     if (settings_.position != kUserDefined) {

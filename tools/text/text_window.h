@@ -55,6 +55,7 @@ class TextWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QObject* drawingView_ = nullptr;  // the drawing panel whose mouse drags the text
   void RetranslateUi();
   // The settings changed: the finishing settings and the settings file follow, and the live
   // text is drawn again.
