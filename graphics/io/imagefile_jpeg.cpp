@@ -48,11 +48,15 @@ struct ErrorManager {
 // gets over at that marker: such files open, as other decoders open them. The end of the file
 // where the EOI marker belongs (JWRN_JPEG_EOF) is not a cut either: cameras and downloads leave
 // it off after complete scan data. The arithmetic decoder pads silently at a marker, so for it
-// the end of the file stays a cut.
+// the end of the file stays a cut. Either decoder finding the EOI marker where a restart marker
+// belongs has lost the rest of the picture: a cut too.
+constexpr int kEndOfImage = 0xD9;
+
 void OnMessage(j_common_ptr cinfo, int level) {
-  constexpr int kEndOfImage = 0xD9;
-  if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER && cinfo->is_decompressor &&
-      reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == kEndOfImage)
+  const bool atEndOfImage = cinfo->is_decompressor &&
+                            reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == kEndOfImage;
+  if (level < 0 && atEndOfImage &&
+      (cinfo->err->msg_code == JWRN_HIT_MARKER || cinfo->err->msg_code == JWRN_MUST_RESYNC))
     Truncated(cinfo);
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && cinfo->is_decompressor &&
       reinterpret_cast<j_decompress_ptr>(cinfo)->arith_code)
@@ -163,22 +167,112 @@ bool Compress(EncodeState& s, const Raster& raster, int quality) {
   return true;
 }
 
+// The zero bytes that end the entropy-coded segments (the data between a scan header or restart
+// marker and the next marker). The arithmetic decoder reads zeros past the end of a segment
+// anyway, so its encoder leaves them off; bytes there are padding, not data.
+std::uint64_t ArithmeticPaddingBytes(std::span<const std::uint8_t> bytes) {
+  constexpr std::uint8_t kStartOfScan = 0xDA;
+  std::uint64_t padding = 0;
+  std::size_t i = 2;  // after the start-of-image marker
+  bool inScan = false;
+  std::uint64_t zeros = 0;  // trailing zeros of the current segment so far
+  while (i + 1 < bytes.size()) {
+    if (bytes[i] != 0xFF) {
+      zeros = inScan && bytes[i] == 0 ? zeros + 1 : 0;
+      ++i;
+      continue;
+    }
+    const std::uint8_t code = bytes[i + 1];
+    if (code == 0x00 || code == 0xFF) {  // a stuffed 0xFF data byte, or fill before a marker
+      zeros = 0;
+      i += code == 0x00 ? 2 : 1;
+      continue;
+    }
+    if (inScan) padding += zeros;
+    zeros = 0;
+    if (code >= 0xD0 && code <= 0xD7) {  // restart: a new segment of the same scan
+      i += 2;
+      continue;
+    }
+    inScan = false;
+    if (code == kEndOfImage || i + 3 >= bytes.size()) break;
+    const std::size_t length = std::size_t{bytes[i + 2]} << 8 | bytes[i + 3];
+    i += 2 + length;
+    inScan = code == kStartOfScan;
+  }
+  if (inScan) padding += zeros;
+  return padding;
+}
+
 // Huffman-coded scan data spends at least one bit on every 8 x 8 block of every component (the
 // first DC scan of a progressive file; a sequential scan spends two). A file too short for that
 // ends before its last row: refuse it before the picture is allocated. Arithmetic coding can
 // describe an empty block in a fraction of a bit; for it (rare outside test files) we require a
-// bit for every 8 blocks, which no photograph comes near, so that a few bytes cannot make the
-// decoder work through gigabytes.
-void CheckScanDataCanFill(const jpeg_decompress_struct& cinfo, std::size_t fileBytes) {
+// bit for every 8 blocks, which no photograph comes near, and do not count the zero bytes that
+// end its segments (see ArithmeticPaddingBytes), so that a few bytes cannot make the decoder work
+// through gigabytes.
+void CheckScanDataCanFill(const jpeg_decompress_struct& cinfo,
+                          std::span<const std::uint8_t> bytes) {
   std::uint64_t blocks = 0;
   for (int c = 0; c < cinfo.num_components; ++c)
     blocks +=
         std::uint64_t{cinfo.comp_info[c].width_in_blocks} * cinfo.comp_info[c].height_in_blocks;
   const std::uint64_t blocksPerBit = cinfo.arith_code ? 8 : 1;
-  if (std::uint64_t{fileBytes} * 8 * blocksPerBit < blocks)
-    throw ImageFileError("the JPEG data ends too early (" + std::to_string(fileBytes) +
+  const std::uint64_t dataBytes =
+      bytes.size() - (cinfo.arith_code ? ArithmeticPaddingBytes(bytes) : 0);
+  if (dataBytes * 8 * blocksPerBit < blocks)
+    throw ImageFileError("the JPEG data ends too early (" + std::to_string(dataBytes) +
                          " bytes cannot hold " + std::to_string(cinfo.image_width) + " x " +
                          std::to_string(cinfo.image_height) + " pixels)");
+}
+
+// What a first decode of arithmetic-coded data saw of its end.
+struct ArithmeticEnding {
+  bool cut = false;
+  const char* why = "";
+};
+
+// Decodes every row into one scratch row and watches where the data ends. The arithmetic
+// decoder reaching the EOI marker early is normal: the encoder leaves off the zero bytes that
+// end its data, and the decoder supplies them. What those zeros decode to is the tell: in a file
+// written that way they stand for blocks that repeat the last one (no change, no detail), so
+// every row from the next full block row after the marker on is one colour. A file cut and
+// given an EOI decodes its missing part from zeros as well, but the zeros then mean whatever the
+// statistics of its detailed part make of them. In a progressive file every coefficient must
+// have received its last bit by the end; a cut file's later scans are missing.
+bool FindArithmeticEnding(DecodeState& s, ArithmeticEnding& ending) {
+  if (setjmp(s.err.jump)) return false;
+  jpeg_start_decompress(&s.cinfo);
+  if (s.cinfo.progressive_mode) {
+    for (int c = 0; c < s.cinfo.num_components && !ending.cut; ++c)
+      for (int k = 0; k < DCTSIZE2; ++k)
+        if (s.cinfo.coef_bits[c][k] != 0) {
+          ending = {true, "its scans stop before every coefficient is complete"};
+          break;
+        }
+  }
+  const std::size_t rowBytes =
+      std::size_t{s.cinfo.output_width} * static_cast<std::size_t>(s.cinfo.output_components);
+  const int blockRowHeight = s.cinfo.max_v_samp_factor * DCTSIZE;
+  int firstPaddedRow = -1;  // rows from here on were decoded from supplied zeros only
+  std::vector<std::uint8_t> padColour;
+  while (s.cinfo.output_scanline < s.cinfo.output_height) {
+    const int y = static_cast<int>(s.cinfo.output_scanline);
+    JSAMPROW row = s.scratch;
+    jpeg_read_scanlines(&s.cinfo, &row, 1);
+    // Files of several scans were read whole before the first row: the row lies past the end.
+    if (firstPaddedRow < 0 && s.cinfo.unread_marker == kEndOfImage)
+      firstPaddedRow = (static_cast<int>(s.cinfo.input_iMCU_row) + 2) * blockRowHeight;
+    if (firstPaddedRow < 0 || y < firstPaddedRow || ending.cut) continue;
+    if (padColour.empty()) padColour.assign(s.scratch, s.scratch + s.cinfo.output_components);
+    for (std::size_t i = 0; i < rowBytes; ++i)
+      if (s.scratch[i] != padColour[i % padColour.size()]) {
+        ending = {true, "its last rows are decoded from padding"};
+        break;
+      }
+  }
+  jpeg_finish_decompress(&s.cinfo);
+  return true;
 }
 
 // Arithmetic-coded data has no exact lower bound: a whole first decode into one scratch row proves
@@ -195,7 +289,11 @@ void CheckArithmeticDataComplete(std::span<const std::uint8_t> bytes) {
     throw ImageFileError(std::string("damaged JPEG data: ") + s.err.message);
   std::vector<std::uint8_t> scratch(static_cast<std::size_t>(s.cinfo.image_width) * 4 + 64);
   s.scratch = scratch.data();
-  if (!ReadPixels(s)) throw ImageFileError(std::string("damaged JPEG data: ") + s.err.message);
+  ArithmeticEnding ending;
+  if (!FindArithmeticEnding(s, ending))
+    throw ImageFileError(std::string("damaged JPEG data: ") + s.err.message);
+  if (ending.cut)
+    throw ImageFileError(std::string("the JPEG data ends too early (") + ending.why + ")");
 }
 
 }  // namespace
@@ -216,7 +314,7 @@ Raster DecodeJpeg(std::span<const std::uint8_t> bytes) {
   if (!ReadHeader(s, bytes.data(), bytes.size()))
     throw ImageFileError(std::string("damaged JPEG data: ") + s.err.message);
   CheckImageSize(s.cinfo.image_width, s.cinfo.image_height);
-  CheckScanDataCanFill(s.cinfo, bytes.size());
+  CheckScanDataCanFill(s.cinfo, bytes);
   if (s.cinfo.arith_code) CheckArithmeticDataComplete(bytes);
   raster.SetSize(static_cast<int>(s.cinfo.image_width), static_cast<int>(s.cinfo.image_height));
   if (s.cinfo.out_color_space == JCS_CMYK) {

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/fixtures.h"
+
 namespace qy {
 namespace {
 
@@ -1001,6 +1003,60 @@ TEST(ImageFileJpeg, MissingEndMarkerOpensButCutScanDataIsRefused) {
     cutThenEoi.push_back(0xD9);
     EXPECT_NE(DecodeError(cutThenEoi).find("ends too early"), std::string::npos)
         << cut << ": " << DecodeError(cutThenEoi);
+  }
+}
+
+// Arithmetic-coded JPEG: the decoder supplies zeros at the end of the data, and the encoder
+// leaves off the zero bytes that end its data, so a complete file often reaches its EOI marker
+// early. A cut is told by what the supplied zeros decode to (and, progressive, by the scans that
+// never came); zero bytes in the file do not count as data.
+Bytes ArithmeticJpeg(const Raster& r, bool progressive, int restartRows = 0) {
+  return CompressJpeg(
+      r.Width(), r.Height(), 3, JCS_EXT_BGR, 90,
+      [&](jpeg_compress_struct& c) {
+        c.arith_code = TRUE;
+        c.restart_in_rows = restartRows;
+        if (progressive) jpeg_simple_progression(&c);
+      },
+      [&r](int y) { return r.ScanLine(y); });
+}
+
+TEST(ImageFileJpeg, ArithmeticCodedCutsAreRefusedAndFlatEndsOpen) {
+  Raster flatEnd = test::PhotoFixture(160, 120);  // its lower two thirds one colour
+  for (int y = 40; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) flatEnd.SetPixel(x, y, RGB(20, 30, 40));
+  for (const Raster& picture : {test::PhotoFixture(160, 120), flatEnd}) {
+    const Bytes sequential = ArithmeticJpeg(picture, false);
+    ASSERT_EQ(DecodeError(sequential), "");
+    ASSERT_EQ(DecodeError(ArithmeticJpeg(picture, true)), "");
+    ASSERT_EQ(DecodeError(ArithmeticJpeg(picture, false, 1)), "");
+  }
+  const Bytes kinds[] = {ArithmeticJpeg(test::PhotoFixture(160, 120), false),
+                         ArithmeticJpeg(test::PhotoFixture(160, 120), true),
+                         ArithmeticJpeg(test::PhotoFixture(160, 120), false, 1)};
+  for (const Bytes& whole : kinds) {
+    static constexpr std::uint8_t kSos[] = {0xFF, 0xDA};
+    const std::size_t sos =
+        std::search(whole.begin(), whole.end(), std::begin(kSos), std::end(kSos)) - whole.begin();
+    for (std::size_t cut : {sos + 20, (sos + whole.size()) / 2}) {
+      Bytes cutThenEoi(whole.begin(), whole.begin() + cut);
+      cutThenEoi.insert(cutThenEoi.end(), {0xFF, 0xD9});
+      EXPECT_NE(DecodeError(cutThenEoi).find("ends too early"), std::string::npos)
+          << &whole - kinds << " cut at " << cut << ": " << DecodeError(cutThenEoi);
+    }
+  }
+
+  // 48 x 32 pixels of data under a 22000 x 22000 frame header, padded with 180 KB of zeros.
+  for (const bool progressive : {false, true}) {
+    Bytes padded = ArithmeticJpeg(test::PhotoFixture(48, 32), progressive);
+    const auto sof = std::find_if(padded.begin(), padded.end() - 1, [&](const std::uint8_t& b) {
+      return b == 0xFF && ((&b)[1] == 0xC9 || (&b)[1] == 0xCA);
+    });
+    ASSERT_NE(sof, padded.end() - 1);
+    sof[5] = 22000 >> 8, sof[6] = 22000 & 0xFF, sof[7] = 22000 >> 8, sof[8] = 22000 & 0xFF;
+    padded.insert(padded.end() - 2, 180 * 1024, 0);
+    EXPECT_NE(DecodeError(padded).find("cannot hold"), std::string::npos)
+        << progressive << ": " << DecodeError(padded);
   }
 }
 
