@@ -99,13 +99,18 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-// Loads the source picture into the workspace as opening a file does.
-void OpenSource(Workspace& ws, Host& host, Raster picture) {
-  ws.drawing = picture;
+// Loads the source picture into the workspace as opening a file does, once a render of `style`
+// is known to be able to run on it (the host's options and the workspace's finishing set): the
+// drawing, a copy of the source, is made only then, so that a picture too large for the style
+// is never held twice. Returns the refusal, or an empty string.
+std::string OpenSourceToRender(int style, Workspace& ws, Host& host, Raster picture) {
   ws.source = std::move(picture);
+  if (std::string refusal = CheckRenderCanRun(style, ws, host); !refusal.empty()) return refusal;
+  ws.drawing = ws.source;
   UpdateNaturalSizes(ws, host);
   // The mean colour that UnsharpMask and others read follows the source.
   host.shared.sourceMean = SourceMeanColour(ws.source);
+  return {};
 }
 
 // Renders; an empty string when it ran, else the reason it could not.
@@ -269,7 +274,6 @@ int RunRender(const std::vector<std::string>& args) {
   // The picture is resized and retouched as the source before the style.
   if (const std::string bad = ApplySourceEdits(picture, o.sourceEdits, host); !bad.empty())
     return UsageError(bad);
-  OpenSource(ws, host, std::move(picture));
   RenderJob job;
   std::string why;
   if (!PrepareJob(o, job, why)) return Fail(why);
@@ -284,6 +288,9 @@ int RunRender(const std::vector<std::string>& args) {
     fonts.emplace();
     ws.finishing.textPainter = &fonts->Painter();
   }
+  if (const std::string refusal = OpenSourceToRender(o.style, ws, host, std::move(picture));
+      !refusal.empty())
+    return Fail(refusal);
   if (o.seed) RandSeed = *o.seed;
   if (const std::string why = Render(o.style, ws, host); !why.empty()) return Fail(why);
   try {
@@ -474,14 +481,12 @@ int RunSilent(const std::vector<std::string>& args) {
   if (const auto usage = CheckSilentArguments(args)) return UsageError(*usage);
   CommandLineHost host(false);
   Workspace ws;
-  if (!arg(2).empty()) {
-    try {
-      OpenSource(ws, host, ReadImageFile(arg(2)).raster);
-    } catch (const std::exception& e) {
-      return Fail(e.what());
-    }
-  } else {
-    OpenSource(ws, host, BuiltinPicture(builtin::kSampleSource));
+  Raster picture;
+  try {
+    picture =
+        arg(2).empty() ? BuiltinPicture(builtin::kSampleSource) : ReadImageFile(arg(2)).raster;
+  } catch (const std::exception& e) {
+    return Fail(e.what());
   }
   int style = 0;
   if (auto n = ParseWholeNumber(arg(4))) style = *n - 1;
@@ -497,6 +502,9 @@ int RunSilent(const std::vector<std::string>& args) {
   int texture = 0;
   if (auto n = ParseWholeNumber(arg(13))) texture = *n - 1;
   ChooseTexture(host, texture);
+  if (const std::string refusal = OpenSourceToRender(style, ws, host, std::move(picture));
+      !refusal.empty())
+    return Fail(refusal);
   if (const std::string why = Render(style, ws, host); !why.empty()) return Fail(why);
   std::string output = arg(3);
   if (!EndsWith(output, ".jpg")) output += ".jpg";

@@ -104,12 +104,17 @@ void PrepareJobHost(const RenderJob& job, PlainHost& host) {
   }
 }
 
-std::string OpenJobSource(const RenderJob& job, Raster source, Workspace& ws, PlainHost& host) {
+std::string OpenJobSource(const RenderJob& job, Raster source, Workspace& ws, PlainHost& host,
+                          std::optional<int> renderStyle) {
   // A resize or retouch asked for applies to the picture before the style, as in `render`.
   if (std::string bad = ApplySourceEdits(source, job.sourceEdits, host); !bad.empty()) return bad;
   ws.finishing = job.finishing;
-  ws.drawing = source;
   ws.source = std::move(source);
+  // Refused before the drawing's copy doubles a picture too large for the style.
+  if (renderStyle)
+    if (std::string refusal = CheckRenderCanRun(*renderStyle, ws, host); !refusal.empty())
+      return refusal;
+  ws.drawing = ws.source;
   UpdateNaturalSizes(ws, host);
   host.shared.sourceMean = SourceMeanColour(ws.source);
   // Each render starts the generator from the job's seed, on this thread's own state.
@@ -121,7 +126,8 @@ std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing) 
   PlainHost host;
   PrepareJobHost(job, host);
   Workspace ws;
-  if (std::string bad = OpenJobSource(job, std::move(source), ws, host); !bad.empty()) return bad;
+  if (std::string bad = OpenJobSource(job, std::move(source), ws, host, job.style); !bad.empty())
+    return bad;
   const std::string why = RenderStyleOrExplain(job.style, ws, host);
   if (why.empty()) drawing = std::move(ws.drawing);
   return why;

@@ -64,8 +64,11 @@ struct RenderJob {
 std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing);
 // The parts of RenderWithJob: the host's sliders, options and texture; the source opened in
 // the workspace with the job's edits, finishing settings and seed ("" or why it was refused).
+// With `renderStyle`, a render of that style that could not run on the edited picture is
+// refused before the drawing is made from it.
 void PrepareJobHost(const RenderJob& job, PlainHost& host);
-std::string OpenJobSource(const RenderJob& job, Raster source, Workspace& ws, PlainHost& host);
+std::string OpenJobSource(const RenderJob& job, Raster source, Workspace& ws, PlainHost& host,
+                          std::optional<int> renderStyle);
 
 enum class BatchResult { Written, KeptExisting, Failed };
 struct BatchFileOutcome {

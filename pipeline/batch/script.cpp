@@ -343,7 +343,8 @@ std::string RunScriptWithJob(const std::vector<ScriptStep>& steps, const RenderJ
   PlainHost host;
   PrepareJobHost(job, host);
   Workspace ws;
-  if (std::string bad = OpenJobSource(job, std::move(source), ws, host); !bad.empty()) return bad;
+  if (std::string bad = OpenJobSource(job, std::move(source), ws, host, std::nullopt); !bad.empty())
+    return bad;
   ScriptOnWorkspace run(ws, host);
   RunScript(steps, run);
   if (!run.Failure().empty()) return run.Failure();

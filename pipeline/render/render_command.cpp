@@ -86,15 +86,19 @@ std::string CheckFinishedDrawingFits(const Workspace& ws, const Host& host) {
          "); choose a smaller margin or panel distance.";
 }
 
+std::string CheckRenderCanRun(int style, const Workspace& ws, const Host& host) {
+  const StyleEntry* entry = FindStyle(style);
+  if (!entry || !entry->recipe) return {};
+  std::string refusal = CheckRenderFits(style, ws.source.Width(), ws.source.Height());
+  if (refusal.empty()) refusal = CheckFinishedDrawingFits(ws, host);
+  return refusal;
+}
+
 std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
-  if (const StyleEntry* entry = FindStyle(style); entry && entry->recipe) {
-    // Refused before the style runs, not after minutes of work.
-    std::string refusal = CheckRenderFits(style, ws.source.Width(), ws.source.Height());
-    if (refusal.empty()) refusal = CheckFinishedDrawingFits(ws, host);
-    if (!refusal.empty()) {
-      host.flags.busy = false;
-      return refusal;
-    }
+  // Refused before the style runs, not after minutes of work.
+  if (std::string refusal = CheckRenderCanRun(style, ws, host); !refusal.empty()) {
+    host.flags.busy = false;
+    return refusal;
   }
   const int sizes[4] = {host.shared.sourceWidth, host.shared.sourceHeight, host.shared.drawingWidth,
                         host.shared.drawingHeight};

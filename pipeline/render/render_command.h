@@ -42,6 +42,10 @@ std::string CheckRenderFits(int style, int w, int h);
 // triptych's panels) fits the model's row width; otherwise the message that refuses it.
 std::string CheckFinishedDrawingFits(const Workspace& ws, const Host& host);
 
+// Both checks above for a render of `style` on the workspace's source, as every render makes
+// them before it starts: empty when it can run. Styles without a recipe always can.
+std::string CheckRenderCanRun(int style, const Workspace& ws, const Host& host);
+
 // Sets the natural sizes from the pictures (after opening or replacing them).
 void UpdateNaturalSizes(const Workspace& ws, Host& host);
 

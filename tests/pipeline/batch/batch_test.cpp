@@ -8,6 +8,7 @@
 
 #include "graphics/io/imagefile.h"
 #include "pipeline/batch/batch.h"
+#include "pipeline/render/render_command.h"
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
 
@@ -123,6 +124,28 @@ TEST_F(BatchConversion, AStyleDrawingFromTheGeneratorRepeatsFromTheJobsSeed) {
   job_.seed = 8;
   ASSERT_EQ(RenderWithJob(job_, test::PhotoFixture(50, 40), second), "");
   EXPECT_NE(first, second);
+}
+
+// A render that cannot run is refused when the picture is opened, before the drawing is made
+// from it: a picture too large for the style is never held twice.
+TEST_F(BatchConversion, APictureTooLargeForTheStyleIsRefusedBeforeItsDrawingIsMade) {
+  for (const std::uint64_t limit : {std::uint64_t{1000}, std::uint64_t{0}}) {
+    SetRenderMemoryLimit(limit);
+    PlainHost host;
+    PrepareJobHost(job_, host);
+    Workspace ws;
+    const std::string refusal =
+        OpenJobSource(job_, test::PhotoFixture(40, 30), ws, host, job_.style);
+    SetRenderMemoryLimit(0);
+    EXPECT_EQ(ws.source, test::PhotoFixture(40, 30));
+    if (limit != 0) {
+      EXPECT_NE(refusal.find("Not enough memory"), std::string::npos) << refusal;
+      EXPECT_TRUE(ws.drawing.Empty());
+    } else {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(ws.drawing, ws.source);
+    }
+  }
 }
 
 }  // namespace
