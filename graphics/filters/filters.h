@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/core/host.h"
+#include "graphics/core/parallel.h"
 #include "graphics/core/raster.h"
 
 namespace qy {
@@ -29,23 +30,30 @@ Raster PadImage(const Raster& src, int k);
 
 // Row py of PadImage (src, k), built without the whole padded raster: white, then src's row
 // drawn at the four offsets (0, 0), (k, 0), (0, k), (k, k) in that order, later draws covering
-// earlier ones. `row` holds (src.Width() + 2k) * 3 bytes.
-void PaddedRow(const Raster& src, int k, int py, std::uint8_t* row);
+// earlier ones. `row` holds (src.Width() + 2k) * 3 bytes. With `before`, src's rows are read as
+// they were for the block [y0, y1) of a filter that writes src in place.
+void PaddedRow(const Raster& src, int k, int py, std::uint8_t* row,
+               const RowsBefore* before = nullptr, int y0 = 0, int y1 = 0);
 
 // A ring of consecutive rows of PadImage (src, k) for filters that slide a large window down
 // the picture: Row(py) is valid for the last `count` rows loaded. Rows are built from src when
-// loaded, so a filter that writes src in place loads each row before overwriting its sources.
+// loaded, so a filter that writes src in place loads each row before overwriting its sources
+// (and, run in blocks, reads the rows beyond its block through `before`).
 class PaddedRows {
  public:
-  PaddedRows(const Raster& src, int k, int count)
+  PaddedRows(const Raster& src, int k, int count, const RowsBefore* before = nullptr, int y0 = 0,
+             int y1 = 0)
       : src_(src),
         k_(k),
         count_(count),
         stride_(static_cast<std::size_t>(src.Width() + 2 * k) * 3),
-        data_(stride_ * count) {}
+        data_(stride_ * count),
+        before_(before),
+        y0_(y0),
+        y1_(y1) {}
 
   // Makes row py available (rows are loaded in increasing order).
-  void Load(int py) { PaddedRow(src_, k_, py, data_.data() + Slot(py)); }
+  void Load(int py) { PaddedRow(src_, k_, py, data_.data() + Slot(py), before_, y0_, y1_); }
   const std::uint8_t* Row(int py) const { return data_.data() + Slot(py); }
 
  private:
@@ -55,6 +63,8 @@ class PaddedRows {
   int k_, count_;
   std::size_t stride_;
   std::vector<std::uint8_t> data_;
+  const RowsBefore* before_;
+  int y0_, y1_;
 };
 
 // Copies cell (column, row) of a grid picture of cellWidth x cellHeight cells onto dst at (0, 0).

@@ -1,8 +1,23 @@
 #include "support/fixtures.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include "graphics/core/parallel.h"
 
 namespace qy::test {
+
+namespace {
+
+// QUILLORY_TEST_ROW_BLOCK=N cuts every picture into blocks of N rows (tests/CMakeLists.txt runs
+// the algorithm tests so), before any test runs.
+const bool rowBlocksSet = [] {
+  if (const char* rows = std::getenv("QUILLORY_TEST_ROW_BLOCK"))
+    SetRowBlockOverride(std::atoi(rows));
+  return true;
+}();
+
+}  // namespace
 
 Raster PhotoFixture(int width, int height) {
   Raster r(width, height);

@@ -1,0 +1,108 @@
+// The row-block helper: every row visited exactly once, in blocks whose boundaries do not depend
+// on the number of threads; exceptions reach the caller; nested calls run.
+#include "graphics/core/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace qy {
+namespace {
+
+using Blocks = std::set<std::pair<int, int>>;
+
+Blocks BlocksOf(int rows, int blockRows) {
+  std::mutex mutex;
+  Blocks blocks;
+  std::vector<std::atomic<int>> visits(static_cast<std::size_t>(std::max(rows, 0)));
+  ForEachRowBlock(
+      rows,
+      [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) visits[static_cast<std::size_t>(y)]++;
+        const std::lock_guard lock(mutex);
+        blocks.insert({y0, y1});
+      },
+      blockRows);
+  for (int y = 0; y < rows; ++y) EXPECT_EQ(visits[static_cast<std::size_t>(y)], 1) << "row " << y;
+  return blocks;
+}
+
+TEST(ForEachRowBlock, EveryRowOnceInTheSameBlocksForEveryThreadCount) {
+  struct Case {
+    int rows, blockRows, expectedBlocks;
+  };
+  // Smaller than one block, exactly one, one row more, an odd number of blocks, a short last
+  // block, nothing at all.
+  for (const Case c : {Case{1, 0, 1}, Case{kRowBlock - 1, 0, 1}, Case{kRowBlock, 0, 1},
+                       Case{kRowBlock + 1, 0, 2}, Case{5 * kRowBlock, 0, 5}, Case{61, 7, 9},
+                       Case{3000, 0, (3000 + kRowBlock - 1) / kRowBlock}, Case{10, 1, 10},
+                       Case{0, 0, 0}, Case{-3, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows in blocks of " + std::to_string(c.blockRows));
+    Blocks one;
+    {
+      const ScopedParallelism single(1);
+      one = BlocksOf(c.rows, c.blockRows);
+    }
+    EXPECT_EQ(static_cast<int>(one.size()), c.expectedBlocks);
+    for (int threads : {2, 3, 8}) {
+      const ScopedParallelism several(threads);
+      EXPECT_EQ(BlocksOf(c.rows, c.blockRows), one) << threads << " threads";
+    }
+  }
+}
+
+TEST(ForEachRowBlock, TheBlockOverrideReplacesTheCallersSize) {
+  const ScopedParallelism tiny(3, 5);
+  const Blocks blocks = BlocksOf(23, 64);
+  EXPECT_EQ(blocks, (Blocks{{0, 5}, {5, 10}, {10, 15}, {15, 20}, {20, 23}}));
+}
+
+TEST(ForEachRowBlock, AnExceptionInABlockReachesTheCallerAfterTheOtherThreadsStop) {
+  for (int threads : {1, 2, 4}) {
+    const ScopedParallelism scope(threads);
+    std::atomic<int> running{0};
+    EXPECT_THROW(ForEachRowBlock(
+                     200,
+                     [&](int y0, int) {
+                       ++running;
+                       if (y0 == 40) throw std::runtime_error("row 40");
+                       --running;
+                     },
+                     4),
+                 std::runtime_error);
+    EXPECT_EQ(running, 1) << "a block still ran after the call returned";
+  }
+}
+
+TEST(ForEachRowBlock, ANestedCallVisitsEveryRowOfItsOwn) {
+  const ScopedParallelism scope(4);
+  std::vector<std::atomic<int>> cells(30 * 20);
+  ForEachRowBlock(
+      30,
+      [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+          ForEachRow(
+              20, [&](int x) { cells[static_cast<std::size_t>(y * 20 + x)]++; }, 3);
+      },
+      4);
+  for (const auto& c : cells) ASSERT_EQ(c, 1);
+}
+
+TEST(ParallelThreads, ASetCountHoldsUntilTheScopeEnds) {
+  const int before = ParallelThreads();
+  EXPECT_GE(before, 1);
+  {
+    const ScopedParallelism scope(5);
+    EXPECT_EQ(ParallelThreads(), 5);
+  }
+  EXPECT_EQ(ParallelThreads(), before);
+  EXPECT_GE(AvailableCores(), 1);
+}
+
+}  // namespace
+}  // namespace qy
