@@ -61,8 +61,7 @@ enum class Command {
 constexpr int kCommandCount = static_cast<int>(Command::ZoomToFit) + 1;
 
 // When a command can be chosen. A command without a handler stays disabled; the handlers
-// themselves refuse while Busy, as the Parts ask of every way that reaches them (menu, key,
-// toolbar, script).
+// themselves refuse while Busy, whichever way reaches them (menu, key, toolbar, script).
 enum class EnabledWhen { Always, CanUndo, CanRedo };
 
 struct CommandSpec {

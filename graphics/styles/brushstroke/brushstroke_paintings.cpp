@@ -164,7 +164,7 @@ Raster CustomBrushFromPicture(const Raster& picture) {
 
 namespace {
 
-// One stamp attempt's arithmetic, on the picture's row tables and the brush tile. The Part's
+// One stamp attempt's arithmetic, on the picture's row tables and the brush tile. The plain
 // form copies the painting under the stamp into a tile, inks the tile, measures the error
 // before and after over the whole tile and draws the tile back; here the colour and the error
 // before are summed in one pass, the error after is summed from the painting directly (with the
