@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 
 #include "i18n/extra_texts.h"
@@ -92,7 +91,7 @@ BatchWindow::BatchWindow(RenderController& render, ParametersWindow* parameters,
   closeTimer_->setObjectName("Timer1");
   closeTimer_->setSingleShot(true);
   connect(closeTimer_, &QTimer::timeout, this, [this] {
-    render_.Host().flags.batchStopRequested = false;
+    render_.ClearBatchStop();
     close();
   });
   BindCaptions(this, [this, label1, add, label2] {
@@ -127,7 +126,7 @@ void BatchWindow::SetOutputFolder(const QString& folder) {
 }
 
 void BatchWindow::Button1Click() {
-  if (render_.Busy() || running_) return;
+  if (render_.IsBusy() || running_) return;
   const QStringList chosen = QFileDialog::getOpenFileNames(
       this, QString(), QString(),
       "All Image Files (*.jpg *.jpeg *.png *.bmp);;PNG Image Files (*.png);;BMP Image Files "
@@ -137,7 +136,7 @@ void BatchWindow::Button1Click() {
 }
 
 void BatchWindow::Button2Click() {
-  if (render_.Busy() || running_) return;
+  if (render_.IsBusy() || running_) return;
   const QString dir = QFileDialog::getExistingDirectory(this, "Select a directory");
   if (!dir.isEmpty()) folder_->setText(QDir(dir).absolutePath() + "/");
 }
@@ -165,9 +164,7 @@ bool BatchWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void BatchWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  render_.Host().flags.stopRequested = false;
-  render_.Host().flags.batchStopRequested = false;
-  render_.Host().flags.batchShown = true;
+  render_.BeginBatch();
 }
 
 void BatchWindow::closeEvent(QCloseEvent* event) {
@@ -177,38 +174,18 @@ void BatchWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  DesktopHost& host = render_.Host();
-  host.flags.stopRequested = false;
-  host.flags.busy = false;
-  host.flags.batchShown = false;
+  render_.EndBatch();
   QWidget::closeEvent(event);
 }
 
 void BatchWindow::Button4Click() {
-  DesktopHost& host = render_.Host();
-  host.flags.stopRequested = true;
-  host.flags.batchStopRequested = true;
+  render_.RequestBatchStop();
   closeTimer_->start(1000);
-}
-
-void BatchWindow::WaitForRender() {
-  DesktopHost& host = render_.Host();
-  // The render runs from inside this pump when the render timer fires; Cancel stays responsive.
-  while (host.flags.busy) {
-    if (host.flags.batchStopRequested && render_.RenderPending()) {
-      // Cancelled before the render started: nothing runs any more.
-      render_.CancelRender();
-      host.flags.busy = false;
-      break;
-    }
-    host.ProcessMessages();
-    if (host.flags.busy) QThread::msleep(2);
-  }
 }
 
 void BatchWindow::SaveImage(const QString& input) {
   const std::string output = BatchOutputName(folder_->text().toStdString(), input.toStdString());
-  render_.Host().ProcessMessages();
+  render_.ProcessMessages();
   if (QFileInfo::exists(QString::fromStdString(output)) && !overwrite_->isChecked()) return;
   try {
     WriteBatchOutput(output, render_.Pictures().drawing);
@@ -219,14 +196,12 @@ void BatchWindow::SaveImage(const QString& input) {
 }
 
 void BatchWindow::Button5Click() {
-  if (render_.Busy() || running_) return;
+  if (render_.IsBusy() || running_) return;
   if (list_->count() == 0) {
     close();
     return;
   }
-  DesktopHost& host = render_.Host();
-  host.flags.stopRequested = false;
-  host.flags.batchStopRequested = false;
+  render_.StartBatchRun();
   failures_.clear();
   written_ = 0;
   running_ = true;
@@ -274,11 +249,11 @@ void BatchWindow::Button5Click() {
     parameters_->hide();
     parameters_->setWindowModality(Qt::NonModal);
     if (!accepted) {
-      host.flags.batchStopRequested = true;
+      render_.RequestBatchStop();
       failures_.clear();  // a cancelled batch reports nothing
     }
   }
-  for (int i = first; i < files.size() && !host.flags.batchStopRequested; ++i) {
+  for (int i = first; i < files.size() && !render_.BatchStopRequested(); ++i) {
     list_->setCurrentRow(i);
     if (i > first) {
       const QString why = open(i);
@@ -289,12 +264,10 @@ void BatchWindow::Button5Click() {
         continue;
       }
     }
-    host.flags.stopRequested = false;
-    render_.RequestRender(100);
-    host.flags.busy = true;
-    WaitForRender();
-    if (host.flags.batchStopRequested) break;
-    host.ProcessMessages();
+    // Cancel ends the wait at once when the render has not started yet.
+    render_.RenderAndWait(100);
+    if (render_.BatchStopRequested()) break;
+    render_.ProcessMessages();
     SaveImage(files[i]);
     emit fileDone(i);
   }
@@ -320,7 +293,7 @@ void BatchWindow::EndRun() {
   running_ = false;
   if (parameters_) parameters_->hide();
   list_->clear();
-  const bool cancelled = render_.Host().flags.batchStopRequested;
+  const bool cancelled = render_.BatchStopRequested();
   // What was done, and what could not be: also a run without failures tells where its
   // pictures went.
   QString report;

@@ -61,8 +61,6 @@ class BatchWindow : public QWidget {
  private:
   void Button1Click();  // Add files
   void Button2Click();  // the folder chooser
-  // Waits, pumping messages, until the render armed for the current file is done.
-  void WaitForRender();
   void SaveImage(const QString& input);
   void EndRun();
   // Moves this window out of the way of another (the parameters window while tuning).

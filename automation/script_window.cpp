@@ -19,7 +19,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -91,7 +90,6 @@ class ScriptWindow::Panels : public ScriptPanels {
 
   bool RenderStep(int style, const std::array<std::optional<int>, 5>& values) override {
     ParametersWindow* p = w_.parameters_;
-    DesktopHost& host = w_.render_.Host();
     if (!p) return false;
     // Draw! hides the parameters window first: the render is then a full one, and no preview
     // starts while the style and sliders change.
@@ -105,10 +103,7 @@ class ScriptWindow::Panels : public ScriptPanels {
     bool ended = false;
     const auto watch = QObject::connect(&w_.render_, &RenderController::parametersRequested, &w_,
                                         [&ended] { ended = true; });
-    host.flags.stopRequested = false;
-    w_.render_.RequestRender(100);
-    host.flags.busy = true;
-    w_.WaitForRender();
+    w_.render_.RenderAndWait(100);
     QObject::disconnect(watch);
     // A stop the user confirmed, or a render that failed with a message, asks for the
     // parameters window: the run ends there.
@@ -134,9 +129,9 @@ class ScriptWindow::Panels : public ScriptPanels {
         break;
     }
     main.NaturalSizeDisplay();
-    ScriptPictures pictures{main.Pictures(), main.HostRef(), w_.stored_, [&main](HistoryKind kind) {
-                              main.SaveToHistory(kind == HistoryKind::Source ? 1 : 2);
-                            }};
+    ScriptPictures pictures{
+        main.Pictures(), w_.render_.Shared(), w_.stored_,
+        [&main](HistoryKind kind) { main.SaveToHistory(kind == HistoryKind::Source ? 1 : 2); }};
     try {
       ApplyScriptOperation(step, original, pictures);
     } catch (const std::exception& e) {
@@ -488,22 +483,8 @@ bool ScriptWindow::SaveScript(const QString& path) {
   return true;
 }
 
-void ScriptWindow::WaitForRender() {
-  DesktopHost& host = render_.Host();
-  // The render runs from inside this pump when the render timer fires.
-  while (host.flags.busy) {
-    if (stopRequested_ && render_.RenderPending()) {
-      render_.CancelRender();
-      host.flags.busy = false;
-      break;
-    }
-    host.ProcessMessages();
-    if (host.flags.busy) QThread::msleep(2);
-  }
-}
-
 ScriptOutcome ScriptWindow::SpeedButton1Click() {
-  if (running_ || render_.Busy()) return ScriptOutcome::Stopped;
+  if (running_ || render_.IsBusy()) return ScriptOutcome::Stopped;
   std::vector<ScriptStep> steps;
   try {
     steps = ScriptSteps(script_, Tr(208).toStdString());
@@ -539,8 +520,8 @@ ScriptOutcome ScriptWindow::SpeedButton1Click() {
 
 void ScriptWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && running_) {
-    render_.RequestStop(false);
-    if (render_.Host().flags.stopRequested) stopRequested_ = true;
+    // A stop confirmed before the line's render started drops that render.
+    if (render_.AskToStop(false)) stopRequested_ = true;
     return;
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !running_) {

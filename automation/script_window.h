@@ -86,8 +86,6 @@ class ScriptWindow : public QWidget {
   void CellClicked(int row, int column, Qt::MouseButton button);
   // Selects the line's style in the parameters window and moves the sliders of its values.
   void ApplyLineToParameters(int line);
-  // Waits, pumping messages, until the render armed for a line is done.
-  void WaitForRender();
   // The docking: the other window follows the active one.
   void DockParametersToMe();
   void DockMeToParameters();

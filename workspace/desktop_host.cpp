@@ -2,32 +2,42 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 
 #include "workspace/main_window.h"
 
 namespace qy {
 
 int DesktopHost::Param(int n) const {
-  if (param) return param(n);
+  if (panel.param) return panel.param(n);
   return fallback_.at(static_cast<std::size_t>(n - 1));
 }
 
 void DesktopHost::MoveSlider(int n, int value) {
-  if (moveSlider) {
-    moveSlider(n, value);
+  if (panel.moveSlider) {
+    panel.moveSlider(n, value);
   } else {
     fallback_.at(static_cast<std::size_t>(n - 1)) = value;
   }
 }
 
 FinishingOptions DesktopHost::Options() const {
-  return options ? options() : FinishingOptions{};
+  return panel.options ? panel.options() : FinishingOptions{};
 }
 
 void DesktopHost::ProcessMessages() {
   ++pumpDepth_;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   --pumpDepth_;
+}
+
+void DesktopHost::RunAsPump(QEventLoop& loop) {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } inside(pumpDepth_);
+  loop.exec();
 }
 
 void DesktopHost::PaintPartial(const Raster& drawing) {

@@ -9,9 +9,21 @@
 #include "graphics/core/host.h"
 #include "pipeline/styles/catalogue.h"
 
+class QEventLoop;
+
 namespace qy {
 
 class MainWindow;
+
+// What the parameters window answers for the algorithms while they run.
+struct ParameterHooks {
+  std::function<int(int)> param;
+  std::function<void(int, int)> moveSlider;
+  std::function<FinishingOptions()> options;
+  std::function<bool(int)> showsMax;
+  std::function<Raster*()> previewPicture;
+  std::function<void()> repaintPreview;
+};
 
 class DesktopHost : public Host {
  public:
@@ -20,10 +32,12 @@ class DesktopHost : public Host {
   int Param(int n) const override;
   void MoveSlider(int n, int value) override;
   FinishingOptions Options() const override;
-  bool ShowsMax(int n) const override { return showsMax && showsMax(n); }
-  Raster* PreviewPicture() override { return previewPicture ? previewPicture() : nullptr; }
+  bool ShowsMax(int n) const override { return panel.showsMax && panel.showsMax(n); }
+  Raster* PreviewPicture() override {
+    return panel.previewPicture ? panel.previewPicture() : nullptr;
+  }
   void RepaintPreview() override {
-    if (repaintPreview) repaintPreview();
+    if (panel.repaintPreview) panel.repaintPreview();
   }
 
   void ProcessMessages() override;
@@ -33,18 +47,15 @@ class DesktopHost : public Host {
   void SetBusyCursor(bool busy) override;
   void ShowParameters() override;
 
-  // The parameters window connects its sliders and options here; until it does, the defaults
-  // of style 0 answer.
-  std::function<int(int)> param;
-  std::function<void(int, int)> moveSlider;
-  std::function<FinishingOptions()> options;
-  std::function<bool(int)> showsMax;
-  std::function<Raster*()> previewPicture;
-  std::function<void()> repaintPreview;
+  // The parameters window connects its sliders and options here (through the render
+  // controller); until it does, the defaults of style 0 answer.
+  ParameterHooks panel;
 
   // How deeply the program is inside ProcessMessages; the idle handler never runs inside a
   // pump.
   int PumpDepth() const { return pumpDepth_; }
+  // Runs `loop` as a message pump: like ProcessMessages, it keeps the idle handler out.
+  void RunAsPump(QEventLoop& loop);
 
  protected:
   void OnProgress(ProgressEvent event, int percent) override;

@@ -84,7 +84,7 @@ MainWindow::MainWindow(QWidget* parent)
   });
   connect(render_, &RenderController::renderEnded, this, [this] {
     // A stop the user asked for (a style that ended itself has cleared the request).
-    drawingUnfinished_ = host_.flags.stopRequested;
+    drawingUnfinished_ = render_->StopRequested();
     ShowStatusLine();
     // The views show the finished pictures at the zoom the user had.
     ShowPictures();
@@ -120,9 +120,10 @@ MainWindow::~MainWindow() {
   // The tool windows go first: they still talk to the host while they close.
   delete params_;
   params_ = nullptr;
-  host_.param = nullptr;
-  host_.moveSlider = nullptr;
-  host_.options = nullptr;
+}
+
+bool MainWindow::Busy() const {
+  return render_->IsBusy();
 }
 
 ParametersWindow* MainWindow::CreateParametersWindow() {
@@ -264,7 +265,7 @@ void MainWindow::BindCommands() {
     CloseTextWindow();
     ShowParametersWindow();
   });
-  a.Bind(Command::InterruptRender, [this] { render_->RequestStop(true); });
+  a.Bind(Command::InterruptRender, [this] { render_->AskToStop(true); });
   a.Bind(Command::SaveInProgress, [this] { Saveinprogress1Click(); });
   a.Bind(Command::ZoomIn, [this] { views_->ZoomStep(ZoomDirection::In); });
   a.Bind(Command::ZoomOut, [this] { views_->ZoomStep(ZoomDirection::Out); });
@@ -401,7 +402,7 @@ void MainWindow::ShowProgressDisplay(ProgressEvent event, int percent) {
 }
 
 void MainWindow::PaintPartialDrawing(const Raster& drawing) {
-  if (host_.flags.manualBrushMode) return;
+  if (render_->ManualBrushOn()) return;
   views_->ShowPartialDrawing(drawing);
   views_->DrawingView()->repaint();
 }
@@ -415,7 +416,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {
       if (key->key() == Qt::Key_Escape && Busy()) {
-        render_->RequestStop(false);
+        render_->AskToStop(false);
         return true;
       }
       if (key->key() == Qt::Key_Insert && !Busy()) {
@@ -448,13 +449,13 @@ void MainWindow::UpdateUndoRedo() {
 
 void MainWindow::Annuler1Click() {
   if (Busy() || !history_.CanUndo()) return;
-  host_.flags.stopRequested = true;
+  render_->RequestStop();
   ShowHistoryStep(history_.Undo({&ws_.source, &ws_.drawing, &currentFileName_}));
 }
 
 void MainWindow::Rtablir1Click() {
   if (Busy() || !history_.CanRedo()) return;
-  host_.flags.stopRequested = true;
+  render_->RequestStop();
   ShowHistoryStep(history_.Redo({&ws_.source, &ws_.drawing, &currentFileName_}));
 }
 
@@ -480,7 +481,7 @@ void MainWindow::ResetParametersPreview() {
 }
 
 void MainWindow::ShowParametersWindow() {
-  if (!params_ || host_.flags.batchShown) return;
+  if (!params_ || render_->BatchShown()) return;
   params_->ShowWindow();
 }
 
@@ -516,7 +517,7 @@ QString MainWindow::OpenBatchPicture(const QString& path) {
 void MainWindow::Openpicture1Click() {
   if (Busy()) return;
   if (params_ && params_->isVisible()) {
-    host_.flags.stopRequested = true;
+    render_->RequestStop();
     params_->hide();
   }
   CloseTextWindow();
@@ -560,7 +561,7 @@ void MainWindow::OpenChosenFile(const QString& path) {
 }
 
 bool MainWindow::LoadImageFile(const QString& path) {
-  host_.flags.stopRequested = true;
+  render_->RequestStop();
   const std::string ext = LowerExtension(path);
   if (!IsPictureExtension(ext)) return false;
   try {
@@ -603,7 +604,7 @@ void MainWindow::OpenRecentPicture(const QString& path) {
     return;
   }
   if (params_ && params_->isVisible()) {
-    host_.flags.stopRequested = true;
+    render_->RequestStop();
     params_->hide();
   }
   NaturalSizeDisplay();
@@ -651,7 +652,7 @@ void MainWindow::Colleruneimagedepuislepressepapier1Click() {
 }
 
 bool MainWindow::OpenAddress(const QString& address) {
-  host_.flags.stopRequested = true;
+  render_->RequestStop();
   try {
     const auto bytes = DownloadWithProgress(this, address.toStdString());
     DecodedImage image = DecodeImage(bytes);
@@ -864,7 +865,7 @@ void MainWindow::HandleCommandLine(const QStringList& args) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  host_.flags.stopRequested = true;
+  render_->RequestStop();
   if (!settingsPath_.isEmpty()) WriteSettingsFile(settingsPath_);  // failures are silent
   if (params_) params_->close();
   event->accept();

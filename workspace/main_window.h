@@ -46,11 +46,10 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   Workspace& Pictures() { return ws_; }
-  DesktopHost& HostRef() { return host_; }
   History& HistoryRef() { return history_; }
   const std::string& CurrentFileName() const { return currentFileName_; }
   int ImageDpi() const { return imageDpi_; }
-  bool Busy() const { return host_.flags.busy; }
+  bool Busy() const;
   // The parameters window, created once as the main window's tool window.
   ParametersWindow* CreateParametersWindow();
   ParametersWindow* Parameters() const { return params_; }

@@ -119,29 +119,35 @@ ParametersWindow::ParametersWindow(RenderController& render, SettingsValues& set
     showMax_[static_cast<std::size_t>(n - 1)] = false;
     UpdateReadout(n);
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-      render_.Host().flags.stopRequested = true;
+      render_.RequestStop();
       SchedulePreview(500);
     }
   };
-  DesktopHost& host = render_.Host();
-  host.param = [this](int n) { return model_.Param(n); };
-  host.moveSlider = [this](int n, int value) {
+  ParameterHooks hooks;
+  hooks.param = [this](int n) { return model_.Param(n); };
+  hooks.moveSlider = [this](int n, int value) {
     // A slider moved by the running style: stored and shown, no stop and no preview.
     model_.MoveSliderFromRender(n, value);
     SyncSliders();
   };
-  host.options = [this] { return Options(); };
-  host.showsMax = [this](int n) { return showMax_.at(static_cast<std::size_t>(n - 1)); };
-  host.previewPicture = [this] { return &preview_; };
-  host.repaintPreview = [this] {
+  hooks.options = [this] { return Options(); };
+  hooks.showsMax = [this](int n) { return showMax_.at(static_cast<std::size_t>(n - 1)); };
+  hooks.previewPicture = [this] { return &preview_; };
+  hooks.repaintPreview = [this] {
     previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
     previewLabel_->repaint();
   };
+  render_.ConnectParameters(std::move(hooks), this);
 
   model_.SelectRow(1);
   model_.ResetParameters();
   Edit1Change();
   BindCaptions(this, [this] { RetranslateUi(); });
+}
+
+ParametersWindow::~ParametersWindow() {
+  // The algorithms fall back to the defaults of style 0.
+  render_.ConnectParameters({}, nullptr);
 }
 
 void ParametersWindow::RetranslateUi() {
@@ -275,7 +281,7 @@ void ParametersWindow::BuildControls() {
     const int n = i + 1;
     connect(slider, &QSlider::valueChanged, this, [this, n](int v) { OnSliderMoved(n, v); });
     connect(slider, &QSlider::sliderReleased, this, [this] {
-      render_.Host().flags.stopRequested = true;
+      render_.RequestStop();
       SchedulePreview(500);
     });
     captions_[static_cast<std::size_t>(i)] = caption;
@@ -476,8 +482,7 @@ void ParametersWindow::OnSliderMoved(int n, int value) {
 
 void ParametersWindow::Edit1Change() {
   if (model_.selectedRow < 0) return;
-  DesktopHost& host = render_.Host();
-  host.flags.stopRequested = true;
+  render_.RequestStop();
   showMax_ = {};
   model_.ApplySelectedStyle();
   const int style = model_.styleNumber;
@@ -497,8 +502,8 @@ void ParametersWindow::Edit1Change() {
   list_->setCurrentRow(model_.selectedRow);
   SyncSliders();
   if (!isVisible()) return;
-  if (render_.Busy()) {
-    host.flags.stopRequested = true;
+  if (render_.IsBusy()) {
+    render_.RequestStop();
     SchedulePreview(500);
   } else {
     SchedulePreview(100);
@@ -569,33 +574,8 @@ void ParametersWindow::ResetPreviewCrop() {
 void ParametersWindow::Timer1Timer() {
   previewInterval_ = 0;
   timer1_->stop();
-  DesktopHost& host = render_.Host();
-  if (render_.Busy() || !isVisible()) return;
-  if (host.flags.stopRequested || host.flags.previewBusyStyle != 0) return;
-  const Workspace& ws = render_.Pictures();
-  PreviewInput input;
-  input.crop = PreviewCrop(ws.source, model_.previewOrigin);
-  preview_ = input.crop;
-  previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
-  previewLabel_->repaint();
-  host.ProcessMessages();
-  if (host.flags.stopRequested || !isVisible()) return;
-  int style = model_.styleNumber;
-  if (style == 13 && ws.drawing.Width() != ws.source.Width()) style = kNoFilterStyle;
-  if (style == 13) input = MergePreviewInput(ws.source, ws.drawing, model_.previewOrigin);
-  // The same boundary as a full render: an error (or a lack of memory) ends the preview with a
-  // message, the crop shown as it is and no flag left set.
-  try {
-    preview_ = RenderPreview(style, input, host);
-  } catch (const std::exception& e) {
-    host.flags.busy = false;
-    host.flags.previewBusyStyle = 0;
-    preview_ = input.crop;
-    previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
-    render_.Dialogs().Error(this, QString("The preview failed: %1").arg(e.what()));
-    return;
-  }
-  previewLabel_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
+  if (!isVisible()) return;
+  render_.RequestPreview(model_.styleNumber, model_.previewOrigin);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,8 +584,8 @@ void ParametersWindow::Timer1Timer() {
 void ParametersWindow::SetTextureTile(int n, bool tick) {
   if (tick) texture_->setChecked(true);
   try {
-    CopyImageCell(BuiltinPicture(builtin::kTextureSet), render_.Host().shared.paperTexture, 256,
-                  256, n % 5, n / 5);
+    CopyImageCell(BuiltinPicture(builtin::kTextureSet), render_.Shared().paperTexture, 256, 256,
+                  n % 5, n / 5);
   } catch (const std::exception&) {
     // Without the texture set the paper stays plain.
   }
@@ -620,9 +600,8 @@ void ParametersWindow::UpdateTextureCaption() {
 }
 
 void ParametersWindow::LoadCustomBrush() {
-  DesktopHost& host = render_.Host();
-  host.flags.stopRequested = true;
-  host.ProcessMessages();
+  render_.RequestStop();
+  render_.ProcessMessages();
   const QString path =
       render_.Dialogs().OpenPicture(this, QString::fromStdString(settings_.customBrushFolder));
   if (path.isEmpty()) return;
@@ -635,20 +614,19 @@ void ParametersWindow::LoadCustomBrush() {
                                       .arg(QFileInfo(path).fileName(), e.what()));
     return;
   }
-  host.shared.customBrush = std::move(brush);
-  host.shared.useCustomBrush = true;
+  render_.Shared().customBrush = std::move(brush);
+  render_.Shared().useCustomBrush = true;
   brushFlag_->setChecked(true);
   SchedulePreview(500);
   settings_.customBrushFolder = (QFileInfo(path).absolutePath() + "/").toStdString();
 }
 
 void ParametersWindow::ResetBrush() {
-  DesktopHost& host = render_.Host();
-  host.flags.stopRequested = true;
-  host.ProcessMessages();
+  render_.RequestStop();
+  render_.ProcessMessages();
   if (brushFlag_->isChecked()) {
     brushFlag_->setChecked(false);
-    host.shared.useCustomBrush = false;
+    render_.Shared().useCustomBrush = false;
     SchedulePreview(500);
   }
 }
@@ -678,11 +656,11 @@ void ParametersWindow::SpeedButton1Click() {
     EndBatchTuning(true);
     return;
   }
-  if (render_.Host().flags.batchShown) {
+  if (render_.BatchShown()) {
     close();
     return;
   }
-  render_.Host().flags.stopRequested = true;
+  render_.RequestStop();
   render_.RequestRender(400);
   hide();
   owner_->activateWindow();
@@ -696,8 +674,7 @@ void ParametersWindow::ShowWindow() {
 
 void ParametersWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  DesktopHost& host = render_.Host();
-  host.flags.parametersShown = true;
+  render_.SetParametersShown(true);
   if (firstActivation_) {
     firstActivation_ = false;
     if (model_.textureNumber >= 0) {
@@ -719,13 +696,13 @@ void ParametersWindow::showEvent(QShowEvent* event) {
     strength_->setCurrentIndex(model_.textureStrength);
   }
   UpdateTextureCaption();
-  if (!host.flags.manualBrushMode || model_.styleNumber == 13) ShowCrop();
+  if (!render_.ManualBrushOn() || model_.styleNumber == 13) ShowCrop();
   if (model_.selectedRow < 0) model_.SelectRow(1);
   if (model_.selectedRow == kMergeRow && !PicturesSameSize()) {
     model_.CorrectMergeRow(false);
     edit1_->setText(list_->item(model_.selectedRow)->text());
   }
-  if (!host.flags.manualBrushMode || model_.styleNumber == 13) SchedulePreview(500);
+  if (!render_.ManualBrushOn() || model_.styleNumber == 13) SchedulePreview(500);
 }
 
 void ParametersWindow::PlaceBesideOwner() {
@@ -749,32 +726,31 @@ void ParametersWindow::OwnerMoved() {
 
 void ParametersWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  render_.Host().flags.parametersShown = false;
+  render_.SetParametersShown(false);
   list_->hide();
 }
 
 void ParametersWindow::closeEvent(QCloseEvent* event) {
   // Closing the window while the batch's first picture is tuned is a cancel: nothing is written.
   EndBatchTuning(false);
-  DesktopHost& host = render_.Host();
-  if (render_.Busy() && owner_->isVisible()) {
+  if (render_.IsBusy() && owner_->isVisible()) {
     // The render stops first; the window closes half a second later.
     event->ignore();
-    host.flags.stopRequested = true;
+    render_.RequestStop();
     closePending_ = true;
     timer2_->start(500);
     return;
   }
-  if (HasSlowPreview(host.flags.previewBusyStyle)) host.flags.stopRequested = true;
+  render_.StopSlowPreview();
   QWidget::closeEvent(event);
 }
 
 void ParametersWindow::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !render_.Busy()) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !render_.IsBusy()) {
     SpeedButton1Click();
     return;
   }
-  if (event->key() == Qt::Key_Insert && !render_.Busy()) {
+  if (event->key() == Qt::Key_Insert && !render_.IsBusy()) {
     emit skinToggleRequested();
     return;
   }
@@ -852,7 +828,7 @@ bool ParametersWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == previewLabel_ && mouseEvent) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-      render_.Host().flags.stopRequested = true;
+      render_.RequestStop();
       lastMouse_ = mouse->position().toPoint();
       dragging_ = true;
       previewLabel_->setCursor(Qt::ClosedHandCursor);
@@ -884,7 +860,7 @@ bool ParametersWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (watched == readouts_[static_cast<std::size_t>(i)] && model_.SetParameterToMax(n)) {
-        render_.Host().flags.stopRequested = true;
+        render_.RequestStop();
         SyncSliders();
         showMax_[static_cast<std::size_t>(i)] = true;
         UpdateReadout(n);

@@ -38,6 +38,7 @@ class ParametersWindow : public QWidget {
 
  public:
   ParametersWindow(RenderController& render, SettingsValues& settings, QWidget* owner);
+  ~ParametersWindow() override;
 
   ParametersModel& Model() { return model_; }
   int StyleNumber() const { return model_.styleNumber; }

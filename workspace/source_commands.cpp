@@ -18,6 +18,7 @@
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/render_controller.h"
 #include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
 
@@ -119,7 +120,6 @@ void MainWindow::CropPicture(bool source, Rect r) {
   picture = std::move(cropped);
   UpdateNaturalSizes(ws_, host_);
   if (source) SetStatus(currentFileName_);
-  host_.flags.busy = false;
   ShowPictures();
   SetZoom(savedZoom);
   views_->StretchedDisplay();
@@ -158,12 +158,7 @@ void MainWindow::RotatePictures(int degrees) {
 void MainWindow::Automaticcontrast1Click() {
   if (Busy()) return;
   {
-    const BusyScope busy(host_.flags);
-    struct Hourglass {
-      DesktopHost& host;
-      ~Hourglass() { host.SetBusyCursor(false); }
-    } hourglass{host_};
-    host_.SetBusyCursor(true);
+    const RenderController::Command command(*render_, {.hourglass = true});
     EqualizeHistogram(ws_.source, 0.23f);
     AdaptiveSharpen(ws_.source, ws_.source, 25);
     views_->PicturesChanged();

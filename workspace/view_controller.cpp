@@ -198,7 +198,7 @@ void ViewController::ConnectView(PictureView* view, bool isSource) {
               return;
             }
             if (isSource && fullScreenShown_) return;
-            if (!isSource && render_.Host().flags.manualBrushMode) return;
+            if (!isSource && render_.ManualBrushOn()) return;
             PanPress(global);
           });
   connect(view, &PictureView::moved, this,
@@ -283,12 +283,12 @@ void ViewController::SetSlate(bool slate) {
 // --- Pictures -----------------------------------------------------------------------------
 
 QSize ViewController::NaturalSourceSize() const {
-  const auto& s = render_.Host().shared;
+  const auto& s = render_.Shared();
   return {s.sourceWidth, s.sourceHeight};
 }
 
 QSize ViewController::NaturalDrawingSize() const {
-  const auto& s = render_.Host().shared;
+  const auto& s = render_.Shared();
   return {s.drawingWidth, s.drawingHeight};
 }
 
@@ -346,7 +346,7 @@ void ViewController::ApplyDisplaySizes(bool keepCentres) {
 
 void ViewController::ZoomChange(int zoom) {
   HideZoomField();
-  if (!render_.Busy()) {
+  if (!render_.IsBusy()) {
     ApplyDisplaySizes(true);
     BoundImages();
   }
@@ -411,18 +411,18 @@ void ViewController::StopZoomAnimation() {
 }
 
 void ViewController::ZoomAnimationTimer() {
-  if (render_.Busy() || direction_ == ZoomDirection::None) return;
+  if (render_.IsBusy() || direction_ == ZoomDirection::None) return;
   SetZoom(ZoomAnimationTick(Zoom(), direction_, step_));
   ++step_;
 }
 
 void ViewController::ZoomStep(ZoomDirection direction) {
-  if (render_.Busy() || direction == ZoomDirection::None) return;
+  if (render_.IsBusy() || direction == ZoomDirection::None) return;
   SetZoom(direction == ZoomDirection::In ? ZoomInStep(Zoom()) : ZoomOutStep(Zoom()));
 }
 
 void ViewController::Wheel(int notches) {
-  if (render_.Host().flags.manualBrushMode) return;
+  if (render_.ManualBrushOn()) return;
   SetZoom(WheelZoom(Zoom(), notches));
 }
 
@@ -452,7 +452,7 @@ bool ViewController::ZoomFieldShown() const {
 // --- Toolbar ------------------------------------------------------------------------------
 
 void ViewController::ToolbarPressed(int button, Qt::MouseButton mouseButton) {
-  if (render_.Busy() || mouseButton != Qt::LeftButton) return;
+  if (render_.IsBusy() || mouseButton != Qt::LeftButton) return;
   if (button != 15 && button != 17) return;
   heldDirection_ = button == 15 ? ZoomDirection::Out : ZoomDirection::In;
   holdTimer_->start(kZoomHoldDelayMs);
@@ -470,11 +470,11 @@ void ViewController::ToolbarReleased(int button, Qt::MouseButton mouseButton) {
       }
       return;
     }
-    if (mouseButton == Qt::RightButton && !render_.Busy())
+    if (mouseButton == Qt::RightButton && !render_.IsBusy())
       SetZoom(button == 15 ? ZoomOutStep(Zoom()) : ZoomInStep(Zoom()));
     return;
   }
-  if (render_.Busy()) return;
+  if (render_.IsBusy()) return;
   if (button == 16) {
     if (mouseButton == Qt::LeftButton) {
       SetZoom(100);
@@ -548,7 +548,8 @@ void ViewController::StartCrop() {
   drawing_->SetCropCursor(true);
   cropMode_ = true;
   cropDragging_ = false;
-  render_.Host().flags.busy = true;
+  // Busy until the selection ends: no render or command changes the pictures meanwhile.
+  cropCommand_.emplace(render_);
 }
 
 void ViewController::CropPress(PictureView* view, QPoint local) {
@@ -595,8 +596,8 @@ void ViewController::CropRelease(PictureView* view, QPoint local) {
   drawing_->SetCropCursor(false);
   const bool ok = confirmCrop && confirmCrop();
   view->SetSelection(std::nullopt);
+  cropCommand_.reset();
   if (ok) emit cropRequested(view == source_, r);
-  render_.Host().flags.busy = false;
   // The zoom may have moved while the crop held the pictures.
   ApplyDisplaySizes(false);
   BoundImages();
@@ -611,8 +612,8 @@ FullScreenPreview* ViewController::FullScreen() {
 }
 
 void ViewController::ShowFullScreen(bool ofSource) {
-  if (render_.Busy()) return;
-  if (!ofSource && render_.Host().flags.manualBrushMode) return;
+  if (render_.IsBusy()) return;
+  if (!ofSource && render_.ManualBrushOn()) return;
   panActive_ = false;
   const Raster& picture = ofSource ? render_.Pictures().source : render_.Pictures().drawing;
   if (picture.Empty()) return;
@@ -654,7 +655,7 @@ bool ViewController::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != window_ || watched == edit_) return false;
   if (event->type() == QEvent::KeyPress) {
-    if (!key->isAutoRepeat() && !render_.Busy() && !keyHeld_) {
+    if (!key->isAutoRepeat() && !render_.IsBusy() && !keyHeld_) {
       keyHeld_ = true;
       StartZoomAnimation(key->key() == Qt::Key_Plus ? ZoomDirection::In : ZoomDirection::Out, 25);
       StopGlide();

@@ -13,6 +13,7 @@
 
 #include "graphics/core/raster.h"
 #include "pipeline/model/view_model.h"
+#include "workspace/render_controller.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,6 @@ class QWidget;
 namespace qy {
 
 class FullScreenPreview;
-class RenderController;
 class PictureView;
 class Toolbar;
 
@@ -180,6 +180,7 @@ class ViewController : public QObject {
   bool glideEnds_ = false;
 
   bool cropMode_ = false;
+  std::optional<RenderController::Command> cropCommand_;  // Busy while a crop is chosen
   bool cropDragging_ = false;
   PictureView* cropView_ = nullptr;
   Point cropStart_;

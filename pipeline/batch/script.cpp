@@ -306,8 +306,8 @@ void ApplyScriptOperation(const ScriptStep& step, const Raster& original, Script
     default:
       return;
   }
-  UpdateNaturalSizes(p.ws, p.host);
-  p.host.shared.sourceMean = SourceMeanColour(p.ws.source);
+  UpdateNaturalSizes(p.ws, p.shared);
+  p.shared.sourceMean = SourceMeanColour(p.ws.source);
 }
 
 bool ScriptOnWorkspace::RenderStep(int style, const std::array<std::optional<int>, 5>& values) {
@@ -334,7 +334,7 @@ bool ScriptOnWorkspace::RenderStep(int style, const std::array<std::optional<int
 }
 
 void ScriptOnWorkspace::Operation(const ScriptStep& step, const Raster& original) {
-  ScriptPictures pictures{ws_, host_, stored_, {}};
+  ScriptPictures pictures{ws_, host_.shared, stored_, {}};
   ApplyScriptOperation(step, original, pictures);
 }
 

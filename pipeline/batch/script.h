@@ -133,7 +133,8 @@ constexpr int kFinishOnlyStyle = 14;
 // (may be empty) is called for each picture an operation changes, as the history records it.
 struct ScriptPictures {
   Workspace& ws;
-  Host& host;
+  // The natural sizes and the source's mean colour follow the pictures.
+  SharedValues& shared;
   std::optional<Raster>& stored;
   std::function<void(HistoryKind)> record;
 };

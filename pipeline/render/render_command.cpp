@@ -130,11 +130,15 @@ std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
   return message;
 }
 
+void UpdateNaturalSizes(const Workspace& ws, SharedValues& shared) {
+  shared.sourceWidth = ws.source.Width();
+  shared.sourceHeight = ws.source.Height();
+  shared.drawingWidth = ws.drawing.Width();
+  shared.drawingHeight = ws.drawing.Height();
+}
+
 void UpdateNaturalSizes(const Workspace& ws, Host& host) {
-  host.shared.sourceWidth = ws.source.Width();
-  host.shared.sourceHeight = ws.source.Height();
-  host.shared.drawingWidth = ws.drawing.Width();
-  host.shared.drawingHeight = ws.drawing.Height();
+  UpdateNaturalSizes(ws, host.shared);
 }
 
 }  // namespace qy

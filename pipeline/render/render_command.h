@@ -48,5 +48,6 @@ std::string CheckRenderCanRun(int style, const Workspace& ws, const Host& host);
 
 // Sets the natural sizes from the pictures (after opening or replacing them).
 void UpdateNaturalSizes(const Workspace& ws, Host& host);
+void UpdateNaturalSizes(const Workspace& ws, SharedValues& shared);
 
 }  // namespace qy

@@ -54,9 +54,9 @@ TEST(HelpMenu, ItemsAndToolbarButtonsOpenTheInformationWindows) {
   EXPECT_EQ(ModalOpenedBy([&] { d.main->ToolbarCommand(12); }), "TForm3");
   EXPECT_EQ(ModalOpenedBy([&] { d.main->ToolbarCommand(14); }), "TForm8");
   // Nothing while a render runs.
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   EXPECT_EQ(ModalOpenedBy([&] { a.Action(Command::About)->trigger(); }), "");
-  d.main->HostRef().flags.busy = false;
+  HostOf(*d.main).flags.busy = false;
 }
 
 TEST(HelpMenu, OnlineHelpAndTheUpdateCheckUseTheAddressesOfTheSettings) {

@@ -29,7 +29,7 @@ TEST(MaxOption, EqualsTheWindowsMaxRender) {
   QCoreApplication::sendEvent(readout, &click);
   EXPECT_EQ(readout->text(), "MAX");
   EXPECT_EQ(d.params->Model().Param(3), 100);
-  d.main->HostRef().flags.stopRequested = false;
+  HostOf(*d.main).flags.stopRequested = false;
   RandSeed = 4321;
   d.main->Render().Timer1Timer();
 

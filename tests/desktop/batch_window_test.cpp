@@ -63,7 +63,7 @@ TEST(BatchWindow, ConvertsTheListReportsADamagedFileAndKeepsExistingOutputs) {
   ASSERT_EQ(d.batch->Failures().size(), 1);
   EXPECT_TRUE(d.dialogs->lastError.contains("broken.png")) << d.dialogs->lastError.toStdString();
   EXPECT_FALSE(d.batch->isVisible());
-  EXPECT_FALSE(d.main->HostRef().flags.batchShown);
+  EXPECT_FALSE(HostOf(*d.main).flags.batchShown);
 }
 
 TEST(BatchWindow, CancelAfterTheFirstFileWritesNothingMoreAndClosesASecondLater) {
@@ -82,7 +82,7 @@ TEST(BatchWindow, CancelAfterTheFirstFileWritesNothingMoreAndClosesASecondLater)
   EXPECT_FALSE(QFileInfo::exists(d.Path("out/Quillory - p2.png")));
   EXPECT_EQ(QDir(d.Path("out")).entryList(QDir::Files).size(), 1);  // no partial file either
   EXPECT_TRUE(RunLoopUntil([&] { return !d.batch->isVisible(); }, 3000));
-  EXPECT_FALSE(d.main->HostRef().flags.batchStopRequested);
+  EXPECT_FALSE(HostOf(*d.main).flags.batchStopRequested);
 }
 
 TEST(BatchWindow, AnEmptyListClosesTheWindowAndDroppedFilesFillTheFolder) {
@@ -148,10 +148,10 @@ TEST(BatchWindow, TheRunEndsWithASummaryAndIsRefusedDuringARender) {
   EXPECT_EQ(d.dialogs->lastInfo, "2 pictures written to " + d.Path("out") + "/");
 
   BatchDesk busy;
-  busy.main->HostRef().flags.busy = true;
+  HostOf(*busy.main).flags.busy = true;
   busy.main->Actions().Trigger(Command::Batch);
   EXPECT_FALSE(busy.batch->isVisible());
-  busy.main->HostRef().flags.busy = false;
+  HostOf(*busy.main).flags.busy = false;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(CustomBrush, LoadFailAndReset) {
   auto* reset = d.params->findChild<QPushButton*>("spSkinButton2");
   auto* flag = d.params->findChild<QCheckBox*>("CheckBox5");
   ASSERT_TRUE(load && reset && flag);
-  SharedValues& shared = d.main->HostRef().shared;
+  SharedValues& shared = HostOf(*d.main).shared;
   EXPECT_FALSE(shared.useCustomBrush);
 
   d.dialogs->openAnswers.push_back(good);
@@ -61,7 +61,7 @@ TEST(CustomBrush, LoadFailAndReset) {
   again.main->ReadSettingsFile(ini);
   again.params->findChild<QPushButton*>("spSkinButton1")->click();
   EXPECT_EQ(again.dialogs->lastOpenDirectory, dir.path() + "/");
-  EXPECT_FALSE(again.main->HostRef().shared.useCustomBrush);
+  EXPECT_FALSE(HostOf(*again.main).shared.useCustomBrush);
 }
 
 }  // namespace

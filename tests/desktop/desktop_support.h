@@ -15,7 +15,22 @@
 #include "workspace/render_controller.h"
 #include "workspace/user_dialogs.h"
 
+namespace qy {
+
+// The tests reach the render state and the algorithm interface directly, to set up a running
+// render, a pending stop or a slow preview without timing one.
+struct RenderControllerTestAccess {
+  static DesktopHost& Host(RenderController& render) { return render.host_; }
+};
+
+}  // namespace qy
+
 namespace qy::test {
+
+// The algorithm interface of a main window, with the render flags the controller owns.
+inline DesktopHost& HostOf(MainWindow& main) {
+  return RenderControllerTestAccess::Host(main.Render());
+}
 
 inline void EnsureApp() {
   if (QCoreApplication::instance()) return;
@@ -106,10 +121,10 @@ struct Desktop {
   void UseSource(const Raster& picture) {
     main->Pictures().source = picture;
     main->Pictures().drawing = picture;
-    UpdateNaturalSizes(main->Pictures(), main->HostRef());
+    UpdateNaturalSizes(main->Pictures(), HostOf(*main));
     main->ShowPictures();
-    main->HostRef().flags.stopRequested = false;
-    main->HostRef().shared.sourceMean = SourceMeanColour(picture);
+    HostOf(*main).flags.stopRequested = false;
+    HostOf(*main).shared.sourceMean = SourceMeanColour(picture);
   }
 };
 

@@ -212,7 +212,7 @@ TEST(NewUser, RecentPicturesAreKeptAndAMissingOneIsTakenOffTheList) {
 TEST(NewUser, AfterASwapTheStatusLineGivesTheNewSourceSize) {
   Desktop d;
   d.main->Pictures().drawing = PhotoFixture(30, 20);
-  UpdateNaturalSizes(d.main->Pictures(), d.main->HostRef());
+  UpdateNaturalSizes(d.main->Pictures(), HostOf(*d.main));
   d.main->findChild<QAction*>("Swap1")->trigger();
   EXPECT_TRUE(d.main->StatusLine().contains("30x20")) << d.main->StatusLine().toStdString();
 }
@@ -350,10 +350,10 @@ TEST(NewUser, TheParametersWindowFollowsTheMainWindowsPlacementUntilTheUserMoves
 
 TEST(NewUser, TheStopQuestionHasATitleThatFits) {
   Desktop d;
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   d.dialogs->confirmAnswers = {false};
-  d.main->Render().RequestStop(false);
-  d.main->HostRef().flags.busy = false;
+  d.main->Render().AskToStop(false);
+  HostOf(*d.main).flags.busy = false;
   ASSERT_EQ(d.dialogs->confirmations, 1);
   // A title bar of a small message box shows about 20 characters.
   EXPECT_LE(d.dialogs->lastConfirmCaption.size(), 20);

@@ -92,9 +92,9 @@ TEST(OpenWindow, DropAndPaste) {
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 3);
   EXPECT_EQ(d.main->StatusLine(), "dropped.png - 30x20 - 72 dpi");
   // Dropping while a render runs is ignored.
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   d.main->DropFile(WritePng(dir, "late.png", Uniform(5, 5, kBlack)));
-  d.main->HostRef().flags.busy = false;
+  HostOf(*d.main).flags.busy = false;
   EXPECT_EQ(d.main->Pictures().source.Width(), 30);
 
   const Raster pasted = PhotoFixture(50, 40);

@@ -9,6 +9,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
+#include <functional>
+#include <new>
 
 #include "desktop/desktop_support.h"
 #include "pipeline/render/render_command.h"
@@ -65,7 +68,7 @@ TEST(RenderWindow, EscapeAskedDuringRender) {
     d.main->Render().Timer1Timer();
     EXPECT_EQ(d.dialogs->confirmations, 1);
     EXPECT_EQ(d.dialogs->lastConfirmText, "Do you really wish to stop the process?");
-    EXPECT_EQ(d.main->HostRef().flags.stopRequested, answerOk);
+    EXPECT_EQ(HostOf(*d.main).flags.stopRequested, answerOk);
     if (answerOk) {
       EXPECT_NE(Checksum(d.main->Pictures().drawing), Checksum(full));
     } else {
@@ -79,7 +82,7 @@ TEST(RenderWindow, EscapeAskedDuringRender) {
     EXPECT_EQ(d.main->StatusLine().contains("stopped: the drawing is unfinished"), answerOk)
         << d.main->StatusLine().toStdString();
     if (answerOk) {
-      d.main->HostRef().flags.stopRequested = false;
+      HostOf(*d.main).flags.stopRequested = false;
       d.main->Render().Timer1Timer();
       EXPECT_FALSE(d.main->StatusLine().contains("stopped"));
     }
@@ -99,7 +102,7 @@ TEST(RenderWindow, ProgressFiguresOnTheStatusLine) {
   auto* status = d.main->findChild<QLabel*>("Label1");
   auto* bar = d.main->findChild<QProgressBar*>("ProgressBar1");
   auto* menus = d.main->findChild<QStackedWidget*>("MenuBars");
-  DesktopHost& host = d.main->HostRef();
+  DesktopHost& host = HostOf(*d.main);
 
   // A preview (Busy clear) shows nothing.
   host.ShowProgress(0, 100, 1, 1);
@@ -146,15 +149,15 @@ TEST(RenderWindow, RenderWaitsWhileAStopOrSlowPreviewIsPending) {
   Desktop d;
   d.UseSource(PhotoFixture(64, 48));
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->HostRef().flags.previewBusyStyle = 22;
+  HostOf(*d.main).flags.previewBusyStyle = 22;
   d.main->Render().Timer1Timer();
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);  // held back, nothing rendered
-  d.main->HostRef().flags.previewBusyStyle = 0;
-  d.main->HostRef().flags.stopRequested = true;
+  HostOf(*d.main).flags.previewBusyStyle = 0;
+  HostOf(*d.main).flags.stopRequested = true;
   d.main->Render().Timer1Timer();
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
   // A style without a recipe still records the (unchanged) drawing.
-  d.main->HostRef().flags.stopRequested = false;
+  HostOf(*d.main).flags.stopRequested = false;
   d.params->Model().styleNumber = 30;
   const Raster before = d.main->Pictures().drawing;
   d.main->Render().Timer1Timer();
@@ -187,20 +190,68 @@ namespace {
 // An error inside a preview (here: a lack of memory while the style reads its sliders) ends
 // that preview with a message and the crop unchanged; nothing escapes into the event loop and
 // no flag stays set.
+// An exception that is not a standard error ends it the same way.
 TEST(PreviewWindow, AnErrorInThePreviewIsReportedAndClearsTheFlags) {
+  const std::function<int(int)> failures[] = {
+      [](int) -> int { throw std::bad_alloc(); },
+      [](int) -> int { throw 42; },
+  };
+  for (const auto& failing : failures) {
+    Desktop d;
+    d.UseSource(PhotoFixture(300, 200));
+    d.params->ShowWindow();
+    DesktopHost& host = HostOf(*d.main);
+    const auto sliders = host.panel.param;
+    host.panel.param = failing;
+    EXPECT_NO_THROW(d.params->Timer1Timer());
+    host.panel.param = sliders;
+    EXPECT_TRUE(d.dialogs->lastError.startsWith("The preview failed"))
+        << d.dialogs->lastError.toStdString();
+    EXPECT_FALSE(host.flags.busy);
+    EXPECT_EQ(host.flags.previewBusyStyle, 0);
+    EXPECT_EQ(d.params->PreviewPicture().Width(), 200);
+  }
+}
+
+// A command on the pictures holds Busy while it runs and never leaves it set, whichever way it
+// ends; a stop left from before is dropped only where the command asks for it.
+TEST(RenderController, ACommandClearsBusyOnEveryWayOut) {
   Desktop d;
-  d.UseSource(PhotoFixture(300, 200));
-  d.params->ShowWindow();
-  DesktopHost& host = d.main->HostRef();
-  const auto sliders = host.param;
-  host.param = [](int) -> int { throw std::bad_alloc(); };
-  EXPECT_NO_THROW(d.params->Timer1Timer());
-  host.param = sliders;
-  EXPECT_TRUE(d.dialogs->lastError.startsWith("The preview failed"))
-      << d.dialogs->lastError.toStdString();
-  EXPECT_FALSE(host.flags.busy);
-  EXPECT_EQ(host.flags.previewBusyStyle, 0);
-  EXPECT_EQ(d.params->PreviewPicture().Width(), 200);
+  RenderController& render = d.main->Render();
+  render.RequestStop();
+  {
+    const RenderController::Command command(render);
+    EXPECT_TRUE(render.IsBusy());
+    EXPECT_TRUE(render.StopRequested());
+  }
+  EXPECT_FALSE(render.IsBusy());
+  EXPECT_THROW(
+      {
+        const RenderController::Command command(render, {.dropEarlierStop = true});
+        EXPECT_FALSE(render.StopRequested());
+        throw std::bad_alloc();
+      },
+      std::bad_alloc);
+  EXPECT_FALSE(render.IsBusy());
+}
+
+// The batch's wait for a render ends on the render's own signal; a Cancel that comes before the
+// render started drops it, and nothing is rendered or recorded.
+TEST(RenderController, TheBatchWaitEndsWhenTheRenderEndedOrWasCancelledFirst) {
+  Desktop d;
+  d.UseSource(PhotoFixture(64, 48));
+  RenderController& render = d.main->Render();
+  const int entries = d.main->HistoryRef().CurrentEntry();
+  QTimer::singleShot(0, &render, [&render] { render.RequestBatchStop(); });
+  EXPECT_FALSE(render.RenderAndWait(60000));
+  EXPECT_FALSE(render.RenderPending());
+  EXPECT_FALSE(render.IsBusy());
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+
+  render.StartBatchRun();
+  EXPECT_TRUE(render.RenderAndWait(0));
+  EXPECT_FALSE(render.IsBusy());
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST(ScriptWindow, ARunDrawsWhatTheCommandLineDrawsAndKeepsTheHistoryUsable) {
   EXPECT_NE(undone, Checksum(photo));
   d.main->Rtablir1Click();
   EXPECT_NE(Checksum(d.main->Pictures().source), undone);
-  EXPECT_EQ(d.main->HostRef().shared.sourceWidth, 60);
+  EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 60);
 }
 
 TEST(ScriptWindow, AStopDuringTheSecondRenderEndsTheRunWithThePanelsUsable) {
@@ -203,7 +203,7 @@ TEST(ScriptWindow, AStopDuringTheSecondRenderEndsTheRunWithThePanelsUsable) {
   QObject::connect(&d.main->Render(), &RenderController::renderStarting, d.window, [&] {
     if (++renders == 2) {
       d.dialogs->confirmAnswers = {true};
-      d.main->Render().RequestStop(false);
+      d.main->Render().AskToStop(false);
     }
   });
   std::vector<int> lines;
@@ -217,14 +217,14 @@ TEST(ScriptWindow, AStopDuringTheSecondRenderEndsTheRunWithThePanelsUsable) {
   EXPECT_FALSE(d.window->Running());
   const Workspace& ws = d.main->Pictures();
   EXPECT_EQ(ws.drawing.Width(), 60);
-  EXPECT_EQ(d.main->HostRef().shared.sourceWidth, ws.source.Width());
+  EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, ws.source.Width());
   // The history still steps back and forth.
   ASSERT_TRUE(d.main->HistoryRef().CanUndo());
   d.main->Annuler1Click();
   EXPECT_TRUE(d.main->HistoryRef().CanRedo());
   d.main->Rtablir1Click();
   // A new run works after the stop.
-  d.main->HostRef().flags.stopRequested = false;
+  HostOf(*d.main).flags.stopRequested = false;
   EXPECT_EQ(d.window->SpeedButton1Click(), ScriptOutcome::Finished);
 }
 

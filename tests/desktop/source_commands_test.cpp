@@ -19,7 +19,7 @@ namespace {
 void TwoPictures(Desktop& d, const Raster& source, const Raster& drawing) {
   d.UseSource(source);
   d.main->Pictures().drawing = drawing;
-  UpdateNaturalSizes(d.main->Pictures(), d.main->HostRef());
+  UpdateNaturalSizes(d.main->Pictures(), HostOf(*d.main));
   d.main->ShowPictures();
 }
 
@@ -38,9 +38,9 @@ TEST(SourceCommands, FourQuarterTurnsRestoreBothPictures) {
   d.main->Rotateright1Click();
   EXPECT_EQ(d.main->Pictures().source.Width(), 480);
   EXPECT_EQ(d.main->Pictures().source.Height(), 640);
-  EXPECT_EQ(d.main->HostRef().shared.sourceWidth, 480);
-  EXPECT_EQ(d.main->HostRef().shared.drawingWidth, 200);
-  EXPECT_EQ(d.main->HostRef().shared.drawingHeight, 300);
+  EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 480);
+  EXPECT_EQ(HostOf(*d.main).shared.drawingWidth, 200);
+  EXPECT_EQ(HostOf(*d.main).shared.drawingHeight, 300);
   // Both views take the current zoom, centred.
   PictureView* s = d.main->Views().SourceView();
   EXPECT_EQ(s->DisplaySize(), QSize(240, 320));
@@ -74,7 +74,7 @@ TEST(SourceCommands, RotateDoesNothingWhileTheTextWindowIsOpen) {
   textWindow->hide();
   // Nor under a running image loop that pumps messages (a render reading the pictures).
   QTimer::singleShot(0, d.main.get(), [&] { d.main->Rotateleft1Click(); });
-  d.main->HostRef().ProcessMessages();
+  HostOf(*d.main).ProcessMessages();
   EXPECT_EQ(d.main->Pictures().source, source);
   d.main->Rotateleft1Click();
   EXPECT_EQ(d.main->Pictures().source.Width(), 48);
@@ -121,8 +121,8 @@ TEST(SourceCommands, SwapTwiceRestoresAndRecordsFourEntries) {
   d.main->Swap1Click();
   EXPECT_EQ(d.main->Pictures().source, drawing);
   EXPECT_EQ(d.main->Pictures().drawing, source);
-  EXPECT_EQ(d.main->HostRef().shared.sourceWidth, 150);
-  EXPECT_EQ(d.main->HostRef().shared.drawingWidth, 320);
+  EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 150);
+  EXPECT_EQ(HostOf(*d.main).shared.drawingWidth, 320);
   EXPECT_EQ(d.main->Zoom(), 100);
   EXPECT_EQ(d.main->Views().SourceView()->DisplaySize(), QSize(150, 260));
   d.main->Swap1Click();
@@ -150,7 +150,7 @@ TEST(SourceCommands, ResizeSource) {
   SmoothResize(source, expected);
   EXPECT_EQ(d.main->Pictures().source, expected);
   EXPECT_EQ(d.main->Pictures().drawing, expected);  // the drawing is replaced
-  const auto& shared = d.main->HostRef().shared;
+  const auto& shared = HostOf(*d.main).shared;
   EXPECT_EQ(shared.sourceWidth, 800);
   EXPECT_EQ(shared.drawingHeight, 600);
   EXPECT_EQ(d.params->Model().previewOrigin.x, 300);

@@ -83,7 +83,7 @@ TEST(ZoomControls, WheelStepsOfFiveDownToTheMinimum) {
                  QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(d.Drw(), &up);
   EXPECT_EQ(d.main->Zoom(), 15);
-  d.main->HostRef().flags.manualBrushMode = true;  // the brush takes the wheel
+  HostOf(*d.main).flags.manualBrushMode = true;  // the brush takes the wheel
   QCoreApplication::sendEvent(d.Drw(), &up);
   EXPECT_EQ(d.main->Zoom(), 15);
 }
@@ -110,10 +110,10 @@ TEST(ZoomControls, ToolbarRightClicksAndZoom100AndFit) {
   EXPECT_EQ(d.main->Zoom(), std::min(fitView->width() * 100 / 120, fitView->height() * 100 / 90));
   EXPECT_GT(d.main->Zoom(), 100);
   // Nothing while Busy.
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   Click(d.Bar(), ButtonCentre(d.Bar(), 16));
   EXPECT_NE(d.main->Zoom(), 100);
-  d.main->HostRef().flags.busy = false;
+  HostOf(*d.main).flags.busy = false;
 }
 
 TEST(ZoomControls, AShortClickOnAZoomButtonIsExactlyOneStep) {
@@ -162,18 +162,18 @@ TEST(ZoomControls, HeldButtonsAndKeypadKeysAnimate) {
   // The plain minus key (not on the keypad) does not zoom; nor do the keys while Busy.
   Key(d.Src(), QEvent::KeyPress, Qt::Key_Minus);
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   Key(d.Src(), QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier);
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
   Key(d.Src(), QEvent::KeyRelease, Qt::Key_Plus, Qt::KeypadModifier);
-  d.main->HostRef().flags.busy = false;
+  HostOf(*d.main).flags.busy = false;
 }
 
 TEST(ViewPositions, ZoomKeepsTheCentreAndBoundsThePictures) {
   ViewDesk d;
   d.main->Pictures().source = PhotoFixture(400, 300);
   d.main->Pictures().drawing = PhotoFixture(200, 150);
-  UpdateNaturalSizes(d.main->Pictures(), d.main->HostRef());
+  UpdateNaturalSizes(d.main->Pictures(), HostOf(*d.main));
   d.main->ShowPictures();
   d.main->SetZoom(100);
   d.main->CenterImages();
@@ -307,8 +307,8 @@ TEST(Crop, BeyondTheRightEdgeKeepsWidthMinusOneColumns) {
   const QPoint p = d.Src()->Position();
   Crop(d, d.Src(), p + QPoint(0, 20), p + QPoint(1000, 120), true);
   EXPECT_EQ(d.main->Pictures().source, Block(photo, 0, 20, 319, 101));
-  EXPECT_EQ(d.main->HostRef().shared.sourceWidth, 319);
-  EXPECT_EQ(d.main->HostRef().shared.sourceHeight, 101);
+  EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 319);
+  EXPECT_EQ(HostOf(*d.main).shared.sourceHeight, 101);
   EXPECT_EQ(d.main->Pictures().drawing, Uniform(320, 240, RGB(10, 200, 30)));
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
   EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Source);
@@ -374,15 +374,15 @@ TEST(FullScreen, DoubleClickShowsTheResampledSharpenedPicture) {
   Mouse(d.Src(), QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
   EXPECT_TRUE(RunLoopUntil([&] { return !d.views.FullScreenShown(); }, 2000));
   // Not while Busy; the drawing not in manual brush mode.
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   Mouse(d.Src(), QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
   EXPECT_FALSE(fs->isVisible());
-  d.main->HostRef().flags.busy = false;
-  d.main->HostRef().flags.manualBrushMode = true;
+  HostOf(*d.main).flags.busy = false;
+  HostOf(*d.main).flags.manualBrushMode = true;
   Mouse(d.Drw(), QEvent::MouseButtonDblClick, d.Drw()->Position() + QPoint(5, 5), Qt::LeftButton,
         Qt::LeftButton);
   EXPECT_FALSE(fs->isVisible());
-  d.main->HostRef().flags.manualBrushMode = false;
+  HostOf(*d.main).flags.manualBrushMode = false;
 }
 
 // The view as painted shows the picture where it says it is, at every zoom: the painted pixel

@@ -28,7 +28,7 @@ TEST(Screenshots, MainWindowAfterARenderAndParametersWindow) {
   Desktop d;
   d.main->SetSkin(Skin::Charcoal);
   d.main->resize(1180, 640);
-  d.main->HostRef().flags.stopRequested = false;
+  HostOf(*d.main).flags.stopRequested = false;
   bool finished = false;
   QObject::connect(&d.main->Render(), &RenderController::renderFinished, [&] { finished = true; });
   d.main->Render().RequestRender(10);

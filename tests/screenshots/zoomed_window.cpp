@@ -35,7 +35,7 @@ TEST(Screenshots, MainWindowZoomedInOnALargePhoto) {
   WritePngFile(QFile::encodeName(path).toStdString(), large, PngAlpha::Opaque);
   d.main->OpenChosenFile(path);
   d.params->hide();
-  d.main->HostRef().flags.stopRequested = false;
+  HostOf(*d.main).flags.stopRequested = false;
   bool finished = false;
   QObject::connect(&d.main->Render(), &RenderController::renderFinished, [&] { finished = true; });
   d.main->Render().RequestRender(10);

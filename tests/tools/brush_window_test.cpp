@@ -139,7 +139,7 @@ TEST(BrushStroke, PaintsTheStyleThroughTheMaskAndUndoRestoresTheDrawing) {
   EXPECT_EQ(result.Pixel(60, 55), d.source.Pixel(60, 55)) << "the centre takes the style";
   // Busy is clear at once; the idle handler clears the style's guard.
   EXPECT_FALSE(d.main->Busy());
-  EXPECT_TRUE(RunLoopUntil([&] { return d.main->HostRef().flags.previewBusyStyle == 0; }));
+  EXPECT_TRUE(RunLoopUntil([&] { return HostOf(*d.main).flags.previewBusyStyle == 0; }));
 
   // Undo brings back the picture the history recorded when brush mode began, bit for bit.
   History recorded;
@@ -178,7 +178,7 @@ TEST(BrushStroke, ClosingTheWindowDuringAStrokeEndsTheModeSafely) {
   EXPECT_FALSE(d.brush->ModeOn());
   EXPECT_FALSE(d.main->Busy());
   EXPECT_TRUE(d.brush->Mask().Empty());
-  EXPECT_TRUE(RunLoopUntil([&] { return d.main->HostRef().flags.previewBusyStyle == 0; }));
+  EXPECT_TRUE(RunLoopUntil([&] { return HostOf(*d.main).flags.previewBusyStyle == 0; }));
 }
 
 struct EdgeCase {
@@ -198,7 +198,7 @@ TEST_P(BrushAtTheEdge, ChangesOnlyPixelsInsideUnderTheBrush) {
   ExpectSourceBlended(d.main->Pictures().drawing, d.drawing, d.source, mask);
   EXPECT_EQ(d.main->HistoryRef().EntryCount(), entries + (c.paints ? 1 : 0));
   EXPECT_FALSE(d.main->Busy());
-  EXPECT_TRUE(RunLoopUntil([&] { return d.main->HostRef().flags.previewBusyStyle == 0; }));
+  EXPECT_TRUE(RunLoopUntil([&] { return HostOf(*d.main).flags.previewBusyStyle == 0; }));
   // The next stroke is not held back.
   d.Stroke({{80, 60}});
   EXPECT_EQ(d.main->HistoryRef().EntryCount(), entries + (c.paints ? 2 : 1));
@@ -264,9 +264,9 @@ TEST(BrushWindow, ModeCursorSlidersAndClosing) {
   EXPECT_EQ(d.brush->Cursor()->pixmap().width(), BrushCursorSide(100, 199));
 
   // Strokes wait while a render runs.
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   d.Stroke({{80, 60}});
-  d.main->HostRef().flags.busy = false;
+  HostOf(*d.main).flags.busy = false;
   EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(d.drawing));
 
   // "Manual brush" again ends the mode: the window closes, the parameters window comes back.

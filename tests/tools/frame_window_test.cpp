@@ -44,7 +44,7 @@ struct FrameDesktop : ToolDesktop {
   }
   Raster RenderColouredSquares() {
     params->ChooseRow(kColouredSquaresRow);
-    main->HostRef().flags.stopRequested = false;
+    HostOf(*main).flags.stopRequested = false;
     RandSeed = kSeed;
     main->Render().Timer1Timer();
     return main->Pictures().drawing;
@@ -219,13 +219,13 @@ TEST(FrameWindow, ShowsTheControlsOfTheChosenStyle) {
 TEST(FrameWindow, ModalInPlaceOfTheParametersWindowWhileTheBatchIsShown) {
   FrameDesktop d;
   d.params->ShowWindow();
-  d.main->HostRef().flags.batchShown = true;
+  HostOf(*d.main).flags.batchShown = true;
   d.OpenFromParameters();
   EXPECT_EQ(d.window->windowModality(), Qt::ApplicationModal);
   EXPECT_FALSE(d.params->isVisible());
   d.Control<QPushButton>("Button1")->click();
   EXPECT_TRUE(d.params->isVisible());
-  d.main->HostRef().flags.batchShown = false;
+  HostOf(*d.main).flags.batchShown = false;
   d.window->Open();
   EXPECT_EQ(d.window->windowModality(), Qt::NonModal);
   EXPECT_TRUE(d.window->windowFlags() & Qt::WindowStaysOnTopHint);

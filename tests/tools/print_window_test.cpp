@@ -242,10 +242,10 @@ TEST(PrintWindow, CtrlPOpensItButNotDuringARender) {
   PrintDesktop d(100, 80);
   QAction* print = d.main->Actions().Action(Command::Print);
   EXPECT_EQ(print->shortcut(), QKeySequence("Ctrl+P"));
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   print->trigger();
   EXPECT_FALSE(d.window->isVisible());
-  d.main->HostRef().flags.busy = false;
+  HostOf(*d.main).flags.busy = false;
   print->trigger();
   EXPECT_TRUE(d.window->isVisible());
   EXPECT_EQ(d.window->windowTitle(), "Print preview");

@@ -137,8 +137,8 @@ TEST(ResizeWindow, OkResizesTheSourceWithTheRatioKept) {
   SmoothResize(photo, expected);
   EXPECT_EQ(d.main->Pictures().source, expected);
   EXPECT_EQ(d.main->Pictures().drawing, expected);
-  EXPECT_EQ(d.main->HostRef().shared.sourceWidth, 66);
-  EXPECT_EQ(d.main->HostRef().shared.drawingHeight, 49);
+  EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 66);
+  EXPECT_EQ(HostOf(*d.main).shared.drawingHeight, 49);
   const QString name = QString::fromStdString(d.main->CurrentFileName());
   EXPECT_TRUE(d.main->StatusLine().startsWith(name + " - 66x49"))
       << d.main->StatusLine().toStdString();
@@ -188,10 +188,10 @@ TEST(ResizeWindow, CancelAndBusyLeaveEverythingAlone) {
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
 
   // While a render runs the command does not open the window.
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   EXPECT_FALSE(d.OpenByKey());
   EXPECT_FALSE(d.window->Open());
-  d.main->HostRef().flags.busy = false;
+  HostOf(*d.main).flags.busy = false;
 
   // A size below two pixels leaves the pictures; the window still closes and records them.
   ASSERT_TRUE(d.OpenByKey());

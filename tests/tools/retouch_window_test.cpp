@@ -30,7 +30,7 @@ struct RetouchDesktop : Desktop {
   // The chain on a copy of `picture` with this desktop's source mean.
   Raster Retouched(Raster picture, const RetouchSettings& s) {
     PlainHost host;
-    host.shared.sourceMean = main->HostRef().shared.sourceMean;
+    host.shared.sourceMean = HostOf(*main).shared.sourceMean;
     ApplyRetouch(picture, s, host);
     return picture;
   }
@@ -156,13 +156,13 @@ TEST(RetouchWindow, CancelNothingPendingAndRefusals) {
 
   // While a render runs the command does not open the window and Apply changes nothing.
   d.SetSliders({40, 0, 0, 0, 0});
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   d.window->Button2Click();
   EXPECT_EQ(d.main->Pictures().source, photo);
   d.window->close();
   d.main->findChild<QAction*>("Modifysourceimage1")->trigger();
   EXPECT_FALSE(d.window->isVisible());
-  d.main->HostRef().flags.busy = false;
+  HostOf(*d.main).flags.busy = false;
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ struct TextDesktop : ToolDesktop {
   }
   // The drawing `clean` with the window's text stamped as the finishing stage stamps it.
   Raster Stamped(Raster clean) {
-    StampText(clean, window->Settings(), false, main->HostRef().shared.sourceWidth,
-              main->HostRef().shared.sourceHeight, window->Painter());
+    StampText(clean, window->Settings(), false, HostOf(*main).shared.sourceWidth,
+              HostOf(*main).shared.sourceHeight, window->Painter());
     return clean;
   }
 };
@@ -80,7 +80,7 @@ TEST(TextWindow, AnchorsKeepToThePictureInsideItsFrame) {
   // A 400 x 300 picture in a simple frame of margin 150: the drawing is 550 x 450.
   d.UseSource(PhotoFixture(400, 300));
   d.main->Pictures().drawing = Uniform(550, 450, kBlack);
-  UpdateNaturalSizes(d.main->Pictures(), d.main->HostRef());
+  UpdateNaturalSizes(d.main->Pictures(), HostOf(*d.main));
   d.params->findChild<QCheckBox*>("CheckBox1")->setChecked(true);
   ASSERT_TRUE(d.OpenByKey());
   d.Control<QComboBox>("ComboBox1")->setCurrentIndex(kTopLeft);
@@ -228,7 +228,7 @@ TEST(TextWindow, AddTextStampsTheWindowsTextOnEveryRenderAsTheCommandLineDoes) {
   d.Control<QPushButton>("BitBtn2")->click();
   d.Control<QPushButton>("Button3")->click();  // Cancel keeps the settings, not the text
   d.params->ChooseRow(20);                     // style 10, quick
-  d.main->HostRef().flags.stopRequested = false;
+  HostOf(*d.main).flags.stopRequested = false;
   RandSeed = 77;
   d.main->Render().Timer1Timer();
 
@@ -247,11 +247,11 @@ TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
   TextDesktop d;
   const Raster photo = PhotoFixture(160, 120);
   d.UseSource(photo);
-  d.main->HostRef().flags.busy = true;
+  HostOf(*d.main).flags.busy = true;
   EXPECT_FALSE(d.OpenByKey());
   d.main->ToolbarCommand(10);
   EXPECT_FALSE(d.window->isVisible());
-  d.main->HostRef().flags.busy = false;
+  HostOf(*d.main).flags.busy = false;
 
   // Toolbar button 10 opens it; paste, copy and the quarter turns give up their keys meanwhile.
   d.main->ToolbarCommand(10);

@@ -8,12 +8,14 @@
 #include <QSlider>
 #include <QWheelEvent>
 #include <new>
+#include <optional>
 
 #include "graphics/filters/resample.h"
 #include "qt/qt_raster.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_view.h"
+#include "workspace/render_controller.h"
 #include "workspace/view_controller.h"
 
 namespace qy {
@@ -110,7 +112,7 @@ BrushWindow::BrushWindow(MainWindow& main)
 }
 
 bool BrushWindow::ModeOn() const {
-  return main_.HostRef().flags.manualBrushMode;
+  return main_.Render().ManualBrushOn();
 }
 
 int BrushWindow::BrushSize() const {
@@ -128,7 +130,7 @@ void BrushWindow::Button4Click() {
   }
   show();
   raise();
-  main_.HostRef().flags.manualBrushMode = true;
+  main_.Render().BeginManualBrush();
   CreateCursor();
   const Raster& drawing = main_.Pictures().drawing;
   mask_ = BrushMask(drawing.Width(), drawing.Height());
@@ -146,9 +148,7 @@ void BrushWindow::showEvent(QShowEvent* event) {
 }
 
 void BrushWindow::closeEvent(QCloseEvent* event) {
-  DesktopHost& host = main_.HostRef();
-  host.flags.manualBrushMode = false;
-  host.flags.stopRequested = true;
+  main_.Render().EndManualBrush();
   stroking_ = false;
   // A stroke still rendering (its style pumps messages) reads the mask to the end.
   if (!rendering_) mask_ = BrushMask();
@@ -225,8 +225,8 @@ QPoint BrushWindow::ToDrawing(QPoint local) const {
 }
 
 bool BrushWindow::Blocked() const {
-  const auto& flags = main_.HostRef().flags;
-  return !ModeOn() || flags.busy || flags.previewBusyStyle != 0;
+  const RenderController& render = main_.Render();
+  return !ModeOn() || render.IsBusy() || render.SlowStyleRunning();
 }
 
 void BrushWindow::Press(QPoint) {
@@ -248,10 +248,10 @@ void BrushWindow::Stamp(QPoint local) {
 void BrushWindow::Move(Qt::MouseButtons buttons, QPoint local) {
   if (Blocked()) return;
   if (stroking_ && (buttons & Qt::LeftButton)) {
-    DesktopHost& host = main_.HostRef();
-    host.flags.busy = true;
-    Stamp(local);
-    host.flags.busy = false;
+    {
+      const RenderController::Command command(main_.Render());
+      Stamp(local);
+    }
     main_.Views().DrawingView()->PictureChanged();
   }
   ScrollAtEdges(local);
@@ -285,12 +285,12 @@ void BrushWindow::Release(QPoint local) {
 }
 
 void BrushWindow::EndStroke(QPoint local) {
-  DesktopHost& host = main_.HostRef();
+  RenderController& render = main_.Render();
   Workspace& pictures = main_.Pictures();
   const int style = main_.Parameters() ? main_.Parameters()->StyleNumber() : kNoFilterStyle;
   // No further stroke, render or preview starts before the application is idle again.
-  host.flags.previewBusyStyle = style;
-  host.flags.busy = true;
+  render.HoldRendersUntilIdle(style);
+  std::optional<RenderController::Command> command(std::in_place, render);
   Stamp(local);
   // The tint goes: the stroke renders on the drawing as it was.
   pictures.drawing = std::move(clean_);
@@ -305,19 +305,20 @@ void BrushWindow::EndStroke(QPoint local) {
   std::optional<Rect> changed;
   rendering_ = true;
   try {
-    changed = RenderStroke(style, pictures.source, pictures.drawing, mask_, ox, oy, host);
+    changed = RenderStroke(style, pictures.source, pictures.drawing, mask_, ox, oy,
+                           command->Algorithms());
   } catch (const std::bad_alloc&) {
     main_.Dialogs().Error(this, "There is not enough memory to paint this stroke.");
   }
   rendering_ = false;
-  host.flags.busy = false;
+  command.reset();
   if (ModeOn())
     mask_.Reset();
   else
     mask_ = BrushMask();  // the window closed during the stroke
   main_.ShowPictures();
   // A stroke that painted nothing leaves nothing to wait for; style 13 is quick.
-  if (!changed || style == 13) host.flags.previewBusyStyle = 0;
+  if (!changed || style == 13) render.ReleaseRenderHold();
   if (changed) main_.SaveToHistory(2);
 }
 

@@ -22,6 +22,7 @@
 #include "tools/frames/frame_preview.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/render_controller.h"
 #include "workspace/settings_file.h"
 
 namespace qy {
@@ -330,7 +331,7 @@ void FrameWindow::Open() {
   ParametersWindow* params = main_.Parameters();
   // While the batch window is visible the frame window is modal, in place of the parameters
   // window, which comes back when it closes.
-  const bool batch = main_.HostRef().flags.batchShown;
+  const bool batch = main_.Render().BatchShown();
   setWindowModality(batch ? Qt::ApplicationModal : Qt::NonModal);
   if (batch && params && params->isVisible()) {
     params->hide();

@@ -15,6 +15,7 @@
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/render_controller.h"
 
 namespace qy {
 
@@ -148,11 +149,11 @@ bool ResizeWindow::Open() {
 
 void ResizeWindow::showEvent(QShowEvent* event) {
   // A preview under way stops; the retouch window, which shows the present source, closes.
-  main_.HostRef().flags.stopRequested = true;
+  main_.Render().RequestStop();
   if (QWidget* retouch = main_.findChild<QWidget*>("TForm11"); retouch && retouch->isVisible())
     retouch->close();
-  const DesktopHost& host = main_.HostRef();
-  fields_.Activate(host.shared.sourceWidth, host.shared.sourceHeight);
+  const SharedValues& shared = main_.Render().Shared();
+  fields_.Activate(shared.sourceWidth, shared.sourceHeight);
   ShowFields();
   QDialog::showEvent(event);
   widthPercent_->setFocus();

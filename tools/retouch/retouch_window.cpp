@@ -15,6 +15,7 @@
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/render_controller.h"
 
 namespace qy {
 
@@ -144,7 +145,7 @@ bool RetouchWindow::Open() {
 void RetouchWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A preview of the parameters window under way stops.
-  main_.HostRef().flags.stopRequested = true;
+  main_.Render().RequestStop();
   const Raster& source = main_.Pictures().source;
   crop_ = QPoint(std::clamp(110, 0, std::max(0, source.Width() - kPreviewSize)), 0);
   CopyCrop();
@@ -185,7 +186,7 @@ void RetouchWindow::TimerTick() {
   // The crop is small: it is computed at once, without pumping messages or heeding stop
   // requests (which belong to the parameters window's preview).
   PlainHost quiet;
-  quiet.shared.sourceMean = main_.HostRef().shared.sourceMean;
+  quiet.shared.sourceMean = main_.Render().Shared().sourceMean;
   CopyCrop();
   ApplyRetouch(preview_, Settings(), quiet);
   EdgeSquares(preview_);
@@ -193,19 +194,17 @@ void RetouchWindow::TimerTick() {
 }
 
 void RetouchWindow::Button2Click() {
-  DesktopHost& host = main_.HostRef();
   // The source is not changed under a running render.
-  if (host.flags.busy) return;
+  if (main_.Render().IsBusy()) return;
   timer_->stop();
   if (pending_ != -1) {
-    // A stop requested before the click (opening this window asks the parameters window's
-    // preview to stop) is not meant for this command.
-    host.flags.stopRequested = false;
-    host.flags.busy = true;
-    host.SetBusyCursor(true);
-    ApplyRetouch(main_.Pictures().source, Settings(), host);
-    host.SetBusyCursor(false);
-    host.flags.busy = false;
+    {
+      // A stop requested before the click (opening this window asks the parameters window's
+      // preview to stop) is not meant for this command.
+      RenderController::Command command(main_.Render(),
+                                        {.dropEarlierStop = true, .hourglass = true});
+      ApplyRetouch(main_.Pictures().source, Settings(), command.Algorithms());
+    }
     CopyCrop();
     pending_ = -1;
     main_.ShowPictures();

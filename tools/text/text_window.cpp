@@ -174,7 +174,7 @@ TextPlacement TextWindow::Placement() const {
 }
 
 bool TextWindow::Framed() const {
-  return main_.HostRef().Options().addFrame;
+  return main_.Render().Options().addFrame;
 }
 
 bool TextWindow::Open() {
@@ -186,7 +186,7 @@ bool TextWindow::Open() {
   }
   // While the batch window is visible the window is modal, in place of the parameters window,
   // which comes back when it closes.
-  const bool batch = main_.HostRef().flags.batchShown;
+  const bool batch = main_.Render().BatchShown();
   setWindowModality(batch ? Qt::ApplicationModal : Qt::NonModal);
   ParametersWindow* params = main_.Parameters();
   if (batch && params && params->isVisible()) {
@@ -243,7 +243,7 @@ void TextWindow::Redraw() {
   // Nothing is drawn before the window was first shown, nor under a running render.
   if (!activated_ || !isVisible() || main_.Busy()) return;
   const Raster& drawing = main_.Pictures().drawing;
-  const DesktopHost& host = main_.HostRef();
+  const SharedValues& shared = main_.Render().Shared();
   const TextExtent extent = painter_.Measure(settings_.font, settings_.text);
   // The text may start up to one and a half text extents before the left or top edge.
   const int hMin = -(extent.width * 150 / 100), vMin = -(extent.height * 150 / 100);
@@ -254,8 +254,8 @@ void TextWindow::Redraw() {
     horizontal_->setValue(settings_.horizontal);
     vertical_->setValue(settings_.vertical);
   } else {
-    const TextStampPlace place = PlaceText(drawing, settings_, Framed(), host.shared.sourceWidth,
-                                           host.shared.sourceHeight, painter_);
+    const TextStampPlace place =
+        PlaceText(drawing, settings_, Framed(), shared.sourceWidth, shared.sourceHeight, painter_);
     horizontal_->setValue(place.placement.horizontal);
     vertical_->setValue(place.placement.vertical);
   }

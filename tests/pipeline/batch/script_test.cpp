@@ -248,7 +248,7 @@ TEST(ScriptRun, OperationsOnThePicturesAndTheStoredSlot) {
   b.ws.drawing = test::Uniform(10, 8, 0x112233);
   std::optional<Raster> stored;
   std::vector<HistoryKind> recorded;
-  ScriptPictures p{b.ws, b.host, stored, [&](HistoryKind k) { recorded.push_back(k); }};
+  ScriptPictures p{b.ws, b.host.shared, stored, [&](HistoryKind k) { recorded.push_back(k); }};
   const auto op = [&](int code, std::optional<int> w = {}, std::optional<int> h = {}) {
     ApplyScriptOperation(ScriptStep{1, code, {w, h}}, photo, p);
   };
