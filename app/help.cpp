@@ -21,37 +21,6 @@ QString Html(const std::string& text) {
   return QString::fromStdString(text).toHtmlEscaped();
 }
 
-// What each style does, in a sentence (English: the page's prose is English, its names follow
-// the chosen language).
-const char* const kStyleNotes[kUsedStyles] = {
-    "Grey pencil strokes along the edges of the photograph, shaded from a pencil tone strip.",
-    "Black-and-white pencil strokes drawn along the direction of each edge.",
-    "The edge strokes of pencil sketch 2 over the photograph's colours.",
-    "Pen strokes in black ink, hatched more densely where the picture is dark.",
-    "Soft painting: regions smoothed by a recursive filter that keeps the edges.",
-    "Painting with colours flattened by an edge-preserving bilateral filter.",
-    "Painting from a median filter followed by a bilateral filter.",
-    "Painting from a repeated median filter: flat areas of paint with clean borders.",
-    "Watercolour: regions grown from similar colours and washed onto paper.",
-    "Oil painting: regions grown from similar colours with the relief of thick paint.",
-    "The picture made of squares of its own colours.",
-    "The picture made of coloured dots.",
-    "Livelier colours and crisper detail for a dull photograph.",
-    "The source image and the current drawing blended together.",
-    "No effect: the picture itself, with the frame, texture and text you chose.",
-    "Brushstrokes stamped across the picture with a built-in or custom brush.",
-    "Crayon-like strokes of oil pastel in the picture's colours.",
-    "Cartoon: flat colours with dark outlines.",
-    "A second cartoon style: ink outlines over simplified colours.",
-    "An old photograph: sepia toning and the defects of old paper.",
-    "Expressive brushstrokes that follow the structure of the picture.",
-    "A pen and ink sketch hatched at many densities.",
-    "Emergence: the picture appears out of coloured polygons.",
-    "Pencil shading drawn from tiles of diagonal hatching.",
-    "Pencil shading with stronger contrast and finer detail.",
-    "A second emergence, built from shaded triangles.",
-};
-
 struct CommandHelp {
   int line;
   const char* key;
@@ -205,7 +174,8 @@ QString OfflineHelpHtml(const QString& examplesFolder) {
     if (!style || style->row != row.row) continue;
     h += QStringLiteral("<div class=\"style\"><h4>%1</h4>\n<p>%2</p>\n")
              .arg(Html(ComposeRowText(row, UiText(row.line))),
-                  QString::fromUtf8(kStyleNotes[style->style]));
+                  QString::fromUtf8(style->summary.data(),
+                                    static_cast<qsizetype>(style->summary.size())));
     QStringList sliders;
     for (int n = 1; n <= kParamsPerStyle; ++n) {
       const ParamSpec& p = style->Param(n);

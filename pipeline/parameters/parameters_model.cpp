@@ -29,12 +29,18 @@ void ParametersModel::FillCaptions(const std::function<std::string(int line)>& u
 }
 
 void ParametersModel::OnPositionChanged(int n, bool notify) {
-  // Styles 10 and 11: the minimum size (parameter 4) never stays above the maximum size
-  // (parameter 5). Not while a style's own values are being loaded: comparing them with the
-  // previous style's maximum would overwrite the stored minimum.
-  if ((n == 4 || n == 5) && (styleNumber == 10 || styleNumber == 11) && !loadingStyle_ &&
-      sliders_[4].position < sliders_[3].position)
-    SetPosition(4, sliders_[4].position, notify);
+  // A style's minimum slider never stays above its maximum: it follows the maximum down. Not
+  // while a style's own values are being loaded: comparing them with the previous style's
+  // maximum would overwrite the stored minimum.
+  if (const StyleEntry* style = FindStyle(styleNumber); style && !loadingStyle_) {
+    const MinMaxSliders pair = style->minMax;
+    const auto position = [this](int param) {
+      return sliders_[static_cast<std::size_t>(param - 1)].position;
+    };
+    if (pair.minimum != 0 && (n == pair.minimum || n == pair.maximum) &&
+        position(pair.maximum) < position(pair.minimum))
+      SetPosition(pair.minimum, position(pair.maximum), notify);
+  }
   currentParams[static_cast<std::size_t>(styleNumber)][static_cast<std::size_t>(n - 1)] =
       sliders_[static_cast<std::size_t>(n - 1)].position;
   if (notify && onSliderChanged) onSliderChanged(n);

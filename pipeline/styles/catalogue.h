@@ -77,15 +77,26 @@ struct ParamSpec {
   bool maxOnDoubleClick = false;
 };
 
+// Two sliders that hold a minimum and a maximum (parameter numbers 1..5; 0: none).
+struct MinMaxSliders {
+  int minimum = 0;
+  int maximum = 0;
+};
+
 struct StyleEntry {
   int style;
   int row;  // list row that chooses it (style 14: row 31)
   StyleFamily family;
+  // What the style does, in one English sentence (the help page's prose).
+  std::string_view summary;
   std::string_view recipeName;  // name of its render recipe
   Recipe recipe;                // nullptr while the style has no algorithm
   PreviewRenderer preview;      // nullptr: the preview shows the crop unchanged
   std::array<ParamSpec, kParamsPerStyle> params;
   bool customBrush = false;  // the custom-brush buttons are shown
+  // A minimum moved above its maximum (or the maximum below it) follows the maximum in the
+  // parameters window, so that the two never contradict each other there.
+  MinMaxSliders minMax = {};
   // The result depends on the random generator's state at the start (the style draws from it
   // without reseeding first), so repeatable runs set the seed.
   bool drawsRandom = false;

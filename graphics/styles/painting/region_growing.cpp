@@ -18,7 +18,6 @@ namespace {
 // 127, blue 0. The hole closing counts work-map pixels by their green value 127.
 constexpr TColor kRegionColour = RGB(255, 127, 0);
 constexpr Bgr kRegionBgr{0, 127, 255};
-constexpr Bgr kWhiteBgr{255, 255, 255};
 
 inline bool IsWhite(const Bgr& p) {
   return p.b == 255 && p.g == 255 && p.r == 255;

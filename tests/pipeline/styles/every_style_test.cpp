@@ -64,6 +64,14 @@ std::string StyleTestName(const ::testing::TestParamInfo<StyleEntry>& info) {
 INSTANTIATE_TEST_SUITE_P(Registry, EveryStyle, ::testing::ValuesIn(StyleCatalogue()),
                          StyleTestName);
 
+// The help page says what each style does in the registry's sentence.
+TEST_P(EveryStyle, HasOneSentenceSayingWhatItDoes) {
+  const std::string_view summary = GetParam().summary;
+  EXPECT_GT(summary.size(), 20u);
+  EXPECT_TRUE(summary.ends_with('.')) << summary;
+  EXPECT_EQ(summary.find(". "), std::string_view::npos) << summary;
+}
+
 // The sizes where a rotation, a kernel or a border step runs out of pixels first; the
 // sanitizer build (make asan) turns any read outside a row into a failure here. The sliders at
 // their minimums give the shortest runs (no squares, no emergence steps, the smallest brush).

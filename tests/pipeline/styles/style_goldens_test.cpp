@@ -4,12 +4,11 @@
 // golden is a bug, not a new baseline.
 //
 // On a mismatch the actual, expected and difference pictures are written to the test output
-// folder and named in the failure. A new style writes its first golden with
-//   QUILLORY_UPDATE_GOLDENS=1 build/pipeline_tests --gtest_filter='StyleGoldens.*'
-// (then look at the picture before committing it).
+// folder and named in the failure. The test never writes into the source tree: a style without
+// a golden fails and leaves its candidate in the output folder, to be looked at, copied into
+// tests/data/goldens/ and recorded in the README there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -72,20 +71,17 @@ Raster Difference(const Raster& a, const Raster& b) {
 TEST(StyleGoldens, EveryStyleWithItsAlgorithmMatchesItsGolden) {
   const fs::path goldens = fs::path(QUILLORY_TEST_DATA) / "goldens";
   const fs::path output = fs::path(QUILLORY_TEST_OUTPUT) / "goldens";
-  const bool update = std::getenv("QUILLORY_UPDATE_GOLDENS") != nullptr;
   for (const StyleEntry& style : StyleCatalogue()) {
     if (!style.Built()) continue;
     SCOPED_TRACE("style " + std::to_string(style.style));
     const Raster actual = RenderGolden(style);
     const fs::path golden = goldens / GoldenName(style.style);
-    if (update) {
-      fs::create_directories(goldens);
-      WritePngFile(golden.string(), actual);
-      continue;
-    }
     if (!fs::exists(golden)) {
-      ADD_FAILURE() << "no golden " << golden.filename()
-                    << "; write it with QUILLORY_UPDATE_GOLDENS=1 and look at it";
+      fs::create_directories(output);
+      const fs::path candidate = output / GoldenName(style.style);
+      WritePngFile(candidate.string(), actual);
+      ADD_FAILURE() << "no golden " << golden.filename() << "; look at " << candidate
+                    << ", then copy it to " << goldens << " and record it in the README there";
       continue;
     }
     const Raster expected = ReadImageFile(golden.string()).raster;
