@@ -25,10 +25,10 @@
 #include "tools/resize/resize_window.h"
 #include "tools/retouch/retouch_window.h"
 #include "tools/text/text_window.h"
-#include "workspace/full_screen_preview.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/theme.h"
+#include "workspace/view_controller.h"
 
 namespace qy {
 
@@ -193,7 +193,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   });
   create("Form5", "90 %", [&] { InstallFrameWindow(*main); });
   create("Form6", "100 %", [&] { InstallPrintWindow(*main); });
-  create("Form7", nullptr, [&] { new FullScreenPreview(main); });
+  create("Form7", nullptr, [&] { main->Views().FullScreen(); });
   create("Form14", nullptr, [&] { InstallScriptWindow(*main); });
   create("Form15", nullptr, [&] { ShellWindow(main, "TForm15", "Quillory"); });
 

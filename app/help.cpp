@@ -6,10 +6,10 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "app/background_task.h"
 #include "app/web_pages.h"
 #include "i18n/ui_text.h"
 #include "pipeline/styles/catalogue.h"
+#include "workspace/background_task.h"
 #include "workspace/http_client.h"
 #include "workspace/user_dialogs.h"
 

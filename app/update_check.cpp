@@ -3,9 +3,9 @@
 #include <cctype>
 #include <vector>
 
-#include "app/background_task.h"
 #include "app/web_pages.h"
 #include "i18n/ui_text.h"
+#include "workspace/background_task.h"
 #include "workspace/http_client.h"
 #include "workspace/user_dialogs.h"
 

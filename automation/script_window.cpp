@@ -114,24 +114,23 @@ class ScriptWindow::Panels : public ScriptPanels {
     MainWindow& main = w_.main_;
     switch (step.code) {
       case kRotateLeft:
-        main.Rotateleft1Click();
+        main.RotateLeft();
         return;
       case kRotateRight:
-        main.Rotateright1Click();
+        main.RotateRight();
         return;
       case kAutoContrast:
-        main.Automaticcontrast1Click();
+        main.AutomaticContrast();
         return;
       case kSwap:
-        main.Swap1Click();
+        main.SwapPictures();
         return;
       default:
         break;
     }
     main.NaturalSizeDisplay();
-    ScriptPictures pictures{
-        main.Pictures(), w_.render_.Shared(), w_.stored_,
-        [&main](HistoryKind kind) { main.SaveToHistory(kind == HistoryKind::Source ? 1 : 2); }};
+    ScriptPictures pictures{main.Pictures(), w_.render_.Shared(), w_.stored_,
+                            [&main](HistoryKind kind) { main.SaveToHistory(kind); }};
     try {
       ApplyScriptOperation(step, original, pictures);
     } catch (const std::exception& e) {

@@ -20,40 +20,44 @@ using W = EnabledWhen;
 // key only where that language's keyboard has the letter.
 constexpr const char* kKeepCaption = "keepCaption";
 
-// The captions are UI text lines; the keys are those of the menus, plus the usual Ctrl+plus,
-// Ctrl+minus and Ctrl+0 for the zoom, which no other key uses.
+// The script names are English words, lower case, joined by hyphens; they never change once
+// given (scripts and settings keep them). The captions are UI text lines; the keys are those
+// of the menus, plus the usual Ctrl+plus, Ctrl+minus and Ctrl+0 for the zoom, which no other
+// key uses.
 const std::array<CommandSpec, kCommandCount> kCommands{{
-    {Command::Open, "Openpicture1", 1, "Ctrl+O", W::Always},
-    {Command::Save, "Savepicture1", 2, "Ctrl+S", W::Always},
-    {Command::Print, "Imprimer1", 4, "Ctrl+P", W::Always},
-    {Command::Quit, "Quit1", 5, "Ctrl+Q", W::Always},
-    {Command::Undo, "Annuler1", 12, "Ctrl+Z", W::CanUndo},
+    {Command::Open, "open", "Openpicture1", 1, "Ctrl+O", W::Always},
+    {Command::Save, "save", "Savepicture1", 2, "Ctrl+S", W::Always},
+    {Command::Print, "print", "Imprimer1", 4, "Ctrl+P", W::Always},
+    {Command::Quit, "quit", "Quit1", 5, "Ctrl+Q", W::Always},
+    {Command::Undo, "undo", "Annuler1", 12, "Ctrl+Z", W::CanUndo},
     // Redo also answers the keys other programs on Linux use for it.
-    {Command::Redo, "Rtablir1", 13, "Ctrl+Alt+Z; Ctrl+Shift+Z; Ctrl+Y", W::CanRedo},
-    {Command::CopyDrawing, "Copierledessindanslepressepapier1", 14, "Ctrl+C", W::Always},
-    {Command::Paste, "Colleruneimagedepuislepressepapier1", 15, "Ctrl+V", W::Always},
-    {Command::Swap, "Swap1", 217, "F12", W::Always},
-    {Command::Wallpaper, "EnregistrerenfonddcranWindows1", 3, "Ctrl+W", W::Always},
-    {Command::ModifySource, "Modifysourceimage1", 16, "F9", W::Always},
-    {Command::ResizeSource, "Resizesourceimage1", 9, "Ctrl+R", W::Always},
-    {Command::RotateRight, "Rotateright1", 10, "R", W::Always},
-    {Command::RotateLeft, "Rotateleft1", 11, "L", W::Always},
-    {Command::AutomaticContrast, "Automaticcontrast1", 17, "Ctrl+A", W::Always},
-    {Command::DrawingParameters, "Drawingparameters1", 20, "F10", W::Always},
-    {Command::AddText, "Addtext1", 21, "Ctrl+T", W::Always},
-    {Command::Batch, "Batchprocessing1", 19, "Ctrl+B", W::Always},
-    {Command::Script, "Script1", 208, "F5", W::Always},
-    {Command::OnlineHelp, "Aideenligne1", 24, "F1", W::Always},
-    {Command::CheckForUpdate, "Checkforupdate1", 180, "", W::Always},
-    {Command::Credits, "Remerciements1", 169, "", W::Always},
-    {Command::About, "About2", 23, "", W::Always},
-    {Command::Donation, "Unpetitcaf1", 29, "", W::Always},
-    {Command::InterruptRender, "Canceloperation1", 18, "", W::Always},
-    {Command::SaveInProgress, "Saveinprogress1", 2, "", W::Always},
-    {Command::ZoomIn, "Zoomin1", 32, "Ctrl++", W::Always},
-    {Command::ZoomOut, "Zoomout1", 30, "Ctrl+-", W::Always},
-    {Command::ZoomActualSize, "Zoom1001", 31, "Ctrl+0", W::Always},
-    {Command::ZoomToFit, "Zoomtofit1", ExtraText::ZoomToFit, "F", W::Always},
+    {Command::Redo, "redo", "Rtablir1", 13, "Ctrl+Alt+Z; Ctrl+Shift+Z; Ctrl+Y", W::CanRedo},
+    {Command::CopyDrawing, "copy-drawing", "Copierledessindanslepressepapier1", 14, "Ctrl+C",
+     W::Always},
+    {Command::Paste, "paste", "Colleruneimagedepuislepressepapier1", 15, "Ctrl+V", W::Always},
+    {Command::Swap, "swap-pictures", "Swap1", 217, "F12", W::Always},
+    {Command::Wallpaper, "set-wallpaper", "EnregistrerenfonddcranWindows1", 3, "Ctrl+W", W::Always},
+    {Command::ModifySource, "modify-source", "Modifysourceimage1", 16, "F9", W::Always},
+    {Command::ResizeSource, "resize-source", "Resizesourceimage1", 9, "Ctrl+R", W::Always},
+    {Command::RotateRight, "rotate-right", "Rotateright1", 10, "R", W::Always},
+    {Command::RotateLeft, "rotate-left", "Rotateleft1", 11, "L", W::Always},
+    {Command::AutomaticContrast, "automatic-contrast", "Automaticcontrast1", 17, "Ctrl+A",
+     W::Always},
+    {Command::DrawingParameters, "drawing-parameters", "Drawingparameters1", 20, "F10", W::Always},
+    {Command::AddText, "add-text", "Addtext1", 21, "Ctrl+T", W::Always},
+    {Command::Batch, "batch", "Batchprocessing1", 19, "Ctrl+B", W::Always},
+    {Command::Script, "script", "Script1", 208, "F5", W::Always},
+    {Command::OnlineHelp, "online-help", "Aideenligne1", 24, "F1", W::Always},
+    {Command::CheckForUpdate, "check-for-update", "Checkforupdate1", 180, "", W::Always},
+    {Command::Credits, "credits", "Remerciements1", 169, "", W::Always},
+    {Command::About, "about", "About2", 23, "", W::Always},
+    {Command::Donation, "donation", "Unpetitcaf1", 29, "", W::Always},
+    {Command::InterruptRender, "interrupt", "Canceloperation1", 18, "", W::Always},
+    {Command::SaveInProgress, "save-in-progress", "Saveinprogress1", 2, "", W::Always},
+    {Command::ZoomIn, "zoom-in", "Zoomin1", 32, "Ctrl++", W::Always},
+    {Command::ZoomOut, "zoom-out", "Zoomout1", 30, "Ctrl+-", W::Always},
+    {Command::ZoomActualSize, "zoom-actual-size", "Zoom1001", 31, "Ctrl+0", W::Always},
+    {Command::ZoomToFit, "zoom-to-fit", "Zoomtofit1", ExtraText::ZoomToFit, "F", W::Always},
 }};
 
 MenuItem Item(Command c) {
@@ -74,6 +78,12 @@ const std::array<CommandSpec, kCommandCount>& CommandTable() {
 
 const CommandSpec& SpecOf(Command id) {
   return kCommands[static_cast<std::size_t>(id)];
+}
+
+std::optional<Command> CommandByScriptName(std::string_view name) {
+  for (const CommandSpec& spec : kCommands)
+    if (spec.scriptName == name) return spec.id;
+  return std::nullopt;
 }
 
 const std::vector<MenuSpec>& MainMenuLayout() {
@@ -191,6 +201,9 @@ ActionTable::ActionTable(QWidget* window) : QObject(window) {
     auto* a = new QAction(window);
     a->setObjectName(
         QString::fromUtf8(spec.objectName.data(), static_cast<qsizetype>(spec.objectName.size())));
+    a->setProperty(
+        kScriptNameProperty,
+        QString::fromUtf8(spec.scriptName.data(), static_cast<qsizetype>(spec.scriptName.size())));
     if (!spec.shortcut.empty())
       a->setShortcuts(QKeySequence::listFromString(
           QString::fromUtf8(spec.shortcut.data(), static_cast<qsizetype>(spec.shortcut.size()))));
@@ -250,6 +263,11 @@ bool ActionTable::Trigger(Command id) {
   if (!IsBound(id) || !a->isEnabled()) return false;
   a->trigger();
   return true;
+}
+
+bool ActionTable::Trigger(std::string_view scriptName) {
+  const std::optional<Command> id = CommandByScriptName(scriptName);
+  return id && Trigger(*id);
 }
 
 void ActionTable::UpdateEnabled(bool canUndo, bool canRedo) {

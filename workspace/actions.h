@@ -7,6 +7,7 @@
 #include <QObject>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -66,7 +67,10 @@ enum class EnabledWhen { Always, CanUndo, CanRedo };
 
 struct CommandSpec {
   Command id;
-  std::string_view objectName;  // the QAction's objectName (tests and scripts find it by it)
+  // The command's stable name for scripts and automation ("rotate-left", "zoom-to-fit"):
+  // English words, lower case, joined by hyphens; also the QAction's "scriptName" property.
+  std::string_view scriptName;
+  std::string_view objectName;  // the QAction's objectName (the settings and tests use it)
   TextRef caption;              // the UI text of its caption
   std::string_view shortcut;    // QKeySequence's portable text, several keys "; "-separated
   EnabledWhen enabled;
@@ -74,6 +78,10 @@ struct CommandSpec {
 
 const std::array<CommandSpec, kCommandCount>& CommandTable();
 const CommandSpec& SpecOf(Command id);
+// The command of a script name, if there is one.
+std::optional<Command> CommandByScriptName(std::string_view name);
+// The QAction property that holds a command's script name.
+inline constexpr const char* kScriptNameProperty = "scriptName";
 
 // A menu's items in order: a command, a separator, or a submenu that the window fills.
 struct MenuItem {
@@ -118,6 +126,8 @@ class ActionTable : public QObject {
   bool IsBound(Command id) const;
   // Runs the command as its menu item would (scripts); false when it is disabled or unbound.
   bool Trigger(Command id);
+  // The same by script name; false also for a name that no command has.
+  bool Trigger(std::string_view scriptName);
   // Applies the enabled rules to the program's state.
   void UpdateEnabled(bool canUndo, bool canRedo);
   // The captions again from the current language's table, and the tick on its language item.

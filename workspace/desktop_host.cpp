@@ -4,8 +4,6 @@
 #include <QCursor>
 #include <QEventLoop>
 
-#include "workspace/main_window.h"
-
 namespace qy {
 
 int DesktopHost::Param(int n) const {
@@ -41,15 +39,16 @@ void DesktopHost::RunAsPump(QEventLoop& loop) {
 }
 
 void DesktopHost::PaintPartial(const Raster& drawing) {
-  if (flags.busy) window_.PaintPartialDrawing(drawing);
+  // The manual brush paints on the drawing itself: its strokes show no partial results.
+  if (flags.busy && !flags.manualBrushMode && display_) display_->PaintPartialDrawing(drawing);
 }
 
 void DesktopHost::CenterImages() {
-  window_.CenterImages();
+  if (display_) display_->CenterImages();
 }
 
 void DesktopHost::NaturalSizeDisplay() {
-  window_.NaturalSizeDisplay();
+  if (display_) display_->NaturalSizeDisplay();
 }
 
 void DesktopHost::SetBusyCursor(bool busy) {
@@ -67,7 +66,7 @@ void DesktopHost::ShowParameters() {
 }
 
 void DesktopHost::OnProgress(ProgressEvent event, int percent) {
-  window_.ShowProgressDisplay(event, percent);
+  if (display_) display_->ShowProgressDisplay(event, percent);
 }
 
 }  // namespace qy

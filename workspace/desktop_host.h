@@ -1,7 +1,7 @@
 #pragma once
 // The desktop program's side of the algorithm interface: sliders and options come from the
-// parameters window, progress goes to the main window's status line, and message pumping is
-// Qt's event processing.
+// parameters window, progress, partial drawings and the views' placing go to a render display
+// (the main window), and message pumping is Qt's event processing.
 
 #include <array>
 #include <functional>
@@ -13,7 +13,19 @@ class QEventLoop;
 
 namespace qy {
 
-class MainWindow;
+// Where a running render shows itself: the progress display, the partial drawing and both
+// picture views.
+class RenderDisplay {
+ public:
+  // The display side of ShowProgress (`percent` is meaningful for Update).
+  virtual void ShowProgressDisplay(ProgressEvent event, int percent) = 0;
+  virtual void PaintPartialDrawing(const Raster& drawing) = 0;
+  virtual void CenterImages() = 0;
+  virtual void NaturalSizeDisplay() = 0;
+
+ protected:
+  ~RenderDisplay() = default;
+};
 
 // What the parameters window answers for the algorithms while they run.
 struct ParameterHooks {
@@ -27,7 +39,8 @@ struct ParameterHooks {
 
 class DesktopHost : public Host {
  public:
-  explicit DesktopHost(MainWindow& window) : window_(window) {}
+  // The display the host reports to; until one is set, nothing is shown.
+  void SetDisplay(RenderDisplay* display) { display_ = display; }
 
   int Param(int n) const override;
   void MoveSlider(int n, int value) override;
@@ -61,7 +74,7 @@ class DesktopHost : public Host {
   void OnProgress(ProgressEvent event, int percent) override;
 
  private:
-  MainWindow& window_;
+  RenderDisplay* display_ = nullptr;
   std::array<int, 5> fallback_ = StyleCatalogue()[0].Defaults();
   int pumpDepth_ = 0;
   bool busyCursor_ = false;

@@ -64,12 +64,13 @@ bool IsPictureExtension(const std::string& ext) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), host_(*this), dialogs_(std::make_unique<UserDialogs>()) {
+    : QMainWindow(parent), dialogs_(std::make_unique<UserDialogs>()) {
   setObjectName("TForm1");
   setWindowTitle("Quillory");
   setMinimumSize(770, 110);
   resize(1100, 680);
 
+  host_.SetDisplay(this);
   render_ = new RenderController(ws_, host_, history_, this);
   render_->SetDialogs(dialogs_.get());
   render_->styleNumber = [this] { return params_ ? params_->StyleNumber() : 0; };
@@ -108,8 +109,8 @@ MainWindow::MainWindow(QWidget* parent)
   ws_.drawing = BuiltinPicture(builtin::kSampleDrawing);
   UpdateNaturalSizes(ws_, host_);
   history_.Clear();
-  SaveToHistory(1);
-  SaveToHistory(2);
+  SaveToHistory(HistoryKind::Source);
+  SaveToHistory(HistoryKind::Drawing);
   UpdateUndoRedo();
   ShowPictures();
   SetStatus(currentFileName_);
@@ -244,18 +245,18 @@ void MainWindow::ApplyStoredLanguage() {
 void MainWindow::BindCommands() {
   ActionTable& a = *actions_;
   a.BindLanguage([this](const Language& language) { ChooseLanguage(language); });
-  a.Bind(Command::Open, [this] { Openpicture1Click(); });
-  a.Bind(Command::Save, [this] { Savepicture1Click(); });
+  a.Bind(Command::Open, [this] { OpenPicture(); });
+  a.Bind(Command::Save, [this] { SavePicture(); });
   a.Bind(Command::Quit, [this] { close(); });
-  a.Bind(Command::Undo, [this] { Annuler1Click(); });
-  a.Bind(Command::Redo, [this] { Rtablir1Click(); });
-  a.Bind(Command::CopyDrawing, [this] { Copierledessindanslepressepapier1Click(); });
-  a.Bind(Command::Paste, [this] { Colleruneimagedepuislepressepapier1Click(); });
-  a.Bind(Command::Swap, [this] { Swap1Click(); });
-  a.Bind(Command::Wallpaper, [this] { EnregistrerenfonddcranWindows1Click(); });
-  a.Bind(Command::RotateRight, [this] { Rotateright1Click(); });
-  a.Bind(Command::RotateLeft, [this] { Rotateleft1Click(); });
-  a.Bind(Command::AutomaticContrast, [this] { Automaticcontrast1Click(); });
+  a.Bind(Command::Undo, [this] { Undo(); });
+  a.Bind(Command::Redo, [this] { Redo(); });
+  a.Bind(Command::CopyDrawing, [this] { CopyDrawing(); });
+  a.Bind(Command::Paste, [this] { PastePicture(); });
+  a.Bind(Command::Swap, [this] { SwapPictures(); });
+  a.Bind(Command::Wallpaper, [this] { SetAsWallpaper(); });
+  a.Bind(Command::RotateRight, [this] { RotateRight(); });
+  a.Bind(Command::RotateLeft, [this] { RotateLeft(); });
+  a.Bind(Command::AutomaticContrast, [this] { AutomaticContrast(); });
   a.Bind(Command::DrawingParameters, [this] {
     if (params_ && params_->isVisible()) {
       params_->raise();
@@ -266,7 +267,7 @@ void MainWindow::BindCommands() {
     ShowParametersWindow();
   });
   a.Bind(Command::InterruptRender, [this] { render_->AskToStop(true); });
-  a.Bind(Command::SaveInProgress, [this] { Saveinprogress1Click(); });
+  a.Bind(Command::SaveInProgress, [this] { SaveInProgress(); });
   a.Bind(Command::ZoomIn, [this] { views_->ZoomStep(ZoomDirection::In); });
   a.Bind(Command::ZoomOut, [this] { views_->ZoomStep(ZoomDirection::Out); });
   a.Bind(Command::ZoomActualSize, [this] {
@@ -402,7 +403,6 @@ void MainWindow::ShowProgressDisplay(ProgressEvent event, int percent) {
 }
 
 void MainWindow::PaintPartialDrawing(const Raster& drawing) {
-  if (render_->ManualBrushOn()) return;
   views_->ShowPartialDrawing(drawing);
   views_->DrawingView()->repaint();
 }
@@ -431,8 +431,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // History
 
-void MainWindow::SaveToHistory(int kind) {
-  if (kind == 1) {
+void MainWindow::SaveToHistory(HistoryKind kind) {
+  if (kind == HistoryKind::Source) {
     history_.Record(HistoryKind::Source, ws_.source, currentFileName_);
     host_.shared.sourceMean = SourceMeanColour(ws_.source);
   } else {
@@ -447,13 +447,13 @@ void MainWindow::UpdateUndoRedo() {
   views_->ToolbarPanel()->SetButtonEnabled(6, history_.CanRedo());
 }
 
-void MainWindow::Annuler1Click() {
+void MainWindow::Undo() {
   if (Busy() || !history_.CanUndo()) return;
   render_->RequestStop();
   ShowHistoryStep(history_.Undo({&ws_.source, &ws_.drawing, &currentFileName_}));
 }
 
-void MainWindow::Rtablir1Click() {
+void MainWindow::Redo() {
   if (Busy() || !history_.CanRedo()) return;
   render_->RequestStop();
   ShowHistoryStep(history_.Redo({&ws_.source, &ws_.drawing, &currentFileName_}));
@@ -514,7 +514,7 @@ QString MainWindow::OpenBatchPicture(const QString& path) {
   return {};
 }
 
-void MainWindow::Openpicture1Click() {
+void MainWindow::OpenPicture() {
   if (Busy()) return;
   if (params_ && params_->isVisible()) {
     render_->RequestStop();
@@ -552,8 +552,8 @@ void MainWindow::OpenChosenFile(const QString& path) {
     SetStatus(currentFileName_);
   }
   // Also a cancelled dialog records the pictures as they stand.
-  SaveToHistory(1);
-  SaveToHistory(2);
+  SaveToHistory(HistoryKind::Source);
+  SaveToHistory(HistoryKind::Drawing);
   FitZoom();
   CenterImages();
   if (opened) ResetParametersPreview();
@@ -581,8 +581,8 @@ bool MainWindow::LoadImageFile(const QString& path) {
   // Shown whole, as the Open command shows a picture.
   FitZoom();
   CenterImages();
-  SaveToHistory(1);
-  SaveToHistory(2);
+  SaveToHistory(HistoryKind::Source);
+  SaveToHistory(HistoryKind::Drawing);
   return true;
 }
 
@@ -591,7 +591,7 @@ void MainWindow::DropFile(const QString& path) {
   const std::string ext = LowerExtension(path);
   if (!IsPictureExtension(ext)) return;
   // The source as it was before the drop is recorded first.
-  SaveToHistory(1);
+  SaveToHistory(HistoryKind::Source);
   if (LoadImageFile(path)) ResetParametersPreview();
 }
 
@@ -635,7 +635,7 @@ void MainWindow::UpdateRecentMenu() {
   AddAccessKeys(recentMenu_);
 }
 
-void MainWindow::Colleruneimagedepuislepressepapier1Click() {
+void MainWindow::PastePicture() {
   if (Busy() || TextWindowShown()) return;
   const QImage image = QGuiApplication::clipboard()->image();
   if (!image.isNull()) {
@@ -645,8 +645,8 @@ void MainWindow::Colleruneimagedepuislepressepapier1Click() {
   TakeNewPicture(ws_.source);
   SetStatus(currentFileName_);
   CenterImages();
-  SaveToHistory(1);
-  SaveToHistory(2);
+  SaveToHistory(HistoryKind::Source);
+  SaveToHistory(HistoryKind::Drawing);
   ShowParametersWindow();
   ResetParametersPreview();
 }
@@ -663,8 +663,8 @@ bool MainWindow::OpenAddress(const QString& address) {
   }
   SetStatus(kDefaultPictureName);
   CenterImages();
-  SaveToHistory(1);
-  SaveToHistory(2);
+  SaveToHistory(HistoryKind::Source);
+  SaveToHistory(HistoryKind::Drawing);
   ResetParametersPreview();
   return true;
 }
@@ -718,7 +718,7 @@ QString MainWindow::SaveFolder() const {
   return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
-void MainWindow::Savepicture1Click() {
+void MainWindow::SavePicture() {
   QCoreApplication::processEvents();
   if (Busy()) return;
   // The view keeps its zoom: saving writes the drawing at its natural size whatever is shown.
@@ -728,7 +728,7 @@ void MainWindow::Savepicture1Click() {
   RememberSaveFolder(choice);
 }
 
-void MainWindow::Saveinprogress1Click() {
+void MainWindow::SaveInProgress() {
   const auto choice = dialogs_->SavePicture(
       this, SaveFolder(),
       QString::fromStdString(ProposedProgressSaveName(currentFileName_, progressBar_->value())));
@@ -736,7 +736,7 @@ void MainWindow::Saveinprogress1Click() {
   RememberSaveFolder(choice);
 }
 
-void MainWindow::Copierledessindanslepressepapier1Click() {
+void MainWindow::CopyDrawing() {
   // The live text of the add-text window is not part of the drawing yet.
   if (Busy() || TextWindowShown()) return;
   NaturalSizeDisplay();
@@ -744,7 +744,7 @@ void MainWindow::Copierledessindanslepressepapier1Click() {
   QGuiApplication::clipboard()->setImage(ToQImage(ws_.drawing));
 }
 
-void MainWindow::EnregistrerenfonddcranWindows1Click() {
+void MainWindow::SetAsWallpaper() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty()) folder = QDir::homePath();
   QDir().mkpath(folder);

@@ -5,6 +5,7 @@
 // History, the render runs through RenderStyle; this class owns the controls and timers.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -38,7 +39,7 @@ class PictureView;
 class RenderController;
 class ViewController;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public RenderDisplay {
   Q_OBJECT
 
  public:
@@ -64,16 +65,11 @@ class MainWindow : public QMainWindow {
   // The pictures changed outside the window's own commands: refresh both views.
   void ShowPictures();
 
-  // --- Render display -------------------------------------------------------------------
-  // The display side of ShowProgress.
-  void ShowProgressDisplay(ProgressEvent event, int percent);
-  void PaintPartialDrawing(const Raster& drawing);
-
   // --- View -----------------------------------------------------------------------------
   int Zoom() const;
   void SetZoom(int percent);  // the zoom slider TrackBar3, 5..1000
-  void CenterImages();
-  void NaturalSizeDisplay();
+  void CenterImages() override;
+  void NaturalSizeDisplay() override;
   // The zoom at which the wider picture fits its view, at most 100.
   void FitZoom();
   ViewController& Views() { return *views_; }
@@ -86,23 +82,31 @@ class MainWindow : public QMainWindow {
   // Crops the source (or the drawing) to the rectangle and records it in the history.
   void CropPicture(bool source, Rect rect);
   void CloseManualBrush();
+  // The tool windows that the main window's own commands close or ask about (they belong to a
+  // layer above this one and register here when they are made).
+  struct ToolWindowSet {
+    QPointer<QWidget> text;     // TForm9: its live text leaves the drawing before it changes
+    QPointer<QWidget> brush;    // TForm13: the manual brush ends before a turn or a crop
+    QPointer<QWidget> retouch;  // TForm11: it shows the source as it is, so a resize closes it
+  };
+  ToolWindowSet& ToolWindows() { return toolWindows_; }
   bool TextWindowShown() const;
   // Closes the add-text window (its live text leaves the drawing) when it is open.
   void CloseTextWindow();
-  void Rotateright1Click();
-  void Rotateleft1Click();
+  void RotateRight();  // Rotateright1
+  void RotateLeft();   // Rotateleft1
   void RotatePictures(int degrees);
-  void Automaticcontrast1Click();
-  void Swap1Click();
-  void resizesource(int w, int h);
+  void AutomaticContrast();         // Automaticcontrast1
+  void SwapPictures();              // Swap1
+  void ResizeSource(int w, int h);  // resizesource
 
   // --- History --------------------------------------------------------------------------
-  void SaveToHistory(int kind);
-  void Annuler1Click();  // Undo
-  void Rtablir1Click();  // Redo
+  void SaveToHistory(HistoryKind kind);
+  void Undo();  // Annuler1
+  void Redo();  // Rtablir1
 
   // --- Opening --------------------------------------------------------------------------
-  void Openpicture1Click();
+  void OpenPicture();  // Openpicture1
   // The Open command's work after the dialog; an empty path is a cancelled dialog.
   void OpenChosenFile(const QString& path);
   // Opens a dropped or command-line file (kinds by extension; others are ignored). Returns
@@ -114,7 +118,7 @@ class MainWindow : public QMainWindow {
   void OpenRecentPicture(const QString& path);
   // Fills the Open recent menu from the settings' list (disabled when it is empty).
   void UpdateRecentMenu();
-  void Colleruneimagedepuislepressepapier1Click();  // Paste
+  void PastePicture();  // Colleruneimagedepuislepressepapier1
   // Downloads and opens a picture address; false (with a message) when it failed.
   bool OpenAddress(const QString& address);
   // The batch opens a file: it becomes the source and the drawing, shown at 100 % and centred,
@@ -124,12 +128,12 @@ class MainWindow : public QMainWindow {
   void TakeNewPicture(Raster picture);
 
   // --- Saving ---------------------------------------------------------------------------
-  void Savepicture1Click();
-  void Saveinprogress1Click();
+  void SavePicture();     // Savepicture1
+  void SaveInProgress();  // Saveinprogress1
   // Writes the drawing as the save commands do; false (with a message) when it failed.
   bool WriteDrawing(const QString& chosenPath, int filter, bool inProgress);
-  void Copierledessindanslepressepapier1Click();
-  void EnregistrerenfonddcranWindows1Click();  // wallpaper
+  void CopyDrawing();     // Copierledessindanslepressepapier1
+  void SetAsWallpaper();  // EnregistrerenfonddcranWindows1
 
   // --- Start-up, settings, shutdown -----------------------------------------------------
   // Applies a settings file (missing or damaged files keep the defaults).
@@ -161,6 +165,9 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The render display: progress on the status line, partial drawings on the drawing's view.
+  void ShowProgressDisplay(ProgressEvent event, int percent) override;
+  void PaintPartialDrawing(const Raster& drawing) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 
@@ -197,6 +204,7 @@ class MainWindow : public QMainWindow {
   SettingsValues settings_;
   Skin skin_ = Skin::Charcoal;
   bool contextMenusEnabled_ = true;
+  ToolWindowSet toolWindows_;
 
   ViewController* views_ = nullptr;
   QLabel* statusLabel_ = nullptr;   // Label1

@@ -38,24 +38,19 @@ constexpr std::array<std::optional<Command>, 15> kButtonCommands = {
     Command::About,        Command::OnlineHelp,
     Command::Donation};
 
-// The tool windows that come with later modules exist as shells named by their class.
-QWidget* ToolWindow(QObject& owner, const char* name) {
-  return owner.findChild<QWidget*>(name);
-}
-
 }  // namespace
 
 bool MainWindow::TextWindowShown() const {
-  const QWidget* w = const_cast<MainWindow*>(this)->findChild<QWidget*>("TForm9");
+  const QWidget* w = toolWindows_.text;
   return w && w->isVisible();
 }
 
 void MainWindow::CloseTextWindow() {
-  if (QWidget* w = ToolWindow(*this, "TForm9"); w && w->isVisible()) w->close();
+  if (QWidget* w = toolWindows_.text; w && w->isVisible()) w->close();
 }
 
 void MainWindow::CloseManualBrush() {
-  if (QWidget* w = ToolWindow(*this, "TForm13"); w && w->isVisible()) w->close();
+  if (QWidget* w = toolWindows_.brush; w && w->isVisible()) w->close();
 }
 
 void MainWindow::ToolbarCommand(int button) {
@@ -124,17 +119,17 @@ void MainWindow::CropPicture(bool source, Rect r) {
   SetZoom(savedZoom);
   views_->StretchedDisplay();
   CenterImages();
-  SaveToHistory(source ? 1 : 2);
+  SaveToHistory(source ? HistoryKind::Source : HistoryKind::Drawing);
   if (source && params_ && params_->isVisible()) ResetParametersPreview();
 }
 
 // --- Quarter turns ------------------------------------------------------------------------
 
-void MainWindow::Rotateright1Click() {
+void MainWindow::RotateRight() {
   RotatePictures(90);
 }
 
-void MainWindow::Rotateleft1Click() {
+void MainWindow::RotateLeft() {
   RotatePictures(-90);
 }
 
@@ -155,7 +150,7 @@ void MainWindow::RotatePictures(int degrees) {
 
 // --- Automatic contrast -------------------------------------------------------------------
 
-void MainWindow::Automaticcontrast1Click() {
+void MainWindow::AutomaticContrast() {
   if (Busy()) return;
   {
     const RenderController::Command command(*render_, {.hourglass = true});
@@ -163,13 +158,13 @@ void MainWindow::Automaticcontrast1Click() {
     AdaptiveSharpen(ws_.source, ws_.source, 25);
     views_->PicturesChanged();
   }
-  SaveToHistory(1);
+  SaveToHistory(HistoryKind::Source);
   if (params_ && params_->isVisible()) params_->SchedulePreview(100);
 }
 
 // --- Swap ---------------------------------------------------------------------------------
 
-void MainWindow::Swap1Click() {
+void MainWindow::SwapPictures() {
   if (Busy()) return;
   NaturalSizeDisplay();
   Raster drawing = ws_.drawing;
@@ -180,15 +175,15 @@ void MainWindow::Swap1Click() {
   ShowPictures();
   views_->StretchedDisplay();
   CenterImages();
-  SaveToHistory(1);
-  SaveToHistory(2);
+  SaveToHistory(HistoryKind::Source);
+  SaveToHistory(HistoryKind::Drawing);
   ResetParametersPreview();
 }
 
 // --- Resize -------------------------------------------------------------------------------
 
-void MainWindow::resizesource(int w, int h) {
-  QWidget* textWindow = ToolWindow(*this, "TForm9");
+void MainWindow::ResizeSource(int w, int h) {
+  QWidget* textWindow = toolWindows_.text;
   const bool textWasOpen = textWindow && textWindow->isVisible();
   if (textWasOpen) textWindow->close();
   if (w > 1 && h > 1) {

@@ -606,7 +606,6 @@ void ViewController::CropRelease(PictureView* view, QPoint local) {
 // --- Full-screen preview ------------------------------------------------------------------
 
 FullScreenPreview* ViewController::FullScreen() {
-  if (!fullScreen_) fullScreen_ = window_->findChild<FullScreenPreview*>("TForm7");
   if (!fullScreen_) fullScreen_ = new FullScreenPreview(window_);
   return fullScreen_;
 }

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <fstream>
@@ -281,6 +282,28 @@ TEST(NewUser, ZoomKeysStepInOutAndBackTo100) {
     EXPECT_FALSE(keys.contains(key)) << key.toStdString();
     keys << key;
   }
+}
+
+// Scripts and automation name commands by their script names: one per command, in one form,
+// on the command's action too; a name runs its command, an unknown name runs nothing.
+TEST(NewUser, EveryCommandHasAStableScriptName) {
+  Desktop d;
+  const QRegularExpression form("^[a-z0-9]+(-[a-z0-9]+)*$");
+  QStringList names;
+  for (const CommandSpec& spec : CommandTable()) {
+    const QString name =
+        QString::fromUtf8(spec.scriptName.data(), static_cast<qsizetype>(spec.scriptName.size()));
+    EXPECT_TRUE(form.match(name).hasMatch()) << name.toStdString();
+    EXPECT_FALSE(names.contains(name)) << name.toStdString();
+    names << name;
+    EXPECT_EQ(CommandByScriptName(spec.scriptName), spec.id);
+    EXPECT_EQ(d.main->Actions().Action(spec.id)->property(kScriptNameProperty).toString(), name);
+  }
+  d.main->SetZoom(100);
+  EXPECT_TRUE(d.main->Actions().Trigger("zoom-in"));
+  EXPECT_EQ(d.main->Zoom(), ZoomInStep(100));
+  EXPECT_FALSE(d.main->Actions().Trigger("zoom-sideways"));
+  EXPECT_EQ(d.main->Zoom(), ZoomInStep(100));
 }
 
 void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {

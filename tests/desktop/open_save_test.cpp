@@ -62,7 +62,7 @@ TEST(OpenWindow, CancelledOpenStillRecordsAndBadFilesChangeNothing) {
   Desktop d;
   QTemporaryDir dir;
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->Openpicture1Click();  // cancelled
+  d.main->OpenPicture();  // cancelled
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
 
   QFile bad(dir.filePath("broken.jpg"));
@@ -72,7 +72,7 @@ TEST(OpenWindow, CancelledOpenStillRecordsAndBadFilesChangeNothing) {
   const Raster before = d.main->Pictures().source;
   const QString status = d.main->StatusLine();
   d.dialogs->openAnswers = {bad.fileName()};
-  d.main->Openpicture1Click();
+  d.main->OpenPicture();
   EXPECT_FALSE(d.dialogs->lastError.isEmpty());
   EXPECT_EQ(d.main->Pictures().source, before);
   EXPECT_EQ(d.main->StatusLine(), status);

@@ -179,10 +179,10 @@ TEST(ScriptWindow, ARunDrawsWhatTheCommandLineDrawsAndKeepsTheHistoryUsable) {
   // second style drew from (the first drawing), and redo brings the photo back (as the history
   // keeps it, recompressed).
   ASSERT_TRUE(d.main->HistoryRef().CanUndo());
-  d.main->Annuler1Click();
+  d.main->Undo();
   const std::uint64_t undone = Checksum(d.main->Pictures().source);
   EXPECT_NE(undone, Checksum(photo));
-  d.main->Rtablir1Click();
+  d.main->Redo();
   EXPECT_NE(Checksum(d.main->Pictures().source), undone);
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 60);
 }
@@ -220,9 +220,9 @@ TEST(ScriptWindow, AStopDuringTheSecondRenderEndsTheRunWithThePanelsUsable) {
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, ws.source.Width());
   // The history still steps back and forth.
   ASSERT_TRUE(d.main->HistoryRef().CanUndo());
-  d.main->Annuler1Click();
+  d.main->Undo();
   EXPECT_TRUE(d.main->HistoryRef().CanRedo());
-  d.main->Rtablir1Click();
+  d.main->Redo();
   // A new run works after the stop.
   HostOf(*d.main).flags.stopRequested = false;
   EXPECT_EQ(d.window->SpeedButton1Click(), ScriptOutcome::Finished);

@@ -35,7 +35,7 @@ TEST(SourceCommands, FourQuarterTurnsRestoreBothPictures) {
   TwoPictures(d, source, drawing);
   d.main->SetZoom(50);
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->Rotateright1Click();
+  d.main->RotateRight();
   EXPECT_EQ(d.main->Pictures().source.Width(), 480);
   EXPECT_EQ(d.main->Pictures().source.Height(), 640);
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 480);
@@ -51,13 +51,13 @@ TEST(SourceCommands, FourQuarterTurnsRestoreBothPictures) {
   // The key R turns right too; L turns left.
   EXPECT_EQ(d.main->findChild<QAction*>("Rotateright1")->shortcut(), QKeySequence(Qt::Key_R));
   EXPECT_EQ(d.main->findChild<QAction*>("Rotateleft1")->shortcut(), QKeySequence(Qt::Key_L));
-  d.main->Rotateright1Click();
-  d.main->Rotateright1Click();
-  d.main->Rotateright1Click();
+  d.main->RotateRight();
+  d.main->RotateRight();
+  d.main->RotateRight();
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
-  d.main->Rotateleft1Click();
-  d.main->Rotateright1Click();
+  d.main->RotateLeft();
+  d.main->RotateRight();
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);  // no history entry
 }
@@ -69,14 +69,14 @@ TEST(SourceCommands, RotateDoesNothingWhileTheTextWindowIsOpen) {
   auto* textWindow = new QWidget(d.main.get(), Qt::Tool);
   textWindow->setObjectName("TForm9");
   textWindow->show();
-  d.main->Rotateleft1Click();
+  d.main->RotateLeft();
   EXPECT_EQ(d.main->Pictures().source, source);
   textWindow->hide();
   // Nor under a running image loop that pumps messages (a render reading the pictures).
-  QTimer::singleShot(0, d.main.get(), [&] { d.main->Rotateleft1Click(); });
+  QTimer::singleShot(0, d.main.get(), [&] { d.main->RotateLeft(); });
   HostOf(*d.main).ProcessMessages();
   EXPECT_EQ(d.main->Pictures().source, source);
-  d.main->Rotateleft1Click();
+  d.main->RotateLeft();
   EXPECT_EQ(d.main->Pictures().source.Width(), 48);
 }
 
@@ -85,9 +85,9 @@ TEST(SourceCommands, AutomaticContrastChangesOnlyTheSourceAndUndoes) {
   const Raster source = PhotoFixture(200, 150);
   const Raster drawing = Darker(source);
   TwoPictures(d, source, drawing);
-  d.main->SaveToHistory(1);
+  d.main->SaveToHistory(HistoryKind::Source);
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->Automaticcontrast1Click();
+  d.main->AutomaticContrast();
   Raster expected = source;
   EqualizeHistogram(expected, 0.23f);
   AdaptiveSharpen(expected, expected, 25);
@@ -96,7 +96,7 @@ TEST(SourceCommands, AutomaticContrastChangesOnlyTheSourceAndUndoes) {
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
   EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Source);
   EXPECT_FALSE(d.main->Busy());
-  d.main->Annuler1Click();
+  d.main->Undo();
   // The history keeps JPEG copies: the previous source comes back as its entry holds it.
   const Raster& back = d.main->Pictures().source;
   ASSERT_EQ(back.Width(), 200);
@@ -118,14 +118,14 @@ TEST(SourceCommands, SwapTwiceRestoresAndRecordsFourEntries) {
   TwoPictures(d, source, drawing);
   d.main->SetZoom(40);
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->Swap1Click();
+  d.main->SwapPictures();
   EXPECT_EQ(d.main->Pictures().source, drawing);
   EXPECT_EQ(d.main->Pictures().drawing, source);
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 150);
   EXPECT_EQ(HostOf(*d.main).shared.drawingWidth, 320);
   EXPECT_EQ(d.main->Zoom(), 100);
   EXPECT_EQ(d.main->Views().SourceView()->DisplaySize(), QSize(150, 260));
-  d.main->Swap1Click();
+  d.main->SwapPictures();
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 4);
@@ -141,11 +141,11 @@ TEST(SourceCommands, ResizeSource) {
   const Raster source = PhotoFixture(400, 300);
   const Raster drawing = Darker(source);
   TwoPictures(d, source, drawing);
-  d.main->resizesource(1, 500);
-  d.main->resizesource(500, 1);
+  d.main->ResizeSource(1, 500);
+  d.main->ResizeSource(500, 1);
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
-  d.main->resizesource(800, 600);
+  d.main->ResizeSource(800, 600);
   Raster expected(800, 600);
   SmoothResize(source, expected);
   EXPECT_EQ(d.main->Pictures().source, expected);

@@ -149,7 +149,7 @@ TEST(BrushStroke, PaintsTheStyleThroughTheMaskAndUndoRestoresTheDrawing) {
   Raster source, before;
   std::string name;
   recorded.Undo({&source, &before, &name});
-  d.main->Annuler1Click();
+  d.main->Undo();
   EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(before));
   EXPECT_TRUE(d.brush->ModeOn()) << "undo keeps brush mode";
 }

@@ -260,14 +260,14 @@ TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
                            "Copierledessindanslepressepapier1", "Rotateright1", "Rotateleft1"})
     EXPECT_TRUE(d.main->findChild<QAction*>(name)->shortcut().isEmpty()) << name;
   // The quarter turns do nothing while the window is open.
-  d.main->Rotateright1Click();
+  d.main->RotateRight();
   EXPECT_EQ(d.main->Pictures().source, photo);
 
   // Paste and copy wait for the window: the live text is not part of the drawing yet.
   QGuiApplication::clipboard()->setImage(ToQImage(Uniform(20, 10, kWhite)));
-  d.main->Colleruneimagedepuislepressepapier1Click();
+  d.main->PastePicture();
   EXPECT_EQ(d.main->Pictures().source, photo);
-  d.main->Copierledessindanslepressepapier1Click();
+  d.main->CopyDrawing();
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(20, 10));
 
   // The drawing replaced while the live text shows (an undo, a render): closing leaves the new

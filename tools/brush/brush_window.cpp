@@ -135,7 +135,7 @@ void BrushWindow::Button4Click() {
   const Raster& drawing = main_.Pictures().drawing;
   mask_ = BrushMask(drawing.Width(), drawing.Height());
   // The picture the first stroke's undo brings back.
-  main_.SaveToHistory(2);
+  main_.SaveToHistory(HistoryKind::Drawing);
 }
 
 void BrushWindow::showEvent(QShowEvent* event) {
@@ -319,7 +319,7 @@ void BrushWindow::EndStroke(QPoint local) {
   main_.ShowPictures();
   // A stroke that painted nothing leaves nothing to wait for; style 13 is quick.
   if (!changed || style == 13) render.ReleaseRenderHold();
-  if (changed) main_.SaveToHistory(2);
+  if (changed) main_.SaveToHistory(HistoryKind::Drawing);
 }
 
 void BindManualBrushButton(MainWindow& main, BrushWindow* window) {
@@ -331,6 +331,7 @@ void BindManualBrushButton(MainWindow& main, BrushWindow* window) {
 
 BrushWindow* InstallBrushWindow(MainWindow& main) {
   auto* window = new BrushWindow(main);
+  main.ToolWindows().brush = window;
   BindManualBrushButton(main, window);
   return window;
 }

@@ -150,7 +150,7 @@ bool ResizeWindow::Open() {
 void ResizeWindow::showEvent(QShowEvent* event) {
   // A preview under way stops; the retouch window, which shows the present source, closes.
   main_.Render().RequestStop();
-  if (QWidget* retouch = main_.findChild<QWidget*>("TForm11"); retouch && retouch->isVisible())
+  if (QWidget* retouch = main_.ToolWindows().retouch; retouch && retouch->isVisible())
     retouch->close();
   const SharedValues& shared = main_.Render().Shared();
   fields_.Activate(shared.sourceWidth, shared.sourceHeight);
@@ -195,7 +195,7 @@ void ResizeWindow::Button1Click() {
   main_.SetZoom(100);
   main_.NaturalSizeDisplay();
   try {
-    main_.resizesource(w, h);
+    main_.ResizeSource(w, h);
   } catch (const std::bad_alloc&) {
     main_.Dialogs().Error(this, QString("There is not enough memory to resize the picture to "
                                         "%1 x %2 pixels.")
@@ -212,8 +212,8 @@ void ResizeWindow::Button1Click() {
     params->SchedulePreview(300);
   }
   main_.SetStatus(main_.CurrentFileName());
-  main_.SaveToHistory(1);
-  main_.SaveToHistory(2);
+  main_.SaveToHistory(HistoryKind::Source);
+  main_.SaveToHistory(HistoryKind::Drawing);
 }
 
 ResizeWindow* InstallResizeWindow(MainWindow& main) {

@@ -212,7 +212,7 @@ void RetouchWindow::Button2Click() {
   if (ParametersWindow* params = main_.Parameters(); params && params->isVisible())
     params->SchedulePreview(100);
   // Recorded even when nothing changed, as the command always did.
-  main_.SaveToHistory(1);
+  main_.SaveToHistory(HistoryKind::Source);
   if (isVisible()) close();
 }
 
@@ -256,6 +256,7 @@ bool RetouchWindow::eventFilter(QObject* watched, QEvent* event) {
 
 RetouchWindow* InstallRetouchWindow(MainWindow& main) {
   auto* window = new RetouchWindow(main);
+  main.ToolWindows().retouch = window;
   main.Actions().Bind(Command::ModifySource, [window] { window->Open(); });
   return window;
 }

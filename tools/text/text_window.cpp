@@ -426,7 +426,7 @@ void TextWindow::Button1Click() {
     return;
   }
   main_.ShowPictures();
-  main_.SaveToHistory(2);
+  main_.SaveToHistory(HistoryKind::Drawing);
   close();
 }
 
@@ -466,6 +466,7 @@ void TextWindow::StoreSettings(SettingsValues& v) const {
 
 TextWindow* InstallTextWindow(MainWindow& main) {
   auto* window = new TextWindow(main);
+  main.ToolWindows().text = window;
   Workspace& ws = main.Pictures();
   ws.finishing.text = window->Settings();
   ws.finishing.textPainter = &window->Painter();
