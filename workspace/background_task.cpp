@@ -1,5 +1,6 @@
 #include "workspace/background_task.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -43,6 +44,29 @@ class QueuedProgress : public TaskProgress {
   std::atomic<bool> updatePending_{false};
 };
 
+// Cancel reaches the work however the window was cancelled: its button, Escape and closing it
+// emit canceled, while a call of cancel() only hides it and sets its flag just after that.
+class CancelWatch : public QObject {
+ public:
+  CancelWatch(QProgressDialog& dialog, std::atomic<bool>& cancel)
+      : dialog_(dialog), cancel_(cancel) {
+    connect(&dialog, &QProgressDialog::canceled, this, [this] { cancel_ = true; });
+    dialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &dialog_ && event->type() == QEvent::Hide)
+      QMetaObject::invokeMethod(
+          this, [this] { cancel_ = cancel_ || dialog_.wasCanceled(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QProgressDialog& dialog_;
+  std::atomic<bool>& cancel_;
+};
+
 }  // namespace
 
 bool RunWithProgress(QWidget* parent, const ProgressWindowSetup& setup,
@@ -59,7 +83,7 @@ bool RunWithProgress(QWidget* parent, const ProgressWindowSetup& setup,
 
   std::atomic<bool> cancel = false;
   std::atomic<bool> finished = false;
-  QObject::connect(&dialog, &QProgressDialog::canceled, [&cancel] { cancel = true; });
+  CancelWatch watch(dialog, cancel);
   QTimer::singleShot(setup.showAfterMs, &dialog, [&] {
     if (!finished) dialog.show();
   });

@@ -68,6 +68,7 @@ TEST(SourceCommands, RotateDoesNothingWhileTheTextWindowIsOpen) {
   d.UseSource(source);
   auto* textWindow = new QWidget(d.main.get(), Qt::Tool);
   textWindow->setObjectName("TForm9");
+  d.main->ToolWindows().text = textWindow;
   textWindow->show();
   d.main->RotateLeft();
   EXPECT_EQ(d.main->Pictures().source, source);
