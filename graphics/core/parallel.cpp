@@ -39,10 +39,22 @@ int AvailableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-int ParallelThreads() {
-  if (const int n = threadsSet.load(std::memory_order_relaxed); n > 0) return n;
+namespace {
+
+int DefaultThreads() {
   static const int fromEnvironment = ThreadsFromEnvironment();
   return fromEnvironment > 0 ? fromEnvironment : AvailableCores();
+}
+
+}  // namespace
+
+int ParallelThreads() {
+  if (const int n = threadsSet.load(std::memory_order_relaxed); n > 0) return n;
+  return DefaultThreads();
+}
+
+void ShareThreadsAmong(int renders) {
+  SetParallelThreads(renders > 1 ? std::max(1, DefaultThreads() / renders) : 0);
 }
 
 void SetParallelThreads(int threads) {
@@ -86,11 +98,15 @@ RowsBefore::RowsBefore(const Raster& raster, int radius, int blockRows)
                   saved_.data() + static_cast<std::size_t>(s) * stride_);
 }
 
-void ForEachRowBlockImpl(int rows, int blockRows, RowBlockBody body) {
+void ForEachRowBlockImpl(int rows, int blockRows, long long rowPixels, RowBlockBody body) {
   if (rows <= 0) return;
   const int block = RowBlockRows(blockRows);
   const int blocks = (rows - 1) / block + 1;
   int threads = std::min(ParallelThreads(), blocks);
+  // Small pictures stay on this thread, unless the tests cut them into blocks on purpose.
+  if (rowPixels > 0 && rows * rowPixels < kMinParallelPixels &&
+      blockOverride.load(std::memory_order_relaxed) == 0)
+    threads = 1;
 #ifdef _OPENMP
   if (omp_in_parallel()) threads = 1;
 #endif

@@ -52,22 +52,26 @@ class RowBlockBody {
 };
 
 // Calls body(y0, y1) once for every block [y0, y1) of rows 0..rows-1, the blocks spread over
-// the threads. blockRows <= 0 means kRowBlock. Nothing happens for rows <= 0. Called from inside
-// another block (nested), it runs its blocks on the calling thread.
-void ForEachRowBlockImpl(int rows, int blockRows, RowBlockBody body);
+// the threads. blockRows <= 0 means kRowBlock. A call on fewer than kMinParallelPixels pixels
+// (rows x rowPixels, when the caller says how wide its rows are) stays on the calling thread,
+// where starting threads would cost more than the work. Nothing happens for rows <= 0. Called
+// from inside another block (nested), it runs its blocks on the calling thread.
+constexpr long long kMinParallelPixels = 1 << 15;
+
+void ForEachRowBlockImpl(int rows, int blockRows, long long rowPixels, RowBlockBody body);
 
 template <class F>
-void ForEachRowBlock(int rows, F&& body, int blockRows = 0) {
-  ForEachRowBlockImpl(rows, blockRows, RowBlockBody(body));
+void ForEachRowBlock(int rows, F&& body, int blockRows = 0, long long rowPixels = 0) {
+  ForEachRowBlockImpl(rows, blockRows, rowPixels, RowBlockBody(body));
 }
 
 // The same for single rows: body(y) for every y in 0..rows-1.
 template <class F>
-void ForEachRow(int rows, F&& body, int blockRows = 0) {
+void ForEachRow(int rows, F&& body, int blockRows = 0, long long rowPixels = 0) {
   auto blocks = [&body](int y0, int y1) {
     for (int y = y0; y < y1; ++y) body(y);
   };
-  ForEachRowBlockImpl(rows, blockRows, RowBlockBody(blocks));
+  ForEachRowBlockImpl(rows, blockRows, rowPixels, RowBlockBody(blocks));
 }
 
 // The number of rows per block that a call asking for blockRows (0: kRowBlock) gets.
@@ -84,9 +88,36 @@ void ForEachRowBlockInBands(int rows, int bandRows, F&& body, G&& afterBand, int
   for (int b0 = 0; b0 < rows; b0 += band) {
     const int b1 = std::min(rows, b0 + band);
     auto shifted = [&body, b0](int y0, int y1) { body(b0 + y0, b0 + y1); };
-    ForEachRowBlockImpl(b1 - b0, block, RowBlockBody(shifted));
+    ForEachRowBlockImpl(b1 - b0, block, 0, RowBlockBody(shifted));
     if (!afterBand(b0, b1)) return;
   }
+}
+
+// For the loops that talk to the host before each row (progress, message pump, stop check, the
+// sliders as they stand then) and then draw it: rows first..end-1 go in bands of about
+// bandRows; for each band, prelude(y) runs for its rows in order on the calling thread, then
+// body(y) for those rows on every core. When prelude(y) returns false, row y and the rest are
+// not drawn and the call returns false, with the same rows drawn as a row-by-row loop leaves.
+template <class P, class B>
+bool ForEachRowAfterPrelude(int first, int end, P&& prelude, B&& body, long long rowPixels = 0,
+                            int bandRows = 64) {
+  const int block = RowBlockRows();
+  const int band = std::max(1, (bandRows + block - 1) / block) * block;
+  for (int b0 = first; b0 < end; b0 += band) {
+    const int b1 = std::min(end, b0 + band);
+    int last = b1;
+    for (int y = b0; y < b1; ++y)
+      if (!prelude(y)) {
+        last = y;
+        break;
+      }
+    auto rows = [&body, b0](int y0, int y1) {
+      for (int y = y0; y < y1; ++y) body(b0 + y);
+    };
+    ForEachRowBlockImpl(last - b0, block, rowPixels, RowBlockBody(rows));
+    if (last != b1) return false;
+  }
+  return true;
 }
 
 // The rows of a raster as they were before a filter began to write it in place, for a filter
@@ -121,6 +152,10 @@ int ParallelThreads();
 // Sets the number of threads for the whole process; 0 goes back to QUILLORY_THREADS or the
 // number of cores.
 void SetParallelThreads(int threads);
+
+// For `renders` renders running at once (a batch's jobs): each gets its share of the threads
+// (at least one); 1 gives every render all of them again.
+void ShareThreadsAmong(int renders);
 
 // The number of cores the process may run on.
 int AvailableCores();

@@ -1,17 +1,46 @@
 #include "graphics/core/raster.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include <sys/mman.h>
+
 namespace qy {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+void* AllocatePixels(std::size_t bytes) {
+  if (bytes < 2 * kHugePage) {
+    if (void* p = std::malloc(std::max<std::size_t>(bytes, 1))) return p;
+    throw std::bad_alloc();
+  }
+  // Whole huge pages, aligned to them, so that the kernel can back the block with them.
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = std::aligned_alloc(kHugePage, rounded);
+  if (!p) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+  return p;
+}
+
+void FreePixels(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 void Raster::SetSize(int width, int height) {
   if (width < 0 || height < 0 || width > kMaxRowPixels)
     throw RasterSizeError("raster size " + std::to_string(width) + " x " + std::to_string(height) +
                           " is outside the model");
   if (width == width_ && height == height_) return;
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(width) * height * 3);
+  decltype(data_) data(static_cast<std::size_t>(width) * height * 3);
   const Bgr fill{static_cast<std::uint8_t>(BlueOf(brushColor)),
                  static_cast<std::uint8_t>(GreenOf(brushColor)),
                  static_cast<std::uint8_t>(RedOf(brushColor))};
@@ -28,6 +57,17 @@ void Raster::SetSize(int width, int height) {
   data_ = std::move(data);
   width_ = width;
   height_ = height;
+}
+
+Raster Raster::Uninitialized(int width, int height) {
+  if (width < 0 || height < 0 || width > kMaxRowPixels)
+    throw RasterSizeError("raster size " + std::to_string(width) + " x " + std::to_string(height) +
+                          " is outside the model");
+  Raster r;
+  r.data_.resize(static_cast<std::size_t>(width) * height * 3);
+  r.width_ = width;
+  r.height_ = height;
+  return r;
 }
 
 TColor Raster::Pixel(int x, int y) const {

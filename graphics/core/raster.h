@@ -8,8 +8,14 @@
 // - Round is half to even (RoundHalfEven), Trunc drops the fraction, Floor rounds down.
 
 #include <cmath>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qy {
@@ -37,9 +43,14 @@ constexpr int ClampByte(int v) {
   return v > 255 ? 255 : (v < 0 ? 0 : v);
 }
 
-// Round to nearest, ties to even (2.5 -> 2, 3.5 -> 4), under the default rounding mode.
+// Round to nearest, ties to even (2.5 -> 2, 3.5 -> 4), under the default rounding mode. On
+// x86-64 this is the one conversion instruction that llrint also ends in, without the call.
 inline long long RoundHalfEven(double v) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
   return std::llrint(v);
+#endif
 }
 inline long long RoundHalfEven(long double v) {
   return std::llrint(v);
@@ -74,11 +85,41 @@ class RasterSizeError : public std::length_error {
   using std::length_error::length_error;
 };
 
+// Memory for pixels: large blocks are asked for in huge pages where the system allows it (a
+// 12 MP picture then costs a few dozen page faults instead of nine thousand).
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* p, std::size_t bytes) noexcept;
+
+// Pixel storage that leaves new bytes uninitialised (a vector of pixels is filled once, by the
+// raster, not zeroed first) and comes from AllocatePixels.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreePixels(p, n * sizeof(T)); }
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 class Raster {
  public:
   Raster() = default;
   // A white raster of this size.
   Raster(int width, int height) { SetSize(width, height); }
+
+  // A raster of this size whose pixels are unspecified, for a caller that writes every pixel
+  // (a decoder, a filter's result): no time is spent filling what is overwritten at once.
+  static Raster Uninitialized(int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -122,7 +163,7 @@ class Raster {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> data_;
+  std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>> data_;
 };
 
 }  // namespace qy

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+
+#include "graphics/core/parallel.h"
 
 namespace qy {
 
@@ -10,14 +13,24 @@ void ChannelHistograms(const Raster& raster, ChannelCounts& red, ChannelCounts& 
   red.fill(0);
   green.fill(0);
   blue.fill(0);
-  for (int y = 0; y < raster.Height(); ++y) {
-    const Bgr* p = raster.Row(y);
-    for (int x = 0; x < raster.Width(); ++x) {
-      ++blue[p[x].b];
-      ++green[p[x].g];
-      ++red[p[x].r];
-    }
-  }
+  // Each block counts its own rows; whole numbers add up the same in any order.
+  std::mutex mutex;
+  ForEachRowBlock(
+      raster.Height(),
+      [&](int y0, int y1) {
+        ChannelCounts r{}, g{}, b{};
+        for (int y = y0; y < y1; ++y) {
+          const Bgr* p = raster.Row(y);
+          for (int x = 0; x < raster.Width(); ++x) {
+            ++b[p[x].b];
+            ++g[p[x].g];
+            ++r[p[x].r];
+          }
+        }
+        const std::lock_guard lock(mutex);
+        for (int v = 0; v < 256; ++v) red[v] += r[v], green[v] += g[v], blue[v] += b[v];
+      },
+      0, raster.Width());
 }
 
 void CumulateHistogram(const ChannelWeights& weights, ChannelWeights& sums) {
@@ -51,14 +64,17 @@ void EqualizeHistogram(Raster& raster, float exponent) {
       map[c][v] = static_cast<std::uint8_t>(std::clamp<long double>(std::trunc(mapped), 0, 255));
     }
   }
-  for (int y = 0; y < raster.Height(); ++y) {
-    std::uint8_t* p = raster.ScanLine(y);
-    for (int x = 0; x < raster.Width(); ++x, p += 3) {
-      p[0] = map[0][p[0]];
-      p[1] = map[1][p[1]];
-      p[2] = map[2][p[2]];
-    }
-  }
+  ForEachRow(
+      raster.Height(),
+      [&](int y) {
+        std::uint8_t* p = raster.ScanLine(y);
+        for (int x = 0; x < raster.Width(); ++x, p += 3) {
+          p[0] = map[0][p[0]];
+          p[1] = map[1][p[1]];
+          p[2] = map[2][p[2]];
+        }
+      },
+      0, raster.Width());
 }
 
 void AdaptiveSharpen(const Raster& src, Raster& dst, int strength) {
@@ -71,7 +87,8 @@ void AdaptiveSharpen(const Raster& src, Raster& dst, int strength) {
   static constexpr int kOffsets[16][2] = {{-1, -2}, {1, -2}, {2, -2}, {-2, -1}, {1, -1}, {2, -1},
                                           {-2, 0},  {-1, 0}, {1, 0},  {2, 0},   {-2, 1}, {-1, 1},
                                           {2, 1},   {-2, 2}, {-1, 2}, {1, 2}};
-  for (int y = 2; y < h - 2; ++y) {
+  // Into another raster the rows are independent; in place each row reads the ones before it.
+  auto row = [&](int y) {
     const std::uint8_t* rows[5];
     for (int j = 0; j < 5; ++j) rows[j] = src.ScanLine(y - 2 + j);
     std::uint8_t* out = dst.ScanLine(y);
@@ -88,6 +105,12 @@ void AdaptiveSharpen(const Raster& src, Raster& dst, int strength) {
       for (int c = 0; c < 3; ++c)
         out[x * 3 + c] = static_cast<std::uint8_t>(ClampByte(value[c] + d[c] * spread / divisor));
     }
+  };
+  if (&dst == &src) {
+    for (int y = 2; y < h - 2; ++y) row(y);
+  } else {
+    ForEachRow(
+        std::max(h - 4, 0), [&](int i) { row(i + 2); }, 0, w);
   }
 }
 

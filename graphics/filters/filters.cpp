@@ -49,15 +49,18 @@ template <class F>
 void ForEachInteriorRow(Raster& raster, F&& rowFilter) {
   const int h = raster.Height();
   const RowsBefore before(raster, 1);
-  ForEachRowBlock(h, [&](int y0, int y1) {
-    const int first = std::max(y0, 1), last = std::min(y1, h - 1);
-    if (first >= last) return;
-    OriginalRows rows(before.Row(first - 1, y0, y1), static_cast<std::size_t>(raster.Stride()));
-    for (int y = first; y < last; ++y) {
-      rows.Advance(raster.ScanLine(y), before.Row(y + 1, y0, y1), y == first);
-      rowFilter(y, rows);
-    }
-  });
+  ForEachRowBlock(
+      h,
+      [&](int y0, int y1) {
+        const int first = std::max(y0, 1), last = std::min(y1, h - 1);
+        if (first >= last) return;
+        OriginalRows rows(before.Row(first - 1, y0, y1), static_cast<std::size_t>(raster.Stride()));
+        for (int y = first; y < last; ++y) {
+          rows.Advance(raster.ScanLine(y), before.Row(y + 1, y0, y1), y == first);
+          rowFilter(y, rows);
+        }
+      },
+      0, raster.Width());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "graphics/core/parallel.h"
+
 namespace qy {
 
 namespace {
@@ -46,13 +48,11 @@ void Rotate(const Raster& src, Raster& dst, double degrees, Host& host, bool pro
   const int halfW = w >> 1, halfH = h >> 1;
   const int pass = degrees >= 1 ? 1 : 3;
   const Bgr white{255, 255, 255};
-  for (int r = dst.Height() - 1; r >= 0; --r) {
-    if (r % 10 == 0) host.PumpUnlessPreview();
-    if (host.Stopped()) return;
-    if (progress) host.ShowProgress(dst.Height() - 1 - r, dst.Height() - 1, pass, 3);
+  const int dh = dst.Height(), dw = dst.Width();
+  auto row = [&](int r) {
     const double y2 = 2 * (r - offY - halfH) + 1;
     Bgr* out = dst.Row(r);
-    for (int q = dst.Width() - 1; q >= 0; --q) {
+    for (int q = dw - 1; q >= 0; --q) {
       const double x2 = 2 * (q - offX - halfW) + 1;
       const long long sx2 = RoundHalfEven(c * x2 - s * y2);
       const long long sy2 = RoundHalfEven(s * x2 + c * y2);
@@ -60,6 +60,26 @@ void Rotate(const Raster& src, Raster& dst, double degrees, Host& host, bool pro
       const long long sy = halfH + (sy2 - 1) / 2;
       out[q] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? src.Row(static_cast<int>(sy))[sx] : white;
     }
+  };
+  // The rows are turned from the bottom up in bands: the messages, stop checks and progress of
+  // a band's rows come first, in that order, and then the rows before any stop are computed on
+  // every core, so a stop leaves the same rows done as a row-by-row loop.
+  constexpr int kBandRows = 128;
+  for (int end = dh; end > 0;) {
+    const int begin = std::max(0, end - kBandRows);
+    int first = begin;  // the lowest row to compute
+    for (int r = end - 1; r >= begin; --r) {
+      if (r % 10 == 0) host.PumpUnlessPreview();
+      if (host.Stopped()) {
+        first = r + 1;
+        break;
+      }
+      if (progress) host.ShowProgress(dh - 1 - r, dh - 1, pass, 3);
+    }
+    ForEachRow(
+        end - first, [&](int i) { row(first + i); }, 0, dw);
+    if (first != begin) return;
+    end = begin;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "graphics/filters/smoothing.h"
 
+#include "graphics/core/parallel.h"
 #include "graphics/filters/filters.h"
 
 #include <algorithm>
@@ -75,21 +76,30 @@ void BoxBlur(Raster& raster) {
   const int w = raster.Width(), h = raster.Height();
   if (w < 3 || h < 3) return;
   const std::size_t n = static_cast<std::size_t>(w) * 3;
-  // The rows above and at y as they were before the filter (the raster is written in place).
-  std::vector<std::uint8_t> above(raster.ScanLine(0), raster.ScanLine(0) + n);
-  std::vector<std::uint8_t> current(n);
-  std::vector<std::uint16_t> columns(n);
-  for (int y = 1; y < h - 1; ++y) {
-    std::uint8_t* row = raster.ScanLine(y);
-    const std::uint8_t* below = raster.ScanLine(y + 1);
-    std::memcpy(current.data(), row, n);
-    for (std::size_t i = 0; i < n; ++i)
-      columns[i] = static_cast<std::uint16_t>(above[i] + current[i] + below[i]);
-    for (std::size_t i = 3; i < n - 3; ++i)
-      row[i] = static_cast<std::uint8_t>(
-          static_cast<std::uint16_t>(columns[i - 3] + columns[i] + columns[i + 3]) / 9);
-    above.swap(current);
-  }
+  const RowsBefore before(raster, 1);
+  ForEachRowBlock(
+      h,
+      [&](int y0, int y1) {
+        const int first = std::max(y0, 1), last = std::min(y1, h - 1);
+        if (first >= last) return;
+        // The rows above and at y as they were before the filter (the raster is written in place).
+        const std::uint8_t* top = before.Row(first - 1, y0, y1);
+        std::vector<std::uint8_t> above(top, top + n);
+        std::vector<std::uint8_t> current(n);
+        std::vector<std::uint16_t> columns(n);
+        for (int y = first; y < last; ++y) {
+          std::uint8_t* row = raster.ScanLine(y);
+          const std::uint8_t* below = before.Row(y + 1, y0, y1);
+          std::memcpy(current.data(), row, n);
+          for (std::size_t i = 0; i < n; ++i)
+            columns[i] = static_cast<std::uint16_t>(above[i] + current[i] + below[i]);
+          for (std::size_t i = 3; i < n - 3; ++i)
+            row[i] = static_cast<std::uint8_t>(
+                static_cast<std::uint16_t>(columns[i - 3] + columns[i] + columns[i + 3]) / 9);
+          above.swap(current);
+        }
+      },
+      0, w);
 }
 
 void SelectiveSmoothSharpen(Raster& raster, int amount, Host& host) {
@@ -99,25 +109,14 @@ void SelectiveSmoothSharpen(Raster& raster, int amount, Host& host) {
     // (x + 9, y + 9) is raster pixel (x, y). Nine-row sums per padded column 5..w + 12 slide
     // down row by row, nine-column sums slide along each row. Sums of 81 bytes fit in 16 bits.
     // Written in place: the padded rows loaded for output row y come from raster rows y + 4
-    // and below, which are still unchanged, and each pixel is read before it is written.
+    // and below, which are still unchanged, and each pixel is read before it is written; a
+    // window reaches at most eight rows from its centre (the rows beyond a block's edges are
+    // read as they were).
     const std::size_t sumBytes = static_cast<std::size_t>(w + 8) * 3;
-    PaddedRows rows(raster, 9, 10);
-    std::vector<std::uint16_t> columns(sumBytes, 0);
-    for (int py = 5; py <= 13; ++py) {
-      rows.Load(py);
-      const std::uint8_t* p = rows.Row(py) + 15;
-      for (std::size_t i = 0; i < sumBytes; ++i) columns[i] += p[i];
-    }
     const std::size_t n = static_cast<std::size_t>(w) * 3;
-    std::vector<std::uint16_t> triple(n + 18);
     // For |amount| <= 128 the products a * d fit in 16 bits, which doubles the lanes.
     const bool narrow = amount >= -128 && amount <= 128;
-    std::vector<std::int16_t> change16(narrow ? n : 0);
-    std::vector<std::int32_t> change32(narrow ? 0 : n);
-    // within[i + 2]: all bits set when byte i's deviation is within half the mean colour of its
-    // channel; two spare entries on each side let every byte read its pixel's three flags at once.
-    std::vector<std::int16_t> within(n + 4, -1), position(n);
-    std::vector<std::int16_t> limit(n);
+    std::vector<std::int16_t> position(n), limit(n);
     for (std::size_t i = 0; i < n; ++i) {
       position[i] = static_cast<std::int16_t>(i % 3);
       // Half the source mean colour of the byte's channel (blue, green, red); |d| <= 255.
@@ -127,28 +126,48 @@ void SelectiveSmoothSharpen(Raster& raster, int amount, Host& host) {
     // |d| <= 255, so beyond +-25600 every change reaches 256 or more (or is 0) either way: the
     // limited amount gives the same clamped results with 32-bit products.
     const int a = std::clamp(amount, -25600, 25600);
-    for (int y = 0; y < h; ++y) {
-      if (y > 0) {
-        rows.Load(y + 13);
-        const std::uint8_t* leaving = rows.Row(y + 4) + 15;
-        const std::uint8_t* entering = rows.Row(y + 13) + 15;
-        for (std::size_t i = 0; i < sumBytes; ++i)
-          columns[i] = static_cast<std::uint16_t>(columns[i] + entering[i] - leaving[i]);
-      }
-      // Nine-column sums in two steps of three, over whole rows at once: triple[i] sums
-      // columns i, i + 3, i + 6 (bytes of one channel), the window three triples.
-      for (std::size_t i = 0; i < n + 18; ++i)
-        triple[i] = static_cast<std::uint16_t>(columns[i] + columns[i + 3] + columns[i + 6]);
-      std::uint8_t* row = raster.ScanLine(y);
-      if (narrow) {
-        SmoothSharpenRow<std::int16_t>(row, triple.data(), limit.data(), position.data(),
-                                       within.data(), change16.data(), n,
-                                       static_cast<std::int16_t>(a));
-      } else {
-        SmoothSharpenRow<std::int32_t>(row, triple.data(), limit.data(), position.data(),
-                                       within.data(), change32.data(), n, a);
-      }
-    }
+    const RowsBefore before(raster, 9);
+    ForEachRowBlock(
+        h,
+        [&](int y0, int y1) {
+          PaddedRows rows(raster, 9, 10, &before, y0, y1);
+          std::vector<std::uint16_t> columns(sumBytes, 0);
+          for (int py = y0 + 5; py <= y0 + 13; ++py) {
+            rows.Load(py);
+            const std::uint8_t* p = rows.Row(py) + 15;
+            for (std::size_t i = 0; i < sumBytes; ++i) columns[i] += p[i];
+          }
+          std::vector<std::uint16_t> triple(n + 18);
+          std::vector<std::int16_t> change16(narrow ? n : 0);
+          std::vector<std::int32_t> change32(narrow ? 0 : n);
+          // within[i + 2]: all bits set when byte i's deviation is within half the mean colour of
+          // its channel; two spare entries on each side let every byte read its pixel's three flags
+          // at once.
+          std::vector<std::int16_t> within(n + 4, -1);
+          for (int y = y0; y < y1; ++y) {
+            if (y > y0) {
+              rows.Load(y + 13);
+              const std::uint8_t* leaving = rows.Row(y + 4) + 15;
+              const std::uint8_t* entering = rows.Row(y + 13) + 15;
+              for (std::size_t i = 0; i < sumBytes; ++i)
+                columns[i] = static_cast<std::uint16_t>(columns[i] + entering[i] - leaving[i]);
+            }
+            // Nine-column sums in two steps of three, over whole rows at once: triple[i] sums
+            // columns i, i + 3, i + 6 (bytes of one channel), the window three triples.
+            for (std::size_t i = 0; i < n + 18; ++i)
+              triple[i] = static_cast<std::uint16_t>(columns[i] + columns[i + 3] + columns[i + 6]);
+            std::uint8_t* row = raster.ScanLine(y);
+            if (narrow) {
+              SmoothSharpenRow<std::int16_t>(row, triple.data(), limit.data(), position.data(),
+                                             within.data(), change16.data(), n,
+                                             static_cast<std::int16_t>(a));
+            } else {
+              SmoothSharpenRow<std::int32_t>(row, triple.data(), limit.data(), position.data(),
+                                             within.data(), change32.data(), n, a);
+            }
+          }
+        },
+        0, w);
   }
   host.SetBusyCursor(false);
 }
@@ -169,88 +188,111 @@ void MedianFilter(const Raster& src, Raster& dst, int size, int pass, int passes
   const int w = src.Width(), h = src.Height();
   const int rank = (n * n - 1) >> 1;
   // Output row y reads padded rows y + n - n / 2 .. + n - 1, padded column x + n - n / 2 .. +
-  // n - 1 for output column x. The loop over y0 = padded top row keeps the progress steps of
-  // the full padded height.
+  // n - 1 for output column x. The steps y0 = padded top row keep the progress steps of the
+  // full padded height; the rows are computed in bands between them.
   const int lead = n - n / 2;
-  Raster result(w, h);
-  PaddedRows rows(src, n, n);
-  for (int py = 0; py < n - 1; ++py) rows.Load(py);
+  Raster result = Raster::Uninitialized(w, h);
   const int steps = std::max(h - n - 1, 1);
-  for (int y0 = 0; y0 <= h + n - 1; ++y0) {
-    host.ShowProgress(y0, steps, pass, passes);
-    host.PumpUnlessPreview();
-    if (host.Stopped()) return;
-    if (y0 + n - 1 < h + 2 * n) rows.Load(y0 + n - 1);
-    const int y = y0 - lead;
-    if (y < 0 || y >= h) continue;
+  int y0 = 0;  // the next step to report
+  // Reports the steps up to `last`; false when a stop was requested.
+  auto reportUpTo = [&](int last) {
+    for (; y0 <= last; ++y0) {
+      host.ShowProgress(y0, steps, pass, passes);
+      host.PumpUnlessPreview();
+      if (host.Stopped()) return false;
+    }
+    return true;
+  };
+  auto rowsOf = [&](int first, int end) {
+    PaddedRows rows(src, n, n);
+    for (int py = first + lead; py < first + lead + n - 1; ++py) rows.Load(py);
     std::array<const std::uint8_t*, 11> window;
-    for (int j = 0; j < n; ++j) window[j] = rows.Row(y0 + j);
-    Bgr* out = result.Row(y);
-    for (int c = 0; c < 3; ++c) {
-      SlidingRank median;
-      // Window of output column x: padded columns x + lead .. x + lead + n - 1.
-      for (int px = lead; px < lead + n; ++px)
-        for (int j = 0; j < n; ++j) median.Add(window[j][px * 3 + c]);
-      std::uint8_t* o = reinterpret_cast<std::uint8_t*>(out) + c;
-      o[0] = static_cast<std::uint8_t>(median.Find(rank));
-      for (int x = 1; x < w; ++x) {
-        const int leaving = (x + lead - 1) * 3 + c, entering = (x + lead + n - 1) * 3 + c;
-        for (int j = 0; j < n; ++j) {
-          median.Remove(window[j][leaving]);
-          median.Add(window[j][entering]);
+    for (int y = first; y < end; ++y) {
+      const int top = y + lead;
+      rows.Load(top + n - 1);
+      for (int j = 0; j < n; ++j) window[j] = rows.Row(top + j);
+      Bgr* out = result.Row(y);
+      for (int c = 0; c < 3; ++c) {
+        SlidingRank median;
+        // Window of output column x: padded columns x + lead .. x + lead + n - 1.
+        for (int px = lead; px < lead + n; ++px)
+          for (int j = 0; j < n; ++j) median.Add(window[j][px * 3 + c]);
+        std::uint8_t* o = reinterpret_cast<std::uint8_t*>(out) + c;
+        o[0] = static_cast<std::uint8_t>(median.Find(rank));
+        for (int x = 1; x < w; ++x) {
+          const int leaving = (x + lead - 1) * 3 + c, entering = (x + lead + n - 1) * 3 + c;
+          for (int j = 0; j < n; ++j) {
+            median.Remove(window[j][leaving]);
+            median.Add(window[j][entering]);
+          }
+          o[x * 3] = static_cast<std::uint8_t>(median.Find(rank));
         }
-        o[x * 3] = static_cast<std::uint8_t>(median.Find(rank));
       }
     }
+  };
+  // A band's steps are reported before its rows are computed, so a stop leaves dst unchanged
+  // after the same number of pumps as a row-by-row loop.
+  constexpr int kBandRows = 64;
+  const int block = RowBlockRows();
+  const int band = std::max(1, (kBandRows + block - 1) / block) * block;
+  for (int b0 = 0; b0 < h; b0 += band) {
+    const int b1 = std::min(h, b0 + band);
+    if (!reportUpTo(b1 - 1 + lead)) return;
+    ForEachRowBlock(
+        b1 - b0, [&](int r0, int r1) { rowsOf(b0 + r0, b0 + r1); }, 0, w);
   }
+  if (!reportUpTo(h + n - 1)) return;
   dst = std::move(result);
 }
 
 Raster ClippedMedianFilter(const Raster& raster, int size) {
   const int r = std::max(size / 2, 0);
   const int w = raster.Width(), h = raster.Height();
-  Raster result(w, h);
-  for (int y = 0; y < h; ++y) {
-    const int top = std::max(y - r, 0), bottom = std::min(y + r, h - 1);
-    const int rowsIn = bottom - top + 1;
-    Bgr* out = result.Row(y);
-    for (int c = 0; c < 3; ++c) {
-      SlidingRank median;
-      int columnsIn = 0;
-      auto addColumn = [&](int x, bool add) {
-        for (int yy = top; yy <= bottom; ++yy) {
-          const int v = raster.ScanLine(yy)[x * 3 + c];
-          if (add) {
-            median.Add(v);
-          } else {
-            median.Remove(v);
+  Raster result = Raster::Uninitialized(w, h);
+  ForEachRow(
+      h,
+      [&](int y) {
+        const int top = std::max(y - r, 0), bottom = std::min(y + r, h - 1);
+        const int rowsIn = bottom - top + 1;
+        Bgr* out = result.Row(y);
+        for (int c = 0; c < 3; ++c) {
+          SlidingRank median;
+          int columnsIn = 0;
+          auto addColumn = [&](int x, bool add) {
+            for (int yy = top; yy <= bottom; ++yy) {
+              const int v = raster.ScanLine(yy)[x * 3 + c];
+              if (add) {
+                median.Add(v);
+              } else {
+                median.Remove(v);
+              }
+            }
+            columnsIn += add ? 1 : -1;
+          };
+          for (int x = 0; x < std::min(r, w); ++x) addColumn(x, true);
+          std::uint8_t* o = reinterpret_cast<std::uint8_t*>(out) + c;
+          for (int x = 0; x < w; ++x) {
+            if (x + r < w) addColumn(x + r, true);
+            if (x - r - 1 >= 0) addColumn(x - r - 1, false);
+            const int count = rowsIn * columnsIn;
+            int v;
+            if (count % 2 == 1) {
+              v = median.Find(count / 2 + 1);
+            } else {
+              // The two middle values: the (count / 2)-th and the next one.
+              const int lower = median.Find(count / 2);
+              int upper = lower;
+              if (median.below + median.bins[lower] < count / 2 + 1) {
+                upper = lower + 1;
+                while (median.bins[upper] == 0) ++upper;
+              }
+              v = (lower + upper) / 2;
+            }
+            o[x * 3] = static_cast<std::uint8_t>(v);
           }
         }
-        columnsIn += add ? 1 : -1;
-      };
-      for (int x = 0; x < std::min(r, w); ++x) addColumn(x, true);
-      std::uint8_t* o = reinterpret_cast<std::uint8_t*>(out) + c;
-      for (int x = 0; x < w; ++x) {
-        if (x + r < w) addColumn(x + r, true);
-        if (x - r - 1 >= 0) addColumn(x - r - 1, false);
-        const int count = rowsIn * columnsIn;
-        int v;
-        if (count % 2 == 1) {
-          v = median.Find(count / 2 + 1);
-        } else {
-          // The two middle values: the (count / 2)-th and the next one.
-          const int lower = median.Find(count / 2);
-          int upper = lower;
-          if (median.below + median.bins[lower] < count / 2 + 1) {
-            upper = lower + 1;
-            while (median.bins[upper] == 0) ++upper;
-          }
-          v = (lower + upper) / 2;
-        }
-        o[x * 3] = static_cast<std::uint8_t>(v);
-      }
-    }
-  }
+      },
+      0, w);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/core/parallel.h"
 #include "graphics/filters/filters.h"
 
 namespace qy {
@@ -22,10 +23,13 @@ std::uint8_t ContrastValue(int c, int pivot, std::int64_t amount) {
 // Applies one 256-entry table to every channel of every pixel.
 void MapBytes(Raster& raster, const std::array<std::uint8_t, 256>& table) {
   const std::size_t n = static_cast<std::size_t>(raster.Width()) * 3;
-  for (int y = 0; y < raster.Height(); ++y) {
-    std::uint8_t* p = raster.ScanLine(y);
-    for (std::size_t i = 0; i < n; ++i) p[i] = table[p[i]];
-  }
+  ForEachRow(
+      raster.Height(),
+      [&](int y) {
+        std::uint8_t* p = raster.ScanLine(y);
+        for (std::size_t i = 0; i < n; ++i) p[i] = table[p[i]];
+      },
+      0, raster.Width());
 }
 
 // Contrast change of a 10 x 10 block around a pivot of 0..255, in place. An amount beyond
@@ -80,20 +84,23 @@ void ChangeBrightness(Raster& raster, int amount) {
   // the compiler work on many bytes at once.
   const int a = std::clamp(amount, -100, 100);
   const std::size_t n = static_cast<std::size_t>(raster.Width()) * 3;
-  for (int y = 0; y < raster.Height(); ++y) {
-    std::uint8_t* p = raster.ScanLine(y);
-    if (a <= 0) {
-      for (std::size_t i = 0; i < n; ++i) {
-        const std::int16_t c = p[i];
-        p[i] = static_cast<std::uint8_t>(c + static_cast<std::int16_t>(a * c) / 100);
-      }
-    } else {
-      for (std::size_t i = 0; i < n; ++i) {
-        const std::int16_t c = p[i];
-        p[i] = static_cast<std::uint8_t>(c + static_cast<std::int16_t>(a * (255 - c)) / 100);
-      }
-    }
-  }
+  ForEachRow(
+      raster.Height(),
+      [&](int y) {
+        std::uint8_t* p = raster.ScanLine(y);
+        if (a <= 0) {
+          for (std::size_t i = 0; i < n; ++i) {
+            const std::int16_t c = p[i];
+            p[i] = static_cast<std::uint8_t>(c + static_cast<std::int16_t>(a * c) / 100);
+          }
+        } else {
+          for (std::size_t i = 0; i < n; ++i) {
+            const std::int16_t c = p[i];
+            p[i] = static_cast<std::uint8_t>(c + static_cast<std::int16_t>(a * (255 - c)) / 100);
+          }
+        }
+      },
+      0, raster.Width());
 }
 
 void ChangeContrast(Raster& raster, int pivot, int amount) {
@@ -106,14 +113,17 @@ void ChangeContrast(Raster& raster, int pivot, int amount) {
   // The usual amounts and pivots: the product fits in 16 bits (|amount * (c - pivot)| <=
   // 128 * 255), so the compiler can work on many bytes at once.
   const std::size_t n = static_cast<std::size_t>(raster.Width()) * 3;
-  for (int y = 0; y < raster.Height(); ++y) {
-    std::uint8_t* p = raster.ScanLine(y);
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::int16_t c = p[i];
-      const std::int16_t v = c + static_cast<std::int16_t>(amount * (c - pivot)) / 100;
-      p[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-    }
-  }
+  ForEachRow(
+      raster.Height(),
+      [&](int y) {
+        std::uint8_t* p = raster.ScanLine(y);
+        for (std::size_t i = 0; i < n; ++i) {
+          const std::int16_t c = p[i];
+          const std::int16_t v = c + static_cast<std::int16_t>(amount * (c - pivot)) / 100;
+          p[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+        }
+      },
+      0, raster.Width());
 }
 
 void ChangeSaturation(Raster& raster, int amount, Host& host) {
@@ -205,16 +215,20 @@ void ApplyTexture(Raster& dst, Host& host) {
   const int periodY = std::max(texture.Height() - 1, 1);
   std::array<int, 256> shift;  // a - t * factor / 10 for each texture value t
   for (int t = 0; t < 256; ++t) shift[t] = a - (t * factor) / 10;
-  for (int y = 1; y < dst.Height(); ++y) {
-    Bgr* p = dst.Row(y);
-    const Bgr* t = texture.Row(y % periodY);
-    for (int x = 1, tx = 1 % periodX; x < dst.Width(); ++x) {
-      p[x].b = static_cast<std::uint8_t>(ClampByte(p[x].b + shift[t[tx].b]));
-      p[x].g = static_cast<std::uint8_t>(ClampByte(p[x].g + shift[t[tx].g]));
-      p[x].r = static_cast<std::uint8_t>(ClampByte(p[x].r + shift[t[tx].r]));
-      if (++tx == periodX) tx = 0;
-    }
-  }
+  ForEachRow(
+      dst.Height(),
+      [&](int y) {
+        if (y == 0) return;
+        Bgr* p = dst.Row(y);
+        const Bgr* t = texture.Row(y % periodY);
+        for (int x = 1, tx = 1 % periodX; x < dst.Width(); ++x) {
+          p[x].b = static_cast<std::uint8_t>(ClampByte(p[x].b + shift[t[tx].b]));
+          p[x].g = static_cast<std::uint8_t>(ClampByte(p[x].g + shift[t[tx].g]));
+          p[x].r = static_cast<std::uint8_t>(ClampByte(p[x].r + shift[t[tx].r]));
+          if (++tx == periodX) tx = 0;
+        }
+      },
+      0, dst.Width());
 }
 
 }  // namespace qy

@@ -1,6 +1,10 @@
 #include "pipeline/model/history.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+
+#include "graphics/core/parallel.h"
 
 #include "graphics/io/imagefile.h"
 
@@ -14,15 +18,25 @@ constexpr int kHistoryJpegQuality = 92;
 
 std::array<std::int64_t, 3> SourceMeanColour(const Raster& picture) {
   if (picture.Empty()) return {116, 149, 69};
-  std::int64_t r = 0, g = 0, b = 0;
-  for (int y = 0; y < picture.Height(); ++y) {
-    const Bgr* row = picture.Row(y);
-    for (int x = 0; x < picture.Width(); ++x) {
-      r += row[x].r;
-      g += row[x].g;
-      b += row[x].b;
-    }
-  }
+  // Whole numbers: the blocks' sums add up the same in any order.
+  std::atomic<std::int64_t> r = 0, g = 0, b = 0;
+  ForEachRowBlock(
+      picture.Height(),
+      [&](int y0, int y1) {
+        std::int64_t sr = 0, sg = 0, sb = 0;
+        for (int y = y0; y < y1; ++y) {
+          const Bgr* row = picture.Row(y);
+          std::uint32_t rr = 0, rg = 0, rb = 0;  // a row of at most 32768 bytes fits
+          for (int x = 0; x < picture.Width(); ++x) {
+            rr += row[x].r;
+            rg += row[x].g;
+            rb += row[x].b;
+          }
+          sr += rr, sg += rg, sb += rb;
+        }
+        r += sr, g += sg, b += sb;
+      },
+      0, picture.Width());
   const std::int64_t n = static_cast<std::int64_t>(picture.Width()) * picture.Height();
   return {r / n, g / n, b / n};
 }

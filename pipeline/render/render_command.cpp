@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "graphics/core/parallel.h"
 #include "pipeline/render/memory_limit.h"
 
 namespace qy {
@@ -59,6 +60,8 @@ void SetRenderMemoryLimit(std::uint64_t bytes) {
 
 void SetConcurrentRenders(int renders) {
   concurrentRenders = std::max(renders, 1);
+  // The cores are shared the same way, so that jobs do not each start a thread per core.
+  ShareThreadsAmong(renders);
 }
 
 std::string CheckRenderFits(int style, int w, int h) {

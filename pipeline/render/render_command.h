@@ -33,6 +33,7 @@ RenderNeeds EstimateRenderNeeds(int style, int w, int h);
 // SetRenderMemoryLimit(0) returns to what the process may use.
 std::uint64_t RenderMemoryLimit();
 void SetRenderMemoryLimit(std::uint64_t bytes);
+// Also shares the cores among the renders (see ShareThreadsAmong).
 void SetConcurrentRenders(int renders);
 
 // Empty when the render fits; otherwise the message that refuses it, naming the size.

@@ -93,6 +93,31 @@ TEST(ForEachRowBlock, ANestedCallVisitsEveryRowOfItsOwn) {
   for (const auto& c : cells) ASSERT_EQ(c, 1);
 }
 
+// A stop found in the prelude of row k leaves exactly the rows before k drawn, in every band
+// and with any number of threads; the preludes run in order and stop at k.
+TEST(ForEachRowAfterPrelude, AStopLeavesTheRowsBeforeItDrawnAndNoneAfter) {
+  for (int threads : {1, 3})
+    for (int blockOverride : {0, 5})
+      for (int stopAt : {1, 4, 63, 64, 65, 200, 1000}) {
+        const ScopedParallelism scope(threads, blockOverride);
+        std::vector<int> preludes;
+        std::vector<std::atomic<int>> drawn(300);
+        const bool done = ForEachRowAfterPrelude(
+            1, 300,
+            [&](int y) {
+              preludes.push_back(y);
+              return y != stopAt;
+            },
+            [&](int y) { drawn[static_cast<std::size_t>(y)]++; });
+        EXPECT_EQ(done, stopAt >= 300);
+        const int last = std::min(stopAt, 300);
+        ASSERT_EQ(static_cast<int>(preludes.size()), std::min(stopAt, 299));
+        for (int y = 1; y < 300; ++y)
+          ASSERT_EQ(drawn[static_cast<std::size_t>(y)], y < last ? 1 : 0)
+              << "row " << y << ", stop at " << stopAt << ", " << threads << " threads";
+      }
+}
+
 TEST(ParallelThreads, ASetCountHoldsUntilTheScopeEnds) {
   const int before = ParallelThreads();
   EXPECT_GE(before, 1);
@@ -100,6 +125,9 @@ TEST(ParallelThreads, ASetCountHoldsUntilTheScopeEnds) {
     const ScopedParallelism scope(5);
     EXPECT_EQ(ParallelThreads(), 5);
   }
+  ShareThreadsAmong(AvailableCores() + 1);  // more jobs than cores: one thread each
+  EXPECT_EQ(ParallelThreads(), 1);
+  ShareThreadsAmong(1);
   EXPECT_EQ(ParallelThreads(), before);
   EXPECT_GE(AvailableCores(), 1);
 }

@@ -49,6 +49,29 @@ TEST(RasterModel, RowLimitIsThirtyTwoThousandSevenHundredSixtyEight) {
   EXPECT_THROW(Raster(-1, 1), RasterSizeError);
 }
 
+// Pixels come unzeroed from the allocator (and in huge pages when large): a new raster is
+// still white everywhere, a grown one keeps its pixels and fills the rest with the brush, and
+// one made uninitialised has its size and keeps what is written.
+TEST(RasterModel, LargeAndUninitialisedRastersHoldTheirPixels) {
+  Raster large(3000, 700);  // 6.3 MB: the huge-page path
+  large.SetPixel(2999, 699, kBlack);
+  EXPECT_EQ(large.Pixel(0, 0), kWhite);
+  EXPECT_EQ(large.Pixel(1500, 350), kWhite);
+  EXPECT_EQ(large.Pixel(2999, 699), kBlack);
+  large.brushColor = RGB(9, 8, 7);
+  large.SetSize(3001, 701);
+  EXPECT_EQ(large.Pixel(2999, 699), kBlack);
+  EXPECT_EQ(large.Pixel(3000, 0), RGB(9, 8, 7));
+  EXPECT_EQ(large.Pixel(0, 700), RGB(9, 8, 7));
+  Raster fresh = Raster::Uninitialized(3000, 700);
+  EXPECT_EQ(fresh.Width(), 3000);
+  EXPECT_EQ(fresh.Height(), 700);
+  fresh.Fill(kBlack);
+  EXPECT_EQ(fresh.Pixel(2999, 699), kBlack);
+  EXPECT_TRUE(Raster::Uninitialized(0, 0).Empty());
+  EXPECT_THROW(Raster::Uninitialized(kMaxRowPixels + 1, 1), RasterSizeError);
+}
+
 TEST(BusyScope, ClearsBusyOnEveryWayOutAnExceptionIncluded) {
   RenderFlags flags;
   try {
