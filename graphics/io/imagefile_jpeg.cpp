@@ -316,7 +316,9 @@ Raster DecodeJpeg(std::span<const std::uint8_t> bytes) {
   CheckImageSize(s.cinfo.image_width, s.cinfo.image_height);
   CheckScanDataCanFill(s.cinfo, bytes);
   if (s.cinfo.arith_code) CheckArithmeticDataComplete(bytes);
-  raster.SetSize(static_cast<int>(s.cinfo.image_width), static_cast<int>(s.cinfo.image_height));
+  // Every row is written by the decoder (which fills what a damaged file lacks).
+  raster = Raster::Uninitialized(static_cast<int>(s.cinfo.image_width),
+                                 static_cast<int>(s.cinfo.image_height));
   if (s.cinfo.out_color_space == JCS_CMYK) {
     cmykRow.resize(static_cast<std::size_t>(s.cinfo.image_width) * 4);
     s.cmykRow = cmykRow.data();

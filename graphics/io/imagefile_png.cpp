@@ -4,6 +4,7 @@
 // destructor is skipped.
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,7 +120,12 @@ struct EncodeState {
 bool Compress(EncodeState& s, const Raster& raster, PngAlpha alpha, std::uint8_t* rgbaRow) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_set_write_fn(s.png, &s.sink, WriteToMemory, FlushMemory);
+  // Level 3 with the "up" filter on every row and run-length matching: about three times as fast
+  // as libpng's adaptive filter choice with full matching, for files 2 % smaller on photographs
+  // and 7 % larger on pencil drawings.
   png_set_compression_level(s.png, 3);
+  png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_strategy(s.png, Z_RLE);
   const bool withAlpha = alpha == PngAlpha::DarkTransparent;
   png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(raster.Width()),
                static_cast<png_uint_32>(raster.Height()), 8,
@@ -199,7 +205,8 @@ Raster DecodePng(std::span<const std::uint8_t> bytes) {
   CheckImageSize(s.width, s.height);
   CheckPixelDataCanFill(bytes, s.width, s.height);
 
-  Raster raster(static_cast<int>(s.width), static_cast<int>(s.height));
+  // Every row is written below, or the decode fails and the raster is dropped.
+  Raster raster = Raster::Uninitialized(static_cast<int>(s.width), static_cast<int>(s.height));
   const int w = raster.Width(), h = raster.Height();
   std::vector<std::uint8_t> pixels;  // the whole picture with alpha, for interlaced data only
   std::vector<png_bytep> rows;

@@ -1,6 +1,7 @@
 #include "pipeline/finish/finalize.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/core/canvas.h"
 #include "graphics/filters/smoothing.h"
@@ -63,14 +64,26 @@ void Finalize(Workspace& ws, Host& host) {
     SoftenCorner(ws.drawing, corner);
   }
 
-  // Trim the drawing to the source size around its centre, unscaled, onto the margin.
+  // Trim the drawing to the source size around its centre, unscaled, onto the margin. Without a
+  // margin or anything to trim, that canvas would be a copy of the drawing: the drawing itself
+  // becomes the canvas (with a fresh canvas's drawing state).
   Raster canvas;
-  canvas.brushColor = frame.fillColour;
-  canvas.SetSize(sw + margin, sh + margin);
-  canvas.Fill(frame.fillColour);
-  const int left = (ws.drawing.Width() - sw) / 2, top = (ws.drawing.Height() - sh) / 2;
-  CopyRect(canvas, Rect{half, half, half + sw, half + sh}, ws.drawing,
-           Rect{left, top, left + sw, top + sh});
+  if (margin == 0 && ws.drawing.Width() == sw && ws.drawing.Height() == sh) {
+    canvas = std::move(ws.drawing);
+    canvas.penColor = kBlack;
+    canvas.penWidth = 1;
+    canvas.penStyle = PenStyle::Solid;
+    canvas.brushColor = frame.fillColour;
+    canvas.brushStyle = BrushStyle::Solid;
+    canvas.penPos = Point{};
+  } else {
+    canvas.brushColor = frame.fillColour;
+    canvas.SetSize(sw + margin, sh + margin);
+    canvas.Fill(frame.fillColour);
+    const int left = (ws.drawing.Width() - sw) / 2, top = (ws.drawing.Height() - sh) / 2;
+    CopyRect(canvas, Rect{half, half, half + sw, half + sh}, ws.drawing,
+             Rect{left, top, left + sw, top + sh});
+  }
 
   const int w = canvas.Width(), h = canvas.Height();
   canvas.penWidth = 1;

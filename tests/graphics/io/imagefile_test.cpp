@@ -568,14 +568,15 @@ TEST(ImageFileRoundTrip, BmpLayoutIsBottomUp24Bit) {
   EXPECT_EQ(Fnv1a(bmp.data(), bmp.size()), 18353673093509837542ull);
 }
 
-// The IHDR colour type and the zlib header's level bits (1 = levels 2 to 5).
+// The IHDR colour type and the zlib header's level bits: 0, the fastest class, which zlib
+// writes for run-length matching (the encoder's choice for speed, see EncodePng).
 void ExpectPngLayout(const Bytes& png, int colorType) {
   ASSERT_GT(png.size(), 45u);
   EXPECT_EQ(png[25], colorType);
   static constexpr std::uint8_t kTag[] = {'I', 'D', 'A', 'T'};
   const auto idat = std::search(png.begin(), png.end(), std::begin(kTag), std::end(kTag));
   ASSERT_NE(idat, png.end());
-  EXPECT_EQ(idat[5] >> 6, 1) << "compression level bits";
+  EXPECT_EQ(idat[5] >> 6, 0) << "compression level bits";
 }
 
 TEST(ImageFileRoundTrip, PngVariantsAndTheDarkPixelRule) {
