@@ -1,14 +1,26 @@
 #include "graphics/styles/pencil/pencil_sketch1.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "graphics/core/canvas.h"
+#include "graphics/core/parallel.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
 #include "graphics/filters/rotate_angle.h"
 #include "graphics/io/builtin.h"
 
 namespace qy {
+
+namespace {
+
+// Sum of the channel differences between two pixels.
+inline int Difference(const Bgr& a, const Bgr& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+}  // namespace
 
 void PencilSketch1(const Raster& src, Raster& dst, Host& host) {
   RandSeed = 1969;
@@ -20,58 +32,113 @@ void PencilSketch1(const Raster& src, Raster& dst, Host& host) {
   const FinishingOptions options = host.Options();
   bool brighten = false;
 
-  for (int y = 1; y <= h - 2; ++y) {
-    if (host.flags.busy) host.ShowProgress(y - 1, h - 3, 2, 3);
-    host.PumpUnlessPreview();
-    if (host.Stopped()) return;
-    // The sliders are read live: they may have moved while messages were pumped.
-    const int p1 = host.Param(1), p2 = host.Param(2), p3 = host.Param(3), p4 = host.Param(4),
-              p5 = host.Param(5);
-    const Bgr* tone = strip.Row((y % (stripH - 2)) + 1);
-    const Bgr* up = src.Row(y - 1);
-    const Bgr* mid = src.Row(y);
-    const Bgr* down = src.Row(y + 1);
-    Bgr* out = dst.Row(y - 1);
-    for (int x = 1; x <= w - 2; ++x) {
-      const Bgr& c = mid[x];
-      const Bgr& left = mid[x - 1];
-      const int lum = (3 * c.r + 6 * c.g + c.b) / 10;
-      if (Random(100) >= 92) {
-        tone = strip.Row(Random(stripH - 3) + 1);
-        brighten = Random(100) >= 51;
+  // The rows run in bands. For each band, on this thread and in the order of a row-by-row
+  // loop: the progress, message pump and stop check of every row, and the sliders as they stand
+  // after that row's pump. Then three passes over the band's rows: which pixels are flat (on
+  // every core), the random draws in their sequential order, which fix the hatching tone row
+  // and the brighten flag that each flat pixel sees (here), and the pixels (on every core).
+  struct Sliders {
+    int p1, p2, p3, p4, p5;
+  };
+  const int inner = std::max(w - 2, 0);
+  constexpr int kBandRows = 64;
+  const int block = RowBlockRows();
+  const int band = std::max(1, (kBandRows + block - 1) / block) * block;
+  std::vector<Sliders> sliders(static_cast<std::size_t>(band));
+  std::vector<std::uint8_t> flat(static_cast<std::size_t>(band) * inner);
+  std::vector<std::uint8_t> toneOf(flat.size()), brightOf(flat.size());
+  auto jk = [&](int y, int x, int& j, int& k) {
+    const Bgr& c = src.Row(y)[x];
+    j = (Difference(c, src.Row(y)[x - 1]) + Difference(c, src.Row(y - 1)[x - 1])) / 4;
+    k = (Difference(c, src.Row(y - 1)[x]) + Difference(c, src.Row(y + 1)[x - 1])) / 4;
+  };
+  for (int b0 = 1; b0 <= h - 2; b0 += band) {
+    const int b1 = std::min(h - 1, b0 + band);
+    int end = b1;  // rows b0..end-1 are drawn
+    for (int y = b0; y < b1; ++y) {
+      if (host.flags.busy) host.ShowProgress(y - 1, h - 3, 2, 3);
+      host.PumpUnlessPreview();
+      if (host.Stopped()) {
+        end = y;
+        break;
       }
-      auto diff = [&](const Bgr& n) {
-        return std::abs(c.r - n.r) + std::abs(c.g - n.g) + std::abs(c.b - n.b);
-      };
-      const int j = (diff(left) + diff(up[x - 1])) / 4;
-      const int k = (diff(up[x]) + diff(down[x - 1])) / 4;
-      int r, g, b;
-      if (j < p1 && k < p1) {
-        // Flat: shade with the hatching tone of this luminance.
-        Random(1), Random(1), Random(1);
-        const Bgr& t = tone[2 * lum];
-        const int toneValue = (t.b + t.r + t.g) / 3;
-        const int rq = left.r / 10 * 10, gq = left.g / 10 * 10, bq = left.b / 10 * 10;
-        int wOffset = 2 * p4 - 254 - (toneValue - lum);
-        if (brighten && !options.softenEdges) wOffset += lum / 2;
-        wOffset += p5 * lum / 64 - p5;
-        const int grey = ClampByte((rq + gq + bq) / 3 + wOffset);
-        auto mix = [&](int cq) { return (ClampByte(cq + wOffset) * p3 + (100 - p3) * grey) / 100; };
-        r = mix(rq), g = mix(gq), b = mix(bq);
-      } else {
-        // Edge: darken the left neighbour by the edge intensity and the gradients.
-        brighten = Random(100) >= 51;
-        tone = strip.Row(Random(stripH - 3) + 1);
-        const int er = ClampByte(left.r - 2 * p2 + 255 - j - k);
-        const int eg = ClampByte(left.g - 2 * p2 + 255 - j - k);
-        const int eb = ClampByte(left.b - 2 * p2 + 255 - j - k);
-        const int greyPart = (er + eg + eb) * (100 - p3) / 3;
-        r = (greyPart + p3 * er) / 100, g = (greyPart + p3 * eg) / 100,
-        b = (greyPart + p3 * eb) / 100;
-      }
-      out[x - 1] = Bgr{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
-                       static_cast<std::uint8_t>(r)};
+      // The sliders are read live: they may have moved while messages were pumped.
+      sliders[static_cast<std::size_t>(y - b0)] = {host.Param(1), host.Param(2), host.Param(3),
+                                                   host.Param(4), host.Param(5)};
     }
+    ForEachRow(
+        end - b0,
+        [&](int i) {
+          const int y = b0 + i, p1 = sliders[static_cast<std::size_t>(i)].p1;
+          std::uint8_t* f = flat.data() + static_cast<std::size_t>(i) * inner;
+          for (int x = 1; x <= w - 2; ++x) {
+            int j, k;
+            jk(y, x, j, k);
+            f[x - 1] = j < p1 && k < p1;
+          }
+        },
+        0, w);
+    for (int y = b0; y < end; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y - b0) * inner;
+      int tone = (y % (stripH - 2)) + 1;
+      for (int x = 0; x < inner; ++x) {
+        if (Random(100) >= 92) {
+          tone = Random(stripH - 3) + 1;
+          brighten = Random(100) >= 51;
+        }
+        if (flat[at + x]) {
+          toneOf[at + x] = static_cast<std::uint8_t>(tone);
+          brightOf[at + x] = brighten;
+          Random(1), Random(1), Random(1);
+        } else {
+          brighten = Random(100) >= 51;
+          tone = Random(stripH - 3) + 1;
+        }
+      }
+    }
+    ForEachRow(
+        end - b0,
+        [&](int i) {
+          const int y = b0 + i;
+          const auto [p1, p2, p3, p4, p5] = sliders[static_cast<std::size_t>(i)];
+          const std::size_t at = static_cast<std::size_t>(i) * inner;
+          const Bgr* mid = src.Row(y);
+          Bgr* out = dst.Row(y - 1);
+          for (int x = 1; x <= w - 2; ++x) {
+            const Bgr& c = mid[x];
+            const Bgr& left = mid[x - 1];
+            const int lum = (3 * c.r + 6 * c.g + c.b) / 10;
+            int r, g, b;
+            if (flat[at + x - 1]) {
+              // Flat: shade with the hatching tone of this luminance.
+              const Bgr& t = strip.Row(toneOf[at + x - 1])[2 * lum];
+              const int toneValue = (t.b + t.r + t.g) / 3;
+              const int rq = left.r / 10 * 10, gq = left.g / 10 * 10, bq = left.b / 10 * 10;
+              int wOffset = 2 * p4 - 254 - (toneValue - lum);
+              if (brightOf[at + x - 1] && !options.softenEdges) wOffset += lum / 2;
+              wOffset += p5 * lum / 64 - p5;
+              const int grey = ClampByte((rq + gq + bq) / 3 + wOffset);
+              auto mix = [&](int cq) {
+                return (ClampByte(cq + wOffset) * p3 + (100 - p3) * grey) / 100;
+              };
+              r = mix(rq), g = mix(gq), b = mix(bq);
+            } else {
+              // Edge: darken the left neighbour by the edge intensity and the gradients.
+              int j, k;
+              jk(y, x, j, k);
+              const int er = ClampByte(left.r - 2 * p2 + 255 - j - k);
+              const int eg = ClampByte(left.g - 2 * p2 + 255 - j - k);
+              const int eb = ClampByte(left.b - 2 * p2 + 255 - j - k);
+              const int greyPart = (er + eg + eb) * (100 - p3) / 3;
+              r = (greyPart + p3 * er) / 100, g = (greyPart + p3 * eg) / 100,
+              b = (greyPart + p3 * eb) / 100;
+            }
+            out[x - 1] = Bgr{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
+                             static_cast<std::uint8_t>(r)};
+          }
+        },
+        0, w);
+    if (end != b1) return;
   }
 
   if (options.softenEdges) {
