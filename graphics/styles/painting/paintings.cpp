@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/core/parallel.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
 #include "graphics/filters/smoothing.h"
@@ -52,36 +53,42 @@ void RecursiveSmoothingPass(const Raster& src, const Raster& reference, Raster& 
   if (w < 5 || h < 4) return;
   // Per column the sum of rows y - 1 .. y + 1 (blue, green, red), then the 5-column window
   // slides along the row; the window minus its centre is the 14-pixel sum.
-  std::vector<int> column(static_cast<std::size_t>(w) * 3);
-  for (int y = 2; y <= h - 2; ++y) {
-    const std::uint8_t* up = src.ScanLine(y - 1);
-    const std::uint8_t* mid = src.ScanLine(y);
-    const std::uint8_t* down = src.ScanLine(y + 1);
-    for (int i = 0; i < w * 3; ++i) column[i] = up[i] + mid[i] + down[i];
-    const Bgr* centre = src.Row(y);
-    const Bgr* ref = reference.Row(y);
-    Bgr* out = dest.Row(y);
-    int sb = 0, sg = 0, sr = 0;
-    for (int x = 0; x < 5; ++x)
-      sb += column[x * 3], sg += column[x * 3 + 1], sr += column[x * 3 + 2];
-    for (int x = 2; x <= w - 3; ++x) {
-      if (x > 2) {
-        const int in = (x + 2) * 3, gone = (x - 3) * 3;
-        sb += column[in] - column[gone];
-        sg += column[in + 1] - column[gone + 1];
-        sr += column[in + 2] - column[gone + 2];
-      }
-      const Bgr c = centre[x];
-      const int mb = (sb - c.b) / 14, mg = (sg - c.g) / 14, mr = (sr - c.r) / 14;
-      const int d = std::max({std::abs(mr - c.r), std::abs(mg - c.g), std::abs(mb - c.b)});
-      if (d > limit) {
-        out[x] = ref[x];
-      } else {
-        out[x] = Bgr{static_cast<std::uint8_t>(mb), static_cast<std::uint8_t>(mg),
-                     static_cast<std::uint8_t>(mr)};
-      }
-    }
-  }
+  // Rows are independent (src is only read): blocks of them run on every core.
+  ForEachRowBlock(
+      h - 3,
+      [&](int r0, int r1) {
+        std::vector<int> column(static_cast<std::size_t>(w) * 3);
+        for (int y = r0 + 2; y < r1 + 2; ++y) {
+          const std::uint8_t* up = src.ScanLine(y - 1);
+          const std::uint8_t* mid = src.ScanLine(y);
+          const std::uint8_t* down = src.ScanLine(y + 1);
+          for (int i = 0; i < w * 3; ++i) column[i] = up[i] + mid[i] + down[i];
+          const Bgr* centre = src.Row(y);
+          const Bgr* ref = reference.Row(y);
+          Bgr* out = dest.Row(y);
+          int sb = 0, sg = 0, sr = 0;
+          for (int x = 0; x < 5; ++x)
+            sb += column[x * 3], sg += column[x * 3 + 1], sr += column[x * 3 + 2];
+          for (int x = 2; x <= w - 3; ++x) {
+            if (x > 2) {
+              const int in = (x + 2) * 3, gone = (x - 3) * 3;
+              sb += column[in] - column[gone];
+              sg += column[in + 1] - column[gone + 1];
+              sr += column[in + 2] - column[gone + 2];
+            }
+            const Bgr c = centre[x];
+            const int mb = (sb - c.b) / 14, mg = (sg - c.g) / 14, mr = (sr - c.r) / 14;
+            const int d = std::max({std::abs(mr - c.r), std::abs(mg - c.g), std::abs(mb - c.b)});
+            if (d > limit) {
+              out[x] = ref[x];
+            } else {
+              out[x] = Bgr{static_cast<std::uint8_t>(mb), static_cast<std::uint8_t>(mg),
+                           static_cast<std::uint8_t>(mr)};
+            }
+          }
+        }
+      },
+      0, w);
 }
 
 void RecursiveFilterPainting(Raster& source, Raster& dest, Host& host) {
@@ -121,37 +128,43 @@ void RecursiveFilterPainting(Raster& source, Raster& dest, Host& host) {
   const int threshold = 255 - host.Param(2);
   const int tone = host.Param(4) - 127;
   const int w = source.Width(), h = source.Height();
-  for (int y = 1; y < h; ++y) {
-    const Bgr* s = source.Row(y);
-    const Bgr* above = source.Row(y - 1);
-    Bgr* d = dest.Row(y);
-    for (int x = 1; x < w; ++x) {
-      const Bgr c = s[x];
-      bool edge =
-          std::abs(s[x - 1].r - c.r) + std::abs(s[x - 1].g - c.g) + std::abs(s[x - 1].b - c.b) >=
-          threshold;
-      if (!edge)
-        edge =
-            std::abs(c.r - above[x].r) + std::abs(c.g - above[x].g) + std::abs(c.b - above[x].b) >=
-            threshold;
-      if (edge) {
-        d[x] = Bgr{static_cast<std::uint8_t>(c.b * 98 / 100),
-                   static_cast<std::uint8_t>(c.g * 98 / 100),
-                   static_cast<std::uint8_t>(c.r * 98 / 100)};
-      } else {
-        d[x] = Bgr{static_cast<std::uint8_t>(ClampByte(d[x].b + tone)),
-                   static_cast<std::uint8_t>(ClampByte(d[x].g + tone)),
-                   static_cast<std::uint8_t>(ClampByte(d[x].r + tone))};
-      }
-    }
-  }
+  ForEachRow(
+      h,
+      [&](int y) {
+        if (y == 0) return;
+        const Bgr* s = source.Row(y);
+        const Bgr* above = source.Row(y - 1);
+        Bgr* d = dest.Row(y);
+        for (int x = 1; x < w; ++x) {
+          const Bgr c = s[x];
+          bool edge = std::abs(s[x - 1].r - c.r) + std::abs(s[x - 1].g - c.g) +
+                          std::abs(s[x - 1].b - c.b) >=
+                      threshold;
+          if (!edge)
+            edge = std::abs(c.r - above[x].r) + std::abs(c.g - above[x].g) +
+                       std::abs(c.b - above[x].b) >=
+                   threshold;
+          if (edge) {
+            d[x] = Bgr{static_cast<std::uint8_t>(c.b * 98 / 100),
+                       static_cast<std::uint8_t>(c.g * 98 / 100),
+                       static_cast<std::uint8_t>(c.r * 98 / 100)};
+          } else {
+            d[x] = Bgr{static_cast<std::uint8_t>(ClampByte(d[x].b + tone)),
+                       static_cast<std::uint8_t>(ClampByte(d[x].g + tone)),
+                       static_cast<std::uint8_t>(ClampByte(d[x].r + tone))};
+          }
+        }
+      },
+      0, w);
   SoftBlur(dest);
   ApplyTexture(dest, host);
 }
 
 void BilateralBlockPass(Raster& raster, int offset, int blending, Host* pumpEachRow) {
   const int blockRows = raster.Height() / 2 - 1, blockColumns = raster.Width() / 2 - 1;
-  for (int j = 0; j < blockRows; ++j) {
+  // Each row of 2 x 2 blocks has its own two raster rows: they run on every core, in bands, and
+  // the messages of a band's block rows are pumped after it.
+  auto blockRow = [&](int j) {
     Bgr* top = raster.Row(2 * j + offset);
     Bgr* bottom = raster.Row(2 * j + offset + 1);
     for (int i = 0; i < blockColumns; ++i) {
@@ -176,8 +189,17 @@ void BilateralBlockPass(Raster& raster, int offset, int blending, Host* pumpEach
       for (int k = 0; k < 4; ++k)
         if (member[k]) *block[k] = mean;
     }
-    if (pumpEachRow) pumpEachRow->ProcessMessages();
-  }
+  };
+  ForEachRowBlockInBands(
+      blockRows, 64,
+      [&](int j0, int j1) {
+        for (int j = j0; j < j1; ++j) blockRow(j);
+      },
+      [&](int j0, int j1) {
+        if (pumpEachRow)
+          for (int j = j0; j < j1; ++j) pumpEachRow->ProcessMessages();
+        return true;
+      });
 }
 
 void PaintDabs(Raster& dest, int count, int limit) {
