@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
+#include "graphics/core/parallel.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
 #include "graphics/filters/smoothing.h"
@@ -42,32 +44,42 @@ void PenAndInkSketch1(Raster& src, Raster& dst, Host& host) {
   ChangeBrightness(src, 10);
   ChangeSaturation(src, 25, host);
 
-  for (int y = 1; y <= h - 1; ++y) {
-    host.ShowProgress(y - 1, h - 2, 1, 1);
-    host.PumpUnlessPreview();
-    if (host.Stopped()) return;
-    const int p1 = host.Param(1), p2 = host.Param(2), p4 = host.Param(4);
-    const Bgr* up = src.Row(y - 1);
-    const Bgr* row = src.Row(y);
-    Bgr* out = dst.Row(y);
-    std::array<const Bgr*, kHatchTiles> tileRow;
-    for (int t = 0; t < kHatchTiles; ++t) tileRow[t] = tiles[t].Row(y % kHatchHeight);
-    for (int x = 1; x <= w - 1; ++x) {
-      const Bgr& c = row[x];
-      // Brightness picks the tile: 0..8 hatching, 9 and 10 white paper.
-      const int t = std::clamp((c.r + c.g + c.b) / 3 + p4 - 127, 0, 255) / 25;
-      const Bgr& a = up[x];
-      const Bgr& l = row[x - 1];
-      const int v = std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b);
-      const int hd = std::abs(l.r - c.r) + std::abs(l.g - c.g) + std::abs(l.b - c.b);
-      if (v <= p1 && hd <= p1) {
-        if (t <= 8) out[x] = tileRow[t][x % kHatchWidth];
-      } else {
-        const auto g = static_cast<std::uint8_t>(ClampByte(t - (v + hd) + 255 - p2));
-        out[x] = Bgr{g, g, g};
-      }
-    }
-  }
+  // Before each row: progress, messages, the stop check and the sliders as they stand then.
+  std::vector<std::array<int, 3>> sliders(static_cast<std::size_t>(std::max(h, 0)));
+  const bool done = ForEachRowAfterPrelude(
+      1, h,
+      [&](int y) {
+        host.ShowProgress(y - 1, h - 2, 1, 1);
+        host.PumpUnlessPreview();
+        if (host.Stopped()) return false;
+        sliders[static_cast<std::size_t>(y)] = {host.Param(1), host.Param(2), host.Param(4)};
+        return true;
+      },
+      [&](int y) {
+        const auto [p1, p2, p4] = sliders[static_cast<std::size_t>(y)];
+        const Bgr* up = src.Row(y - 1);
+        const Bgr* row = src.Row(y);
+        Bgr* out = dst.Row(y);
+        std::array<const Bgr*, kHatchTiles> tileRow;
+        for (int t = 0; t < kHatchTiles; ++t) tileRow[t] = tiles[t].Row(y % kHatchHeight);
+        for (int x = 1; x <= w - 1; ++x) {
+          const Bgr& c = row[x];
+          // Brightness picks the tile: 0..8 hatching, 9 and 10 white paper.
+          const int t = std::clamp((c.r + c.g + c.b) / 3 + p4 - 127, 0, 255) / 25;
+          const Bgr& a = up[x];
+          const Bgr& l = row[x - 1];
+          const int v = std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b);
+          const int hd = std::abs(l.r - c.r) + std::abs(l.g - c.g) + std::abs(l.b - c.b);
+          if (v <= p1 && hd <= p1) {
+            if (t <= 8) out[x] = tileRow[t][x % kHatchWidth];
+          } else {
+            const auto g = static_cast<std::uint8_t>(ClampByte(t - (v + hd) + 255 - p2));
+            out[x] = Bgr{g, g, g};
+          }
+        }
+      },
+      w);
+  if (!done) return;
 
   const FinishingOptions options = host.Options();
   if (options.softenEdges) SoftBlur(dst);
@@ -199,28 +211,23 @@ void InkSimplify(Raster& raster, Host& host) {
   // B is the 7-pixel sum and T the g-weighted 7-pixel sum. Both are kept for the 7 rows of the
   // window in a ring.
   constexpr std::array<int, 7> g{1, 3, 5, 7, 5, 3, 1};
-  std::vector<int> ringB(static_cast<std::size_t>(7) * w), ringT(static_cast<std::size_t>(7) * w);
-  auto rowSums = [&](int qy) {
-    const std::uint8_t* r = q.data() + static_cast<std::size_t>(qy) * qw;
-    int* b = ringB.data() + static_cast<std::size_t>(qy % 7) * w;
-    int* t = ringT.data() + static_cast<std::size_t>(qy % 7) * w;
-    for (int x = 0; x < w; ++x) {
-      const std::uint8_t* p = r + x;  // window columns x..x + 6 of Q
-      b[x] = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6];
-      t[x] = p[0] + 3 * p[1] + 5 * p[2] + 7 * p[3] + 5 * p[4] + 3 * p[5] + p[6];
-    }
-  };
-
-  std::vector<int> twice(static_cast<std::size_t>(w));
-  for (int i = 0; i < 11; ++i) {
+  // A round reads only Q, so its rows run in blocks on every core, each block with its own ring.
+  auto rows = [&](int y0, int y1) {
+    std::vector<int> ringB(static_cast<std::size_t>(7) * w), ringT(static_cast<std::size_t>(7) * w);
+    auto rowSums = [&](int qy) {
+      const std::uint8_t* r = q.data() + static_cast<std::size_t>(qy) * qw;
+      int* b = ringB.data() + static_cast<std::size_t>(qy % 7) * w;
+      int* t = ringT.data() + static_cast<std::size_t>(qy % 7) * w;
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* p = r + x;  // window columns x..x + 6 of Q
+        b[x] = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6];
+        t[x] = p[0] + 3 * p[1] + 5 * p[2] + 7 * p[3] + 5 * p[4] + 3 * p[5] + p[6];
+      }
+    };
+    std::vector<int> twice(static_cast<std::size_t>(w));
     int changes = 0;
-    for (int y = 0; y < h; ++y) {
-      const Bgr* row = raster.Row(y);
-      std::uint8_t* dst = q.data() + static_cast<std::size_t>(y + 3) * qw + 3;
-      for (int x = 0; x < w; ++x) dst[x] = row[x].r;
-    }
-    for (int qy = 0; qy < 6 && qy < qh; ++qy) rowSums(qy);
-    for (int y = 0; y < h; ++y) {
+    for (int qy = y0; qy < y0 + 6; ++qy) rowSums(qy);
+    for (int y = y0; y < y1; ++y) {
       rowSums(y + 6);
       Bgr* out = raster.Row(y);
       // Twice the weighted sum of each pixel's window, row of the window by row.
@@ -242,11 +249,39 @@ void InkSimplify(Raster& raster, Host& host) {
           ++changes;
         }
       }
-      if (y % 50 == 0 && host.flags.busy) {
-        host.ShowProgress(i * h + y, 10 * h, 2, 2);
-        host.ProcessMessages();
+    }
+    return changes;
+  };
+
+  for (int i = 0; i < 11; ++i) {
+    std::atomic<int> changes{0};
+    for (int y = 0; y < h; ++y) {
+      const Bgr* row = raster.Row(y);
+      std::uint8_t* dst = q.data() + static_cast<std::size_t>(y + 3) * qw + 3;
+      for (int x = 0; x < w; ++x) dst[x] = row[x].r;
+    }
+    // In bands: the progress, messages and stop check that follow each row come first, in
+    // their order; then the rows up to a stop are computed, as a row-by-row loop leaves them.
+    constexpr int kBandRows = 128;
+    const int block = RowBlockRows();
+    const int band = std::max(1, (kBandRows + block - 1) / block) * block;
+    for (int b0 = 0; b0 < h; b0 += band) {
+      const int b1 = std::min(h, b0 + band);
+      int end = b1;
+      bool stopped = false;
+      for (int y = b0; y < b1 && !stopped; ++y) {
+        if (y % 50 == 0 && host.flags.busy) {
+          host.ShowProgress(i * h + y, 10 * h, 2, 2);
+          host.ProcessMessages();
+        }
+        if (host.Stopped()) {
+          stopped = true;
+          end = y + 1;
+        }
       }
-      if (host.Stopped()) {
+      ForEachRowBlock(
+          end - b0, [&](int r0, int r1) { changes += rows(b0 + r0, b0 + r1); }, 0, w);
+      if (stopped) {
         host.ShowProgress(101, 100, 2, 2);
         return;
       }
