@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/core/parallel.h"
 #include "graphics/filters/filters.h"
 #include "graphics/filters/tone.h"
 #include "graphics/io/builtin.h"
@@ -118,24 +119,35 @@ void VivifyPhoto(Raster& src, Raster& dst, Host& host) {
   if (const int p5 = host.Param(5); p5 > 1) UnsharpMask(src, p5 / 2, host);
   const int p1 = host.Param(1), p2 = host.Param(2), offset = host.Param(4) - 127;
 
-  // Column by column (the progress follows the columns), x = 0 .. w - 2, y = 0 .. h - 2.
-  for (int x = 0; x + 1 < w; ++x) {
-    for (int y = 0; y + 1 < h; ++y) {
-      const Bgr* row = src.Row(y);
-      const Bgr& s = row[x];
-      const int g = EdgeMeasure(s, row[x + 1], src.Row(y + 1)[x]);
-      const int e = (g * (256 - (s.r + s.g + s.b) / 3)) / (256 - p2);
-      Bgr& d = dst.Row(y)[x];
-      if (e < p1) {
-        d = Bgr{Byte(s.b + offset), Byte(s.g + offset), Byte(s.r + offset)};
-      } else {
-        const int keep = std::max(0, 255 - e);
-        d = Bgr{static_cast<std::uint8_t>((s.b * keep) / 255),
-                static_cast<std::uint8_t>((s.g * keep) / 255),
-                static_cast<std::uint8_t>((s.r * keep) / 255)};
-      }
-    }
-    if (x % 20 == 0) host.ShowProgress(x, w, 1, 1);
+  // Column by column (the progress follows the columns), x = 0 .. w - 2, y = 0 .. h - 2: in
+  // bands of columns, whose progress steps come first and whose rows then run on every core.
+  constexpr int kBandColumns = 256;
+  for (int c0 = 0; c0 + 1 < w; c0 += kBandColumns) {
+    const int c1 = std::min(w - 1, c0 + kBandColumns);
+    for (int x = c0; x < c1; ++x)
+      if (x % 20 == 0) host.ShowProgress(x, w, 1, 1);
+    ForEachRow(
+        std::max(h - 1, 0),
+        [&](int y) {
+          const Bgr* row = src.Row(y);
+          const Bgr* below = src.Row(y + 1);
+          Bgr* out = dst.Row(y);
+          for (int x = c0; x < c1; ++x) {
+            const Bgr& s = row[x];
+            const int g = EdgeMeasure(s, row[x + 1], below[x]);
+            const int e = (g * (256 - (s.r + s.g + s.b) / 3)) / (256 - p2);
+            Bgr& d = out[x];
+            if (e < p1) {
+              d = Bgr{Byte(s.b + offset), Byte(s.g + offset), Byte(s.r + offset)};
+            } else {
+              const int keep = std::max(0, 255 - e);
+              d = Bgr{static_cast<std::uint8_t>((s.b * keep) / 255),
+                      static_cast<std::uint8_t>((s.g * keep) / 255),
+                      static_cast<std::uint8_t>((s.r * keep) / 255)};
+            }
+          }
+        },
+        0, c1 - c0);
   }
   // The last column, then the last row, only get the tone offset.
   auto toneOnly = [&](int x, int y) {
@@ -266,29 +278,47 @@ void VintagePhoto(Raster& src, Raster& dst, Host& host) {
   if (!preview) host.ShowProgress(0, w - 1, 2, 2);
   // The paper repeats every width - 1 columns and height - 1 rows.
   const int periodX = std::max(paper.Width() - 1, 1), periodY = std::max(paper.Height() - 1, 1);
-  for (int x = 0; x < w; ++x) {
-    // Messages are handled after every column, so the sliders are read per column.
-    const int p1 = host.Param(1), p3 = host.Param(3), p4 = host.Param(4);
-    const int offset = host.Param(5) - 127;
-    const int px = x % periodX;
-    for (int y = 0; y < h; ++y) {
-      const Bgr& s = src.Row(y)[x];
-      const int t = paper.Row(y % periodY)[px].r;
-      const int d = ((190 - t) * p3) / 50;
-      const int e = ClampByte(s.r + d), f = ClampByte(s.g + d), g = ClampByte(s.b + d);
-      const int sr = ClampByte((420 * e + 769 * f + 189 * g) / 1000);
-      const int sg = ClampByte((349 * e + 686 * f + 168 * g) / 1000);
-      const int sb = ClampByte((272 * e + 534 * f + 131 * g) / 1000);
-      const int avg = (e + f + g) / 3;
-      const int grey = offset + (avg * (255 - p4)) / 255;
-      auto tone = [&](int source, int sepia) {
-        const int mixed = ((255 - p1) * source) / 255 + (p1 * sepia) / 255;
-        return Byte((mixed * p4) / 255 + grey);
-      };
-      dst.Row(y)[x] = Bgr{tone(s.b, sb), tone(s.g, sg), tone(s.r, sr)};
+  // Messages are handled after every column, so the sliders are read per column. The columns
+  // go in bands: first each column's sliders, message pump and progress in their order, then
+  // the band's pixels row by row on every core.
+  struct Sliders {
+    int p1, p3, p4, offset;
+  };
+  constexpr int kBandColumns = 256;
+  std::vector<Sliders> sliders(kBandColumns);
+  for (int c0 = 0; c0 < w; c0 += kBandColumns) {
+    const int c1 = std::min(w, c0 + kBandColumns);
+    for (int x = c0; x < c1; ++x) {
+      sliders[static_cast<std::size_t>(x - c0)] = {host.Param(1), host.Param(3), host.Param(4),
+                                                   host.Param(5) - 127};
+      host.ProcessMessages();
+      if (!preview) host.ShowProgress(x, w - 1, 2, 2);
     }
-    host.ProcessMessages();
-    if (!preview) host.ShowProgress(x, w - 1, 2, 2);
+    ForEachRow(
+        h,
+        [&](int y) {
+          const Bgr* in = src.Row(y);
+          const Bgr* paperRow = paper.Row(y % periodY);
+          Bgr* out = dst.Row(y);
+          for (int x = c0; x < c1; ++x) {
+            const auto [p1, p3, p4, offset] = sliders[static_cast<std::size_t>(x - c0)];
+            const Bgr& s = in[x];
+            const int t = paperRow[x % periodX].r;
+            const int d = ((190 - t) * p3) / 50;
+            const int e = ClampByte(s.r + d), f = ClampByte(s.g + d), g = ClampByte(s.b + d);
+            const int sr = ClampByte((420 * e + 769 * f + 189 * g) / 1000);
+            const int sg = ClampByte((349 * e + 686 * f + 168 * g) / 1000);
+            const int sb = ClampByte((272 * e + 534 * f + 131 * g) / 1000);
+            const int avg = (e + f + g) / 3;
+            const int grey = offset + (avg * (255 - p4)) / 255;
+            auto tone = [&](int source, int sepia) {
+              const int mixed = ((255 - p1) * source) / 255 + (p1 * sepia) / 255;
+              return Byte((mixed * p4) / 255 + grey);
+            };
+            out[x] = Bgr{tone(s.b, sb), tone(s.g, sg), tone(s.r, sr)};
+          }
+        },
+        0, c1 - c0);
   }
   if (!preview) host.ShowProgress(100, 100, 2, 2);
   host.flags.busy = false;
