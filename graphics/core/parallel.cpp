@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sched.h>
-
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace qy {
 
@@ -98,6 +96,103 @@ RowsBefore::RowsBefore(const Raster& raster, int radius, int blockRows)
                   saved_.data() + static_cast<std::size_t>(s) * stride_);
 }
 
+namespace {
+
+// Set while a thread runs a block: a call from inside a block runs on that thread.
+thread_local bool inBlock = false;
+
+// One call's blocks, taken in turn by the calling thread and the workers that join it.
+struct Job {
+  Job(RowBlockBody body, int rows, int block, int blocks)
+      : body(body), rows(rows), block(block), blocks(blocks) {}
+
+  RowBlockBody body;
+  int rows, block, blocks;
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex errorMutex;
+  std::exception_ptr error;
+
+  void Work() {
+    const bool outer = inBlock;
+    inBlock = true;
+    for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) {
+      if (failed.load(std::memory_order_relaxed)) continue;
+      try {
+        body(b * block, std::min(rows, (b + 1) * block));
+      } catch (...) {
+        // An exception must not end a worker: the first one is kept for the caller.
+        const std::lock_guard lock(errorMutex);
+        if (!error) error = std::current_exception();
+        failed.store(true, std::memory_order_relaxed);
+      }
+    }
+    inBlock = outer;
+  }
+};
+
+// Worker threads that sleep until a call needs them (a waiting thread costs nothing, unlike a
+// spinning one: OpenMP's default wait policy kept the idle cores busy between the many short
+// parallel steps of a render and doubled its processor time). One call at a time uses them;
+// another call made meanwhile (a second render of a batch) runs on its own thread.
+class WorkerPool {
+ public:
+  ~WorkerPool() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  bool TryRun(Job& job, int helpers) {
+    std::unique_lock caller(callerMutex_, std::try_to_lock);
+    if (!caller.owns_lock()) return false;
+    {
+      const std::lock_guard lock(mutex_);
+      while (static_cast<int>(threads_.size()) < helpers)
+        threads_.emplace_back([this] { Serve(); });
+      job_ = &job;
+      slots_ = helpers;
+    }
+    wake_.notify_all();
+    job.Work();
+    std::unique_lock lock(mutex_);
+    job_ = nullptr;  // workers that wake up late do not join
+    slots_ = 0;
+    finished_.wait(lock, [this] { return running_ == 0; });
+    return true;
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || (job_ != nullptr && slots_ > 0); });
+      if (stop_) return;
+      Job* job = job_;
+      --slots_;
+      ++running_;
+      lock.unlock();
+      job->Work();
+      lock.lock();
+      if (--running_ == 0) finished_.notify_all();
+    }
+  }
+
+  std::mutex callerMutex_;
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  std::vector<std::thread> threads_;
+  Job* job_ = nullptr;
+  int slots_ = 0;    // workers that may still join the job
+  int running_ = 0;  // workers in the job
+  bool stop_ = false;
+};
+
+}  // namespace
+
 void ForEachRowBlockImpl(int rows, int blockRows, long long rowPixels, RowBlockBody body) {
   if (rows <= 0) return;
   const int block = RowBlockRows(blockRows);
@@ -107,33 +202,11 @@ void ForEachRowBlockImpl(int rows, int blockRows, long long rowPixels, RowBlockB
   if (rowPixels > 0 && rows * rowPixels < kMinParallelPixels &&
       blockOverride.load(std::memory_order_relaxed) == 0)
     threads = 1;
-#ifdef _OPENMP
-  if (omp_in_parallel()) threads = 1;
-#endif
-  if (threads <= 1) {
-    for (int b = 0; b < blocks; ++b) body(b * block, std::min(rows, (b + 1) * block));
-    return;
-  }
-#ifdef _OPENMP
-  // An exception must not leave the parallel region: the first one is kept and rethrown here.
-  std::exception_ptr error;
-  std::mutex errorMutex;
-  std::atomic<bool> failed{false};
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-  for (int b = 0; b < blocks; ++b) {
-    if (failed.load(std::memory_order_relaxed)) continue;
-    try {
-      body(b * block, std::min(rows, (b + 1) * block));
-    } catch (...) {
-      const std::lock_guard lock(errorMutex);
-      if (!error) error = std::current_exception();
-      failed.store(true, std::memory_order_relaxed);
-    }
-  }
-  if (error) std::rethrow_exception(error);
-#else
-  for (int b = 0; b < blocks; ++b) body(b * block, std::min(rows, (b + 1) * block));
-#endif
+  if (inBlock) threads = 1;
+  Job job(body, rows, block, blocks);
+  static WorkerPool pool;
+  if (threads <= 1 || !pool.TryRun(job, threads - 1)) job.Work();
+  if (job.error) std::rethrow_exception(job.error);
 }
 
 }  // namespace qy

@@ -15,8 +15,8 @@
 //   draws from the random generator (Random's state is per thread): only the render thread
 //   does that, between calls. A style that draws random numbers for its rows draws them first,
 //   in the sequential order, into a buffer that the body then reads.
-// - An exception thrown by the body is caught inside the parallel region and rethrown to the
-//   caller once every thread has left it (the remaining blocks are skipped).
+// - An exception thrown by the body is caught on the thread that ran it and rethrown to the
+//   caller once every thread has finished its block (the remaining blocks are skipped).
 //
 // The number of threads is every core by default; QUILLORY_THREADS=N in the environment sets
 // it (QUILLORY_THREADS=1 runs everything on the calling thread), and SetParallelThreads
@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "graphics/core/raster.h"
@@ -41,7 +42,8 @@ constexpr int kRowBlock = 32;
 class RowBlockBody {
  public:
   template <class F>
-  RowBlockBody(F& f)  // NOLINT: implicit from any callable taking (int y0, int y1)
+  requires(!std::is_same_v<std::remove_cv_t<F>, RowBlockBody>)
+      RowBlockBody(F& f)  // NOLINT: implicit from any callable taking (int y0, int y1)
       : object_(const_cast<void*>(static_cast<const void*>(&f))),
         call_([](void* o, int y0, int y1) { (*static_cast<F*>(o))(y0, y1); }) {}
   void operator()(int y0, int y1) const { call_(object_, y0, y1); }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,24 @@ TEST(ForEachRowBlock, ANestedCallVisitsEveryRowOfItsOwn) {
       },
       4);
   for (const auto& c : cells) ASSERT_EQ(c, 1);
+}
+
+// Two renders at once (a batch's jobs on their own threads) each get every row of their own,
+// whether they share the workers or one of them runs alone.
+TEST(ForEachRowBlock, CallsFromSeveralThreadsAtOnceEachVisitEveryRow) {
+  const ScopedParallelism scope(3);
+  std::vector<std::vector<std::atomic<int>>> visits(4);
+  for (auto& v : visits) v = std::vector<std::atomic<int>>(500);
+  std::vector<std::thread> callers;
+  for (std::size_t c = 0; c < visits.size(); ++c)
+    callers.emplace_back([&, c] {
+      for (int round = 0; round < 20; ++round)
+        ForEachRow(
+            500, [&](int y) { visits[c][static_cast<std::size_t>(y)]++; }, 7);
+    });
+  for (std::thread& t : callers) t.join();
+  for (const auto& v : visits)
+    for (const auto& n : v) ASSERT_EQ(n, 20);
 }
 
 // A stop found in the prelude of row k leaves exactly the rows before k drawn, in every band
