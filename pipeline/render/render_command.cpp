@@ -13,15 +13,17 @@ namespace qy {
 
 void RenderStyle(int style, Workspace& ws, Host& host) {
   const StyleEntry* entry = FindStyle(style);
-  if (entry && entry->recipe) {
-    // A slow style holds back previews and other renders while its recipe pumps messages.
-    const SlowStyleMark mark(*entry, host);
-    entry->recipe(ws, host);
-  } else {
+  if (!entry || !entry->recipe) {
     host.ProcessMessages();
     host.flags.busy = false;
+    return;
   }
-  host.flags.busy = false;
+  // Busy for the whole recipe (the algorithms read it: a render, not a preview, runs), clear
+  // afterwards on every way out.
+  const BusyScope busy(host.flags);
+  // A slow style holds back previews and other renders while its recipe pumps messages.
+  const SlowStyleMark mark(*entry, host);
+  entry->recipe(ws, host);
 }
 
 namespace {

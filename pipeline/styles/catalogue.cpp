@@ -2,14 +2,22 @@
 
 #include <algorithm>
 
+#include "graphics/styles/brushstroke/brushstroke_paintings.h"
+#include "graphics/styles/cartoon/cartoon.h"
+#include "graphics/styles/painting/paintings.h"
+#include "graphics/styles/pen/pen_and_ink.h"
+#include "graphics/styles/pencil/oil_pastel.h"
+#include "graphics/styles/pencil/pencil_sketch1.h"
+#include "graphics/styles/pencil/pencil_sketch2.h"
+#include "graphics/styles/pencil/pencil_sketch4.h"
+#include "graphics/styles/photo/photo_effects.h"
 #include "pipeline/styles/brushstroke.h"
 #include "pipeline/styles/cartoon.h"
 #include "pipeline/styles/geometric.h"
-#include "pipeline/styles/painting.h"
 #include "pipeline/styles/painting_regions.h"
-#include "pipeline/styles/pen.h"
 #include "pipeline/styles/pencil.h"
 #include "pipeline/styles/photo.h"
+#include "pipeline/styles/recipe_shapes.h"
 
 namespace qy {
 namespace {
@@ -79,8 +87,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .summary =
          "Grey pencil strokes along the edges of the photograph, shaded from a pencil tone strip.",
      .recipeName = "ProcessPencilSketch",
-     .recipe = ProcessPencilSketch,
-     .preview = PreviewPencilSketch,
+     .recipe = DrawFromSource<PencilSketch1Drawing>,
+     .preview = PreviewOnCrop<PencilSketch1Preview>,
      .params = {P(kEdgeThreshold, 25), P(kEdgeIntensity, 100), Pct(kColorIntensity, 80),
                 P(kDarkenLighten, 160), P(kContrastLevel, 25)},
      .needs = PencilSketchNeeds},
@@ -89,8 +97,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Pencil,
      .summary = "Black-and-white pencil strokes drawn along the direction of each edge.",
      .recipeName = "ProcessSobelFilter",
-     .recipe = ProcessSobelFilter,
-     .preview = PreviewSobelFilter,
+     .recipe = DrawFromSource<PencilSketch2Drawing>,
+     .preview = PreviewOnCrop<PencilSketch2Drawing>,
      .params = {P(kEdgeThreshold, 7), P(kEdgeIntensity, 127), Pct(kStrokeLength, 30),
                 P(kDarkenLighten, 127), Hidden(P(kNone, 0))},
      .drawsRandom = true},
@@ -99,8 +107,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Pencil,
      .summary = "The edge strokes of pencil sketch 2 over the photograph's colours.",
      .recipeName = "ProcessColourSobel",
-     .recipe = ProcessColourSobel,
-     .preview = PreviewColourSobel,
+     .recipe = DrawFromSource<PencilSketch3Drawing>,
+     .preview = PreviewOnCrop<PencilSketch3Drawing>,
      .params = {P(kEdgeThreshold, 10), P(kEdgeIntensity, 200), Pct(kStrokeLength, 20),
                 P(kDarkenLighten, 50), P(kColorIntensity, 50)},
      .drawsRandom = true},
@@ -109,8 +117,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Pen,
      .summary = "Pen strokes in black ink, hatched more densely where the picture is dark.",
      .recipeName = "ProcessPenandInkSketch",
-     .recipe = ProcessPenandInkSketch,
-     .preview = PreviewPenandInkSketch,
+     .recipe = DrawFromSource<PenAndInkSketch1Drawing>,
+     .preview = PreviewOnCrop<PenAndInkSketch1Drawing>,
      .params = {P(kEdgeThreshold, 50), P(kEdgeIntensity, 50), Hidden(Pct(kColorIntensity, 90)),
                 P(kDarkenLighten, 110), Hidden(P(kNone, 0))}},
     {.style = 4,
@@ -118,8 +126,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Painting,
      .summary = "Soft painting: regions smoothed by a recursive filter that keeps the edges.",
      .recipeName = "ProcessPainting",
-     .recipe = ProcessPainting,
-     .preview = PreviewPainting,
+     .recipe = DrawFromSource<Painting1Drawing>,
+     .preview = PreviewOnCrop<Painting1Drawing>,
      .params = {P(kColorBlending, 40), P(kEdgeIntensity, 230), Pct(kStrength, 20),
                 P(kDarkenLighten, 150), Hidden(P(kNone, 0))}},
     {.style = 5,
@@ -127,8 +135,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Painting,
      .summary = "Painting with colours flattened by an edge-preserving bilateral filter.",
      .recipeName = "ProcessPainting2",
-     .recipe = ProcessPainting2,
-     .preview = PreviewPainting2,
+     .recipe = DrawFromSource<Painting2Drawing>,
+     .preview = PreviewOnCrop<Painting2Drawing>,
      .params = {P(kColorBlending, 35), P(kBrushPrecision, 255), Pct(kStrength, 30),
                 P(kDarkenLighten, 140), Hidden(P(kNone, 0))}},
     {.style = 6,
@@ -136,8 +144,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Painting,
      .summary = "Painting from a median filter followed by a bilateral filter.",
      .recipeName = "ProcessPainting3",
-     .recipe = ProcessPainting3,
-     .preview = PreviewPainting3,
+     .recipe = DrawFromSource<Painting3Drawing>,
+     .preview = PreviewOnCrop<Painting3Preview>,
      .params = {P(kColorBlending, 35), Fine(kBrushSize, 5, 1, 10), Pct(kStrength, 30),
                 P(kDarkenLighten, 140), Hidden(P(kNone, 0))}},
     {.style = 7,
@@ -145,8 +153,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Painting,
      .summary = "Painting from a repeated median filter: flat areas of paint with clean borders.",
      .recipeName = "ProcessPainting4",
-     .recipe = ProcessPainting4,
-     .preview = PreviewPainting4,
+     .recipe = DrawFromSource<Painting4Drawing>,
+     .preview = PreviewOnCrop<Painting4Preview>,
      .params = {Fine(kStrength, 5, 0, 10), P(kContrastEnhancement, 30), Pct(kColorIntensity, 60),
                 P(kDarkenLighten, 140), Hidden(P(kNone, 0))}},
     {.style = 8,
@@ -196,7 +204,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Photo,
      .summary = "Livelier colours and crisper detail for a dull photograph.",
      .recipeName = "ProcessVivify",
-     .recipe = ProcessVivify,
+     .recipe = EffectOverSource<VivifyPhoto>,
      .preview = PreviewVivify,
      .params = {P(kEdgeThreshold, 40), P(kEdgeIntensity, 135), Pct(kColorIntensity, 60),
                 P(kDarkenLighten, 140), P(kContrastLevel, 30)}},
@@ -223,8 +231,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Brushstroke,
      .summary = "Brushstrokes stamped across the picture with a built-in or custom brush.",
      .recipeName = "ProcessRandomStrokes",
-     .recipe = ProcessRandomStrokes,
-     .preview = PreviewRandomStrokes,
+     .recipe = PaintIntoDrawing<RandomStrokesPainting>,
+     .preview = PreviewPaintingOnCrop<RandomStrokesPainting>,
      .params = {P(kMinBrush, 7), P(kMaxBrush, 200), WithMax(Pct(kStrokeCount, 40)),
                 P(kEdgeIntensity, 30), P(kStrokePrecision, 200)},
      .customBrush = true},
@@ -233,8 +241,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Pencil,
      .summary = "Crayon-like strokes of oil pastel in the picture's colours.",
      .recipeName = "ProcessPencilStrokes",
-     .recipe = ProcessPencilStrokes,
-     .preview = PreviewPencilStrokes,
+     .recipe = PaintIntoDrawing<OilPastelSketch>,
+     .preview = PreviewPaintingOnCrop<OilPastelSketch>,
      .params = {P(kMinStroke, 0), P(kMaxStroke, 200), Pct(kIterations, 20), P(kEdgeIntensity, 100),
                 P(kFilterPrecision, 200)},
      .drawsRandom = true},
@@ -243,8 +251,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Cartoon,
      .summary = "Cartoon: flat colours with dark outlines.",
      .recipeName = "ProcessCartoonify",
-     .recipe = ProcessCartoonify,
-     .preview = PreviewCartoonify,
+     .recipe = DrawFromSource<CartoonifyDrawing, true>,
+     .preview = PreviewOnCrop<CartoonifyPreview>,
      .params = {P(kStrength, 225), P(kSimplification, 70), Pct(kDarkenLighten, 55),
                 P(kEdgeIntensity, 220), P(kColorIntensity, 127)},
      .drawsRandom = true},
@@ -254,7 +262,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .summary = "A second cartoon style: ink outlines over simplified colours.",
      .recipeName = "ProcessColourInk",
      .recipe = ProcessColourInk,
-     .preview = PreviewColourInk,
+     .preview = PreviewOnCrop<ColourInkPreview>,
      .params = {P(kColorBlending, 30), P(kEdgeIntensity, 30), Pct(kStrength, 10),
                 P(kDarkenLighten, 127), Hidden(P(kNone, 0))}},
     {.style = 19,
@@ -262,7 +270,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Photo,
      .summary = "An old photograph: sepia toning and the defects of old paper.",
      .recipeName = "ProcessSepia",
-     .recipe = ProcessSepia,
+     .recipe = EffectOverSource<VintagePhoto>,
      .preview = PreviewSepia,
      .params = {P(kStrength, 255), P(kBlurStrength, 127), Pct(kPaperDefects, 50),
                 P(kSepiaColoring, 220), P(kDarkenLighten, 140)}},
@@ -272,7 +280,7 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .summary = "Expressive brushstrokes that follow the structure of the picture.",
      .recipeName = "ProcessExpressivePainting",
      .recipe = ProcessExpressivePainting,
-     .preview = PreviewExpressivePainting,
+     .preview = PreviewPaintingOnCrop<ExpressivePainting>,
      .params = {P(kMaxBrush, 50), P(kStrokeCount, 25), Pct(kStrokePrecision, 70),
                 P(kContrastLevel, 85), P(kDetails, 215)},
      .customBrush = true,
@@ -285,8 +293,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Pen,
      .summary = "A pen and ink sketch hatched at many densities.",
      .recipeName = "ProcessPenandInkSketch2",
-     .recipe = ProcessPenandInkSketch2,
-     .preview = PreviewPenandInkSketch2,
+     .recipe = DrawFromSource<PenAndInkSketch2Drawing>,
+     .preview = PreviewOnCrop<PenAndInkSketch2Preview>,
      .params = {P(kDetails, 40), P(kDarkenLighten, 160), Pct(kSimplification, 40),
                 Hidden(P(kNone, 0)), Hidden(P(kNone, 0))}},
     {.style = 22,
@@ -304,8 +312,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Pencil,
      .summary = "Pencil shading drawn from tiles of diagonal hatching.",
      .recipeName = "ProcessNewPencilSketch",
-     .recipe = ProcessNewPencilSketch,
-     .preview = PreviewNewPencilSketch,
+     .recipe = DrawFromSource<PencilSketch4Drawing>,
+     .preview = PreviewOnCrop<PencilSketch4Drawing>,
      .params = {P(kEdgeThreshold, 30), P(kEdgeIntensity, 50), Pct(kContrastLevel, 20),
                 P(kDarkenLighten, 155), P(kColorIntensity, 0)}},
     {.style = 24,
@@ -313,8 +321,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .family = StyleFamily::Pencil,
      .summary = "Pencil shading with stronger contrast and finer detail.",
      .recipeName = "ProcessPencilSketch5",
-     .recipe = ProcessPencilSketch5,
-     .preview = PreviewPencilSketch5,
+     .recipe = DrawFromSource<PencilSketch5Drawing, true>,
+     .preview = PreviewOnCrop<PencilSketch5Drawing>,
      .params = {P(kEdgeThreshold, 50), P(kEdgeIntensity, 150), Pct(kBlendingIntensity, 25),
                 P(kDarkenLighten, 128), P(kColorIntensity, 200)},
      .drawsRandom = true},

@@ -3,8 +3,9 @@
 // its five parameters with caption, slider range, tick and default, and its flags), and the 32
 // rows of the style list. The render command, the preview, the parameters model and window,
 // parameter files, the command line, batch, scripts, the benchmarks and the golden tests all
-// read style facts from here. Adding a style is one file in its family folder (graphics/styles
-// and pipeline/styles) and its entry in catalogue.cpp.
+// read style facts from here. Adding a style is its algorithm in its family folder of
+// graphics/styles and its entry in catalogue.cpp, whose recipe and preview are usually one of the
+// shapes of recipe_shapes.h.
 
 #include <array>
 #include <cstdint>
@@ -40,8 +41,8 @@ struct CaptionText {
   std::string_view english;
 };
 
-// A recipe: sets Busy, runs the style from ws.source into ws.drawing, calls Finalize, clears
-// Busy.
+// A recipe: runs the style from ws.source into ws.drawing and calls Finalize, while
+// RenderStyle holds Busy. Most are one of the shapes of recipe_shapes.h.
 using Recipe = void (*)(Workspace& ws, Host& host);
 
 // What a style's preview works on: the 200 x 200 crop of the source (white around a smaller
@@ -89,7 +90,7 @@ struct StyleEntry {
   StyleFamily family;
   // What the style does, in one English sentence (the help page's prose).
   std::string_view summary;
-  std::string_view recipeName;  // name of its render recipe
+  std::string_view recipeName;  // the style's name in test and benchmark names
   Recipe recipe;                // nullptr while the style has no algorithm
   PreviewRenderer preview;      // nullptr: the preview shows the crop unchanged
   std::array<ParamSpec, kParamsPerStyle> params;

@@ -13,19 +13,15 @@ using ShapeStyle = void (*)(const Raster&, Raster&, Host&);
 using EmergenceStyle = EmergenceEnd (*)(Raster&, Raster&, Host&);
 
 void RunShapes(ShapeStyle style, Workspace& ws, Host& host) {
-  host.flags.busy = true;
   host.NaturalSizeDisplay();
-  const Raster a = ws.source;
-  Raster b(a.Width(), a.Height());
+  Raster b(ws.source.Width(), ws.source.Height());
   b.Fill(kBlack);
-  style(a, b, host);
+  style(ws.source, b, host);
   ApplySoftenAndTexture(b, ws.drawing, host);
   Finalize(ws, host);
-  host.flags.busy = false;
 }
 
 void RunEmergence(EmergenceStyle style, Workspace& ws, Host& host) {
-  host.flags.busy = true;
   host.NaturalSizeDisplay();
   ws.drawing = ws.source;
   host.CenterImages();
@@ -36,7 +32,6 @@ void RunEmergence(EmergenceStyle style, Workspace& ws, Host& host) {
   if (style(a, b, host) == EmergenceEnd::EndedItself) host.flags.stopRequested = false;
   ApplySoftenAndTexture(b, ws.drawing, host);
   Finalize(ws, host);
-  host.flags.busy = false;
 }
 
 Raster PreviewShapes(ShapeStyle style, const PreviewInput& in, Host& host) {

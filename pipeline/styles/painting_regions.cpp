@@ -18,7 +18,6 @@ Raster Preview(const PreviewInput& in, Host& host, PaintingPaper paper) {
 }  // namespace
 
 void ProcessRegionGrowing(Workspace& ws, Host& host, PaintingPaper paper) {
-  host.flags.busy = true;
   host.NaturalSizeDisplay();
   ws.drawing = ws.source;
   host.CenterImages();
@@ -28,7 +27,6 @@ void ProcessRegionGrowing(Workspace& ws, Host& host, PaintingPaper paper) {
   RegionGrowingPainting(ws.source, b, paper, host);
   ApplySoftenAndTexture(b, ws.drawing, host);
   Finalize(ws, host);
-  host.flags.busy = false;
 }
 
 void ProcessRegionGrowingWatercolor(Workspace& ws, Host& host) {

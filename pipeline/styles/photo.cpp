@@ -8,21 +8,7 @@
 
 namespace qy {
 
-void ProcessVivify(Workspace& ws, Host& host) {
-  host.flags.busy = true;
-  host.NaturalSizeDisplay();
-  ws.drawing = ws.source;
-  host.CenterImages();
-  Raster a = ws.source;
-  Raster b(ws.source.Width(), ws.source.Height());
-  VivifyPhoto(a, b, host);
-  ApplySoftenAndTexture(b, ws.drawing, host);
-  Finalize(ws, host);
-  host.flags.busy = false;
-}
-
 void ProcessAlphaBlend(Workspace& ws, Host& host) {
-  host.flags.busy = true;
   host.NaturalSizeDisplay();
   const int sw = ws.source.Width(), sh = ws.source.Height();
   const int dw = ws.drawing.Width(), dh = ws.drawing.Height();
@@ -35,28 +21,12 @@ void ProcessAlphaBlend(Workspace& ws, Host& host) {
   MergeImages(a, b, host);
   ApplySoftenAndTexture(b, ws.drawing, host);
   Finalize(ws, host);
-  host.flags.busy = false;
 }
 
 void ProcessNoFilter(Workspace& ws, Host& host) {
-  host.flags.busy = true;
   host.NaturalSizeDisplay();
   ApplySoftenAndTexture(ws.source, ws.drawing, host);
   Finalize(ws, host);
-  host.flags.busy = false;
-}
-
-void ProcessSepia(Workspace& ws, Host& host) {
-  host.flags.busy = true;
-  host.NaturalSizeDisplay();
-  ws.drawing = ws.source;
-  host.CenterImages();
-  Raster a = ws.source;
-  Raster b(ws.source.Width(), ws.source.Height());
-  VintagePhoto(a, b, host);
-  ApplySoftenAndTexture(b, ws.drawing, host);
-  Finalize(ws, host);
-  host.flags.busy = false;
 }
 
 Raster PreviewVivify(const PreviewInput& in, Host& host) {
