@@ -143,25 +143,47 @@ void ChangeSaturation(Raster& raster, int amount, Host& host) {
   // position in the pixel (0, 1, 2 for blue, green, red), all three candidate sums being
   // computed from a copy of the row with two spare bytes on each side.
   const std::size_t n = static_cast<std::size_t>(w) * 3;
-  std::vector<std::uint8_t> position(direct ? n : 0), copy(direct ? n + 4 : 0);
+  std::vector<std::uint8_t> position(direct ? n : 0);
   for (std::size_t i = 0; i < position.size(); ++i) position[i] = static_cast<std::uint8_t>(i % 3);
-  for (int y = 0; y < raster.Height(); ++y) {
-    Bgr* p = raster.Row(y);
+  auto saturate = [&](const std::uint8_t* in, std::uint8_t* out, std::vector<std::uint8_t>& copy) {
     if (direct) {
-      std::uint8_t* out = raster.ScanLine(y);
-      std::copy(out, out + n, copy.begin() + 2);
+      copy.resize(n + 4);
+      std::copy(in, in + n, copy.begin() + 2);
       SaturateBytes(copy.data() + 2, position.data(), out, n, static_cast<std::int16_t>(amount));
-    } else {
-      for (int x = 0; x < w; ++x) {
-        const int b = p[x].b, g = p[x].g, r = p[x].r;
-        const int grey = (r + g + b) / 3;
-        p[x].b = static_cast<std::uint8_t>(ClampByte(b + change[b - grey + 255]));
-        p[x].g = static_cast<std::uint8_t>(ClampByte(g + change[g - grey + 255]));
-        p[x].r = static_cast<std::uint8_t>(ClampByte(r + change[r - grey + 255]));
-      }
+      return;
     }
-    host.PumpUnlessPreview();
-    if (host.Stopped()) return;
+    const Bgr* p = reinterpret_cast<const Bgr*>(in);
+    Bgr* q = reinterpret_cast<Bgr*>(out);
+    for (int x = 0; x < w; ++x) {
+      const int b = p[x].b, g = p[x].g, r = p[x].r;
+      const int grey = (r + g + b) / 3;
+      q[x].b = static_cast<std::uint8_t>(ClampByte(b + change[b - grey + 255]));
+      q[x].g = static_cast<std::uint8_t>(ClampByte(g + change[g - grey + 255]));
+      q[x].r = static_cast<std::uint8_t>(ClampByte(r + change[r - grey + 255]));
+    }
+  };
+  // Messages are pumped after every row and a stop keeps the rows done: a band of rows is
+  // computed on every core into a scratch band, then copied in row by row between the pumps.
+  constexpr int kBandRows = 128;
+  const int block = RowBlockRows();
+  const int band = std::max(1, (kBandRows + block - 1) / block) * block;
+  std::vector<std::uint8_t> scratch(static_cast<std::size_t>(std::min(band, raster.Height())) * n);
+  for (int b0 = 0; b0 < raster.Height(); b0 += band) {
+    const int b1 = std::min(raster.Height(), b0 + band);
+    ForEachRowBlock(
+        b1 - b0,
+        [&](int r0, int r1) {
+          std::vector<std::uint8_t> copy;
+          for (int r = r0; r < r1; ++r)
+            saturate(raster.ScanLine(b0 + r), scratch.data() + static_cast<std::size_t>(r) * n,
+                     copy);
+        },
+        0, w);
+    for (int y = b0; y < b1; ++y) {
+      std::copy_n(scratch.data() + static_cast<std::size_t>(y - b0) * n, n, raster.ScanLine(y));
+      host.PumpUnlessPreview();
+      if (host.Stopped()) return;
+    }
   }
 }
 
