@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/core/edge_angle.h"
+#include "graphics/core/parallel.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/tone.h"
 
@@ -137,18 +138,23 @@ void PencilSketch3(const Raster& src, Raster& dst, Host& host) {
   // Tint the interior strokes: multiply (weight P5) against screen (255 - P5) with the source.
   const int p5 = host.Param(5);
   const int w = dst.Width(), h = dst.Height();
-  for (int y = 1; y <= h - 2; ++y) {
-    const Bgr* s = original.Row(y);
-    Bgr* d = dst.Row(y);
-    for (int x = 1; x <= w - 2; ++x) {
-      auto blend = [p5](int sc, int dc) {
-        const int screen = 255 - (((255 - sc) * (255 - dc)) >> 8);
-        const int multiply = (dc * sc) >> 8;
-        return static_cast<std::uint8_t>(ClampByte((multiply * p5 + (255 - p5) * screen) >> 8));
-      };
-      d[x] = Bgr{blend(s[x].b, d[x].b), blend(s[x].g, d[x].g), blend(s[x].r, d[x].r)};
-    }
-  }
+  ForEachRow(
+      std::max(h - 2, 0),
+      [&](int i) {
+        const int y = i + 1;
+        if (y > h - 2) return;
+        const Bgr* s = original.Row(y);
+        Bgr* d = dst.Row(y);
+        for (int x = 1; x <= w - 2; ++x) {
+          auto blend = [p5](int sc, int dc) {
+            const int screen = 255 - (((255 - sc) * (255 - dc)) >> 8);
+            const int multiply = (dc * sc) >> 8;
+            return static_cast<std::uint8_t>(ClampByte((multiply * p5 + (255 - p5) * screen) >> 8));
+          };
+          d[x] = Bgr{blend(s[x].b, d[x].b), blend(s[x].g, d[x].g), blend(s[x].r, d[x].r)};
+        }
+      },
+      0, w);
   ChangeSaturation(dst, 25, host);
   ApplySoftenAndTexture(dst, dst, host);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/core/parallel.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/autocontrast.h"
 #include "graphics/filters/filters.h"
@@ -268,17 +269,20 @@ void PencilSketch5(const Raster& src, Raster& dst, Host& host) {
   PencilShading(copy, dst, host);
 
   // Screen the source colours in, weight P5 out of 255.
-  for (int y = 0; y < h; ++y) {
-    const Bgr* c = rows[static_cast<std::size_t>(y)];
-    Bgr* d = dst.Row(y);
-    for (int x = 0; x < w; ++x) {
-      auto screen = [p5](int cc, int dc) {
-        const int s = ((255 - cc) * (255 - dc)) >> 8;
-        return static_cast<std::uint8_t>(((255 - p5) * dc + (255 - s) * p5) / 255);
-      };
-      d[x] = Bgr{screen(c[x].b, d[x].b), screen(c[x].g, d[x].g), screen(c[x].r, d[x].r)};
-    }
-  }
+  ForEachRow(
+      h,
+      [&](int y) {
+        const Bgr* c = rows[static_cast<std::size_t>(y)];
+        Bgr* d = dst.Row(y);
+        for (int x = 0; x < w; ++x) {
+          auto screen = [p5](int cc, int dc) {
+            const int s = ((255 - cc) * (255 - dc)) >> 8;
+            return static_cast<std::uint8_t>(((255 - p5) * dc + (255 - s) * p5) / 255);
+          };
+          d[x] = Bgr{screen(c[x].b, d[x].b), screen(c[x].g, d[x].g), screen(c[x].r, d[x].r)};
+        }
+      },
+      0, w);
 
   if (!edgeStage(8, 14, 3)) return;
 
