@@ -48,47 +48,56 @@ int BlockDistance(const Bgr& x, const Bgr& a) {
 
 }  // namespace
 
+namespace {
+
+// Rows y0..y1-1 of RecursiveSmoothingPass. The sizes and the limit are plain parameters, so that
+// the inner loop keeps them in registers (the pixel stores could otherwise alias them).
+void SmoothRows(const Raster& src, const Raster& reference, Raster& dest, int limit, int y0,
+                int y1) {
+  const int w = src.Width();
+  std::vector<int> column(static_cast<std::size_t>(w) * 3);
+  int* col = column.data();
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* up = src.ScanLine(y - 1);
+    const std::uint8_t* mid = src.ScanLine(y);
+    const std::uint8_t* down = src.ScanLine(y + 1);
+    for (int i = 0; i < w * 3; ++i) col[i] = up[i] + mid[i] + down[i];
+    const Bgr* centre = src.Row(y);
+    const Bgr* ref = reference.Row(y);
+    Bgr* out = dest.Row(y);
+    int sb = 0, sg = 0, sr = 0;
+    for (int x = 0; x < 5; ++x) sb += col[x * 3], sg += col[x * 3 + 1], sr += col[x * 3 + 2];
+    for (int x = 2; x <= w - 3; ++x) {
+      if (x > 2) {
+        const int in = (x + 2) * 3, gone = (x - 3) * 3;
+        sb += col[in] - col[gone];
+        sg += col[in + 1] - col[gone + 1];
+        sr += col[in + 2] - col[gone + 2];
+      }
+      const Bgr c = centre[x];
+      const int mb = (sb - c.b) / 14, mg = (sg - c.g) / 14, mr = (sr - c.r) / 14;
+      const int d = std::max({std::abs(mr - c.r), std::abs(mg - c.g), std::abs(mb - c.b)});
+      if (d > limit) {
+        out[x] = ref[x];
+      } else {
+        out[x] = Bgr{static_cast<std::uint8_t>(mb), static_cast<std::uint8_t>(mg),
+                     static_cast<std::uint8_t>(mr)};
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void RecursiveSmoothingPass(const Raster& src, const Raster& reference, Raster& dest, int limit) {
   const int w = src.Width(), h = src.Height();
   if (w < 5 || h < 4) return;
   // Per column the sum of rows y - 1 .. y + 1 (blue, green, red), then the 5-column window
-  // slides along the row; the window minus its centre is the 14-pixel sum.
-  // Rows are independent (src is only read): blocks of them run on every core.
+  // slides along the row; the window minus its centre is the 14-pixel sum. Rows are
+  // independent (src is only read): blocks of them run on every core.
   ForEachRowBlock(
-      h - 3,
-      [&](int r0, int r1) {
-        std::vector<int> column(static_cast<std::size_t>(w) * 3);
-        for (int y = r0 + 2; y < r1 + 2; ++y) {
-          const std::uint8_t* up = src.ScanLine(y - 1);
-          const std::uint8_t* mid = src.ScanLine(y);
-          const std::uint8_t* down = src.ScanLine(y + 1);
-          for (int i = 0; i < w * 3; ++i) column[i] = up[i] + mid[i] + down[i];
-          const Bgr* centre = src.Row(y);
-          const Bgr* ref = reference.Row(y);
-          Bgr* out = dest.Row(y);
-          int sb = 0, sg = 0, sr = 0;
-          for (int x = 0; x < 5; ++x)
-            sb += column[x * 3], sg += column[x * 3 + 1], sr += column[x * 3 + 2];
-          for (int x = 2; x <= w - 3; ++x) {
-            if (x > 2) {
-              const int in = (x + 2) * 3, gone = (x - 3) * 3;
-              sb += column[in] - column[gone];
-              sg += column[in + 1] - column[gone + 1];
-              sr += column[in + 2] - column[gone + 2];
-            }
-            const Bgr c = centre[x];
-            const int mb = (sb - c.b) / 14, mg = (sg - c.g) / 14, mr = (sr - c.r) / 14;
-            const int d = std::max({std::abs(mr - c.r), std::abs(mg - c.g), std::abs(mb - c.b)});
-            if (d > limit) {
-              out[x] = ref[x];
-            } else {
-              out[x] = Bgr{static_cast<std::uint8_t>(mb), static_cast<std::uint8_t>(mg),
-                           static_cast<std::uint8_t>(mr)};
-            }
-          }
-        }
-      },
-      0, w);
+      h - 3, [&](int r0, int r1) { SmoothRows(src, reference, dest, limit, r0 + 2, r1 + 2); }, 0,
+      w);
 }
 
 void RecursiveFilterPainting(Raster& source, Raster& dest, Host& host) {
