@@ -193,6 +193,61 @@ void InkThreshold(Raster& raster, Host& host) {
   host.SetBusyCursor(false);
 }
 
+namespace {
+
+// Rows y0..y1-1 of one round of InkSimplify from Q (the red channel framed by three white
+// pixels, qw bytes a row); returns the number of pixels changed. The sizes and limits are plain
+// parameters, so that the loops keep them in registers.
+int SimplifyRows(const std::uint8_t* q, int qw, Raster& raster, int hi, int lo, int y0, int y1) {
+  // The diamond weight 7 - |dx| - |dy| is half of g(dx) + g(dy) with g(d) = 7 - 2|d|
+  // (1, 3, 5, 7, 5, 3, 1). So 2S = sum over the window's rows of T + g(dy) * B, where per row
+  // B is the 7-pixel sum and T the g-weighted 7-pixel sum. Both are kept for the 7 rows of the
+  // window in a ring.
+  constexpr std::array<int, 7> g{1, 3, 5, 7, 5, 3, 1};
+  const int w = raster.Width();
+  std::vector<int> ringB(static_cast<std::size_t>(7) * w), ringT(static_cast<std::size_t>(7) * w);
+  auto rowSums = [q, qw, w, b0 = ringB.data(), t0 = ringT.data()](int qy) {
+    const std::uint8_t* r = q + static_cast<std::size_t>(qy) * qw;
+    int* b = b0 + static_cast<std::size_t>(qy % 7) * w;
+    int* t = t0 + static_cast<std::size_t>(qy % 7) * w;
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = r + x;  // window columns x..x + 6 of Q
+      b[x] = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6];
+      t[x] = p[0] + 3 * p[1] + 5 * p[2] + 7 * p[3] + 5 * p[4] + 3 * p[5] + p[6];
+    }
+  };
+  std::vector<int> twiceRow(static_cast<std::size_t>(w));
+  int* twice = twiceRow.data();
+  int changes = 0;
+  for (int qy = y0; qy < y0 + 6; ++qy) rowSums(qy);
+  for (int y = y0; y < y1; ++y) {
+    rowSums(y + 6);
+    Bgr* out = raster.Row(y);
+    // Twice the weighted sum of each pixel's window, row of the window by row.
+    std::fill(twice, twice + w, 0);
+    for (int dy = 0; dy < 7; ++dy) {
+      const std::size_t ring = static_cast<std::size_t>((y + dy) % 7) * w;
+      const int* t = ringT.data() + ring;
+      const int* b = ringB.data() + ring;
+      const int gy = g[static_cast<std::size_t>(dy)];
+      for (int x = 0; x < w; ++x) twice[x] += t[x] + gy * b[x];
+    }
+    for (int x = 0; x < w; ++x) {
+      const int s = twice[x] / 2;
+      if (s <= hi && out[x].r == 255) {
+        out[x].r = 0;
+        ++changes;
+      } else if (s >= lo && out[x].r == 0) {
+        out[x].r = 255;
+        ++changes;
+      }
+    }
+  }
+  return changes;
+}
+
+}  // namespace
+
 void InkSimplify(Raster& raster, Host& host) {
   const int p3 = host.Param(3);
   if (p3 == 0 || host.Stopped()) {
@@ -210,48 +265,8 @@ void InkSimplify(Raster& raster, Host& host) {
   // (1, 3, 5, 7, 5, 3, 1). So 2S = sum over the window's rows of T + g(dy) * B, where per row
   // B is the 7-pixel sum and T the g-weighted 7-pixel sum. Both are kept for the 7 rows of the
   // window in a ring.
-  constexpr std::array<int, 7> g{1, 3, 5, 7, 5, 3, 1};
   // A round reads only Q, so its rows run in blocks on every core, each block with its own ring.
-  auto rows = [&](int y0, int y1) {
-    std::vector<int> ringB(static_cast<std::size_t>(7) * w), ringT(static_cast<std::size_t>(7) * w);
-    auto rowSums = [&](int qy) {
-      const std::uint8_t* r = q.data() + static_cast<std::size_t>(qy) * qw;
-      int* b = ringB.data() + static_cast<std::size_t>(qy % 7) * w;
-      int* t = ringT.data() + static_cast<std::size_t>(qy % 7) * w;
-      for (int x = 0; x < w; ++x) {
-        const std::uint8_t* p = r + x;  // window columns x..x + 6 of Q
-        b[x] = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6];
-        t[x] = p[0] + 3 * p[1] + 5 * p[2] + 7 * p[3] + 5 * p[4] + 3 * p[5] + p[6];
-      }
-    };
-    std::vector<int> twice(static_cast<std::size_t>(w));
-    int changes = 0;
-    for (int qy = y0; qy < y0 + 6; ++qy) rowSums(qy);
-    for (int y = y0; y < y1; ++y) {
-      rowSums(y + 6);
-      Bgr* out = raster.Row(y);
-      // Twice the weighted sum of each pixel's window, row of the window by row.
-      std::fill(twice.begin(), twice.end(), 0);
-      for (int dy = 0; dy < 7; ++dy) {
-        const std::size_t ring = static_cast<std::size_t>((y + dy) % 7) * w;
-        const int* t = ringT.data() + ring;
-        const int* b = ringB.data() + ring;
-        const int gy = g[static_cast<std::size_t>(dy)];
-        for (int x = 0; x < w; ++x) twice[static_cast<std::size_t>(x)] += t[x] + gy * b[x];
-      }
-      for (int x = 0; x < w; ++x) {
-        const int s = twice[static_cast<std::size_t>(x)] / 2;
-        if (s <= hi && out[x].r == 255) {
-          out[x].r = 0;
-          ++changes;
-        } else if (s >= lo && out[x].r == 0) {
-          out[x].r = 255;
-          ++changes;
-        }
-      }
-    }
-    return changes;
-  };
+  auto rows = [&](int y0, int y1) { return SimplifyRows(q.data(), qw, raster, hi, lo, y0, y1); };
 
   for (int i = 0; i < 11; ++i) {
     std::atomic<int> changes{0};
