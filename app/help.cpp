@@ -5,10 +5,15 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "app/web_pages.h"
+#include "i18n/tr.h"
 #include "i18n/ui_text.h"
 #include "pipeline/styles/catalogue.h"
+#include "workspace/actions.h"
 #include "workspace/background_task.h"
 #include "workspace/http_client.h"
 #include "workspace/user_dialogs.h"
@@ -21,54 +26,54 @@ QString Html(const std::string& text) {
   return QString::fromStdString(text).toHtmlEscaped();
 }
 
-struct CommandHelp {
-  int line;
-  const char* key;
+// The menus' submenus that the help page describes (the commands describe themselves in the
+// action table).
+struct SubmenuHelp {
+  std::string_view objectName;
   const char* what;
 };
 
-const CommandHelp kFileCommands[] = {
-    {1, "Ctrl+O", "Opens a JPEG, PNG, GIF or BMP picture as the source image."},
-    {2, "Ctrl+S", "Saves the drawing as JPEG, PNG or BMP; also while a drawing is under way."},
-    {4, "Ctrl+P", "Places the drawing on the page and prints it."},
-    {5, "Ctrl+Q", "Ends the program; the settings are kept for the next start."},
-};
-const CommandHelp kEditCommands[] = {
-    {12, "Ctrl+Z", "Goes back one step in the history of both pictures."},
-    {13, "Ctrl+Alt+Z", "Goes forward again."},
-    {14, "Ctrl+C", "Copies the drawing to the clipboard."},
-    {15, "Ctrl+V", "Takes a picture from the clipboard as the source image."},
-    {217, "F12", "Exchanges the source image and the drawing."},
-    {3, "Ctrl+W", "Makes the drawing the desktop background."},
-    {16, "F9",
-     "Opens the retouch window: luminosity, contrast, saturation, blur and "
-     "simplification of the source image."},
-    {9, "Ctrl+R", "Opens the resize window for the source image."},
-    {10, "R", "Turns both pictures a quarter to the right."},
-    {11, "L", "Turns both pictures a quarter to the left."},
-    {17, "Ctrl+A", "Stretches the contrast of the source image and sharpens it."},
-    {20, "F10", "Opens the drawing parameters window: style, sliders, preview, finishing."},
-    {21, "Ctrl+T", "Opens the text window to write a line of text onto the drawing."},
-    {19, "Ctrl+B", "Converts a list of files with the current style into an output folder."},
-    {208, "F5", "Opens the script window to chain styles and picture actions."},
-};
-const CommandHelp kHelpCommands[] = {
-    {24, "F1", "Opens this help: the web site's help page, or this page without a network."},
-    {180, "", "Asks the web site for the newest version."},
-    {6, "", "Chooses one of the nineteen languages of the program."},
-    {8, "", "Switches between the dark and the light window style."},
-    {169, "", "The people who translated the program."},
-    {23, "", "The program's version and legal notice."},
-    {29, "", "Support the program's development with a small donation."},
+const SubmenuHelp kSubmenus[] = {
+    {"Changelanguage1", "Chooses one of the nineteen languages of the program."},
+    {"Changewindowstyle1", "Switches between the dark and the light window style."},
 };
 
-QString CommandTable(const QString& title, int menuLine, const CommandHelp* begin,
-                     const CommandHelp* end) {
-  QString s = QStringLiteral("<h3>%1: %2</h3>\n<table>\n").arg(title, Html(UiText(menuLine)));
-  for (const CommandHelp* c = begin; c != end; ++c)
+const char* SubmenuHelpText(std::string_view objectName) {
+  for (const SubmenuHelp& s : kSubmenus)
+    if (s.objectName == objectName) return s.what;
+  return nullptr;
+}
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A menu of the main menu bar as the help page's table: each command's caption, its first key
+// and what it does, from the action table, in the menu's order.
+QString CommandTable(const QString& title, const MenuSpec& menu) {
+  QString s =
+      QStringLiteral("<h3>%1: %2</h3>\n<table>\n").arg(title, Tr(menu.caption).toHtmlEscaped());
+  const auto row = [&s](const QString& caption, const QString& key, const QString& what) {
     s += QStringLiteral("<tr><td><b>%1</b></td><td><kbd>%2</kbd></td><td>%3</td></tr>\n")
-             .arg(Html(UiText(c->line)), QString::fromLatin1(c->key), QString::fromUtf8(c->what));
+             .arg(caption.toHtmlEscaped(), key, what);
+  };
+  for (const MenuItem& item : menu.items) {
+    if (item.kind == MenuItem::Action) {
+      const CommandSpec& spec = SpecOf(item.command);
+      const QString keys = FromView(spec.shortcut);
+      row(Tr(spec.caption), keys.section(QStringLiteral("; "), 0, 0), FromView(spec.help));
+    } else if (item.kind == MenuItem::Submenu) {
+      if (const char* what = SubmenuHelpText(item.objectName))
+        row(Tr(item.caption), QString(), QString::fromUtf8(what));
+    }
+  }
   return s + QStringLiteral("</table>\n");
+}
+
+const MenuSpec& MenuNamed(std::string_view objectName) {
+  for (const MenuSpec& menu : MainMenuLayout())
+    if (menu.objectName == objectName) return menu;
+  throw std::logic_error("no menu " + std::string(objectName));
 }
 
 struct WindowHelp {
@@ -147,9 +152,8 @@ QString OfflineHelpHtml(const QString& examplesFolder) {
   h += QStringLiteral("<h2>%1</h2>\n")
            .arg(Html(UiText(0)) + QStringLiteral(", ") + Html(UiText(7)) + QStringLiteral(", ") +
                 Html(UiText(22)));
-  h += CommandTable(QStringLiteral("Menu"), 0, std::begin(kFileCommands), std::end(kFileCommands));
-  h += CommandTable(QStringLiteral("Menu"), 7, std::begin(kEditCommands), std::end(kEditCommands));
-  h += CommandTable(QStringLiteral("Menu"), 22, std::begin(kHelpCommands), std::end(kHelpCommands));
+  for (const char* menu : {"File1", "Edit1", "Help1"})
+    h += CommandTable(QStringLiteral("Menu"), MenuNamed(menu));
   h += QStringLiteral(
            "<p>The left picture's context menu opens and pastes pictures; the right "
            "picture's saves, copies and swaps. A double-click on either picture shows "

@@ -20,44 +20,81 @@ using W = EnabledWhen;
 // key only where that language's keyboard has the letter.
 constexpr const char* kKeepCaption = "keepCaption";
 
+// Columns: id, script name, object name, caption line, keys, when enabled, help text, and the
+// toolbar button that runs the command (1..14 from the left, 15..17 the zoom buttons at the
+// right end; none for most).
 // The script names are English words, lower case, joined by hyphens; they never change once
 // given (scripts and settings keep them). The captions are UI text lines; the keys are those
 // of the menus, plus the usual Ctrl+plus, Ctrl+minus and Ctrl+0 for the zoom, which no other
 // key uses.
 const std::array<CommandSpec, kCommandCount> kCommands{{
-    {Command::Open, "open", "Openpicture1", 1, "Ctrl+O", W::Always},
-    {Command::Save, "save", "Savepicture1", 2, "Ctrl+S", W::Always},
-    {Command::Print, "print", "Imprimer1", 4, "Ctrl+P", W::Always},
-    {Command::Quit, "quit", "Quit1", 5, "Ctrl+Q", W::Always},
-    {Command::Undo, "undo", "Annuler1", 12, "Ctrl+Z", W::CanUndo},
+    {Command::Open, "open", "Openpicture1", 1, "Ctrl+O", W::Always,
+     "Opens a JPEG, PNG, GIF or BMP picture as the source image.", 1},
+    {Command::Save, "save", "Savepicture1", 2, "Ctrl+S", W::Always,
+     "Saves the drawing as JPEG, PNG or BMP; also while a drawing is under way.", 2},
+    {Command::Print, "print", "Imprimer1", 4, "Ctrl+P", W::Always,
+     "Places the drawing on the page and prints it.", 11},
+    {Command::Quit, "quit", "Quit1", 5, "Ctrl+Q", W::Always,
+     "Ends the program; the settings are kept for the next start."},
+    {Command::Undo, "undo", "Annuler1", 12, "Ctrl+Z", W::CanUndo,
+     "Goes back one step in the history of both pictures.", 5},
     // Redo also answers the keys other programs on Linux use for it.
-    {Command::Redo, "redo", "Rtablir1", 13, "Ctrl+Alt+Z; Ctrl+Shift+Z; Ctrl+Y", W::CanRedo},
+    {Command::Redo, "redo", "Rtablir1", 13, "Ctrl+Alt+Z; Ctrl+Shift+Z; Ctrl+Y", W::CanRedo,
+     "Goes forward again.", 6},
     {Command::CopyDrawing, "copy-drawing", "Copierledessindanslepressepapier1", 14, "Ctrl+C",
-     W::Always},
-    {Command::Paste, "paste", "Colleruneimagedepuislepressepapier1", 15, "Ctrl+V", W::Always},
-    {Command::Swap, "swap-pictures", "Swap1", 217, "F12", W::Always},
-    {Command::Wallpaper, "set-wallpaper", "EnregistrerenfonddcranWindows1", 3, "Ctrl+W", W::Always},
-    {Command::ModifySource, "modify-source", "Modifysourceimage1", 16, "F9", W::Always},
-    {Command::ResizeSource, "resize-source", "Resizesourceimage1", 9, "Ctrl+R", W::Always},
-    {Command::RotateRight, "rotate-right", "Rotateright1", 10, "R", W::Always},
-    {Command::RotateLeft, "rotate-left", "Rotateleft1", 11, "L", W::Always},
+     W::Always, "Copies the drawing to the clipboard.", 3},
+    {Command::Paste, "paste", "Colleruneimagedepuislepressepapier1", 15, "Ctrl+V", W::Always,
+     "Takes a picture from the clipboard as the source image.", 4},
+    {Command::Swap, "swap-pictures", "Swap1", 217, "F12", W::Always,
+     "Exchanges the source image and the drawing."},
+    {Command::Wallpaper, "set-wallpaper", "EnregistrerenfonddcranWindows1", 3, "Ctrl+W", W::Always,
+     "Makes the drawing the desktop background."},
+    {Command::ModifySource, "modify-source", "Modifysourceimage1", 16, "F9", W::Always,
+     "Opens the retouch window: luminosity, contrast, saturation, blur and simplification of the "
+     "source image.", 8},
+    {Command::ResizeSource, "resize-source", "Resizesourceimage1", 9, "Ctrl+R", W::Always,
+     "Opens the resize window for the source image."},
+    {Command::RotateRight, "rotate-right", "Rotateright1", 10, "R", W::Always,
+     "Turns both pictures a quarter to the right."},
+    {Command::RotateLeft, "rotate-left", "Rotateleft1", 11, "L", W::Always,
+     "Turns both pictures a quarter to the left."},
     {Command::AutomaticContrast, "automatic-contrast", "Automaticcontrast1", 17, "Ctrl+A",
-     W::Always},
-    {Command::DrawingParameters, "drawing-parameters", "Drawingparameters1", 20, "F10", W::Always},
-    {Command::AddText, "add-text", "Addtext1", 21, "Ctrl+T", W::Always},
-    {Command::Batch, "batch", "Batchprocessing1", 19, "Ctrl+B", W::Always},
-    {Command::Script, "script", "Script1", 208, "F5", W::Always},
-    {Command::OnlineHelp, "online-help", "Aideenligne1", 24, "F1", W::Always},
-    {Command::CheckForUpdate, "check-for-update", "Checkforupdate1", 180, "", W::Always},
-    {Command::Credits, "credits", "Remerciements1", 169, "", W::Always},
-    {Command::About, "about", "About2", 23, "", W::Always},
-    {Command::Donation, "donation", "Unpetitcaf1", 29, "", W::Always},
-    {Command::InterruptRender, "interrupt", "Canceloperation1", 18, "", W::Always},
-    {Command::SaveInProgress, "save-in-progress", "Saveinprogress1", 2, "", W::Always},
-    {Command::ZoomIn, "zoom-in", "Zoomin1", 32, "Ctrl++", W::Always},
-    {Command::ZoomOut, "zoom-out", "Zoomout1", 30, "Ctrl+-", W::Always},
-    {Command::ZoomActualSize, "zoom-actual-size", "Zoom1001", 31, "Ctrl+0", W::Always},
-    {Command::ZoomToFit, "zoom-to-fit", "Zoomtofit1", ExtraText::ZoomToFit, "F", W::Always},
+     W::Always, "Stretches the contrast of the source image and sharpens it."},
+    {Command::DrawingParameters, "drawing-parameters", "Drawingparameters1", 20, "F10", W::Always,
+     "Opens the drawing parameters window: style, sliders, preview, finishing.", 9},
+    {Command::AddText, "add-text", "Addtext1", 21, "Ctrl+T", W::Always,
+     "Opens the text window to write a line of text onto the drawing.", 10},
+    {Command::Batch, "batch", "Batchprocessing1", 19, "Ctrl+B", W::Always,
+     "Converts a list of files with the current style into an output folder."},
+    {Command::Script, "script", "Script1", 208, "F5", W::Always,
+     "Opens the script window to chain styles and picture actions."},
+    {Command::OnlineHelp, "online-help", "Aideenligne1", 24, "F1", W::Always,
+     "Opens this help: the web site's help page, or this page without a network.", 13},
+    {Command::CheckForUpdate, "check-for-update", "Checkforupdate1", 180, "", W::Always,
+     "Asks the web site for the newest version."},
+    {Command::Credits, "credits", "Remerciements1", 169, "", W::Always,
+     "The people who translated the program."},
+    {Command::About, "about", "About2", 23, "", W::Always,
+     "The program's version and legal notice.", 12},
+    {Command::Donation, "donation", "Unpetitcaf1", 29, "", W::Always,
+     "Support the program's development with a small donation.", 14},
+    {Command::InterruptRender, "interrupt", "Canceloperation1", 18, "", W::Always,
+     "Stops the drawing under way, after a question."},
+    {Command::SaveInProgress, "save-in-progress", "Saveinprogress1", 2, "", W::Always,
+     "Saves the drawing as it stands while it is being made."},
+    {Command::LoadParameters, "load-parameters", "Loadparameters1", 111, "", W::Always,
+     "Takes a style and its sliders from a parameter file (.qly)."},
+    {Command::SaveParameters, "save-parameters", "Saveparameters1", 112, "", W::Always,
+     "Keeps the style and its sliders in a parameter file (.qly)."},
+    {Command::ResetParameters, "reset-parameters", "Resetparameters1", 113, "", W::Always,
+     "Puts the style's sliders back to their defaults."},
+    {Command::ZoomIn, "zoom-in", "Zoomin1", 32, "Ctrl++", W::Always, "Shows both pictures larger.", 17},
+    {Command::ZoomOut, "zoom-out", "Zoomout1", 30, "Ctrl+-", W::Always,
+     "Shows both pictures smaller.", 15},
+    {Command::ZoomActualSize, "zoom-actual-size", "Zoom1001", 31, "Ctrl+0", W::Always,
+     "Shows both pictures at their natural size.", 16},
+    {Command::ZoomToFit, "zoom-to-fit", "Zoomtofit1", ExtraText::ZoomToFit, "F", W::Always,
+     "Shows both pictures whole in their views."},
 }};
 
 MenuItem Item(Command c) {
@@ -78,6 +115,13 @@ const std::array<CommandSpec, kCommandCount>& CommandTable() {
 
 const CommandSpec& SpecOf(Command id) {
   return kCommands[static_cast<std::size_t>(id)];
+}
+
+std::optional<Command> CommandOfToolbarButton(int button) {
+  if (button <= 0) return std::nullopt;
+  for (const CommandSpec& spec : kCommands)
+    if (spec.toolbarButton == button) return spec.id;
+  return std::nullopt;
 }
 
 std::optional<Command> CommandByScriptName(std::string_view name) {
@@ -119,6 +163,12 @@ const std::vector<Command>& RenderMenuLayout() {
 
 const std::vector<Command>& SourceContextMenu() {
   static const std::vector<Command> layout = {Command::Open, Command::Paste};
+  return layout;
+}
+
+const std::vector<Command>& ParametersMenuLayout() {
+  static const std::vector<Command> layout = {Command::LoadParameters, Command::SaveParameters,
+                                              Command::ResetParameters};
   return layout;
 }
 

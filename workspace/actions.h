@@ -53,6 +53,10 @@ enum class Command {
   // The render-time menu
   InterruptRender,
   SaveInProgress,
+  // The parameters window's File menu
+  LoadParameters,
+  SaveParameters,
+  ResetParameters,
   // The view menu: zoom in, out, to 100 % and to fit
   ZoomIn,
   ZoomOut,
@@ -74,10 +78,16 @@ struct CommandSpec {
   TextRef caption;              // the UI text of its caption
   std::string_view shortcut;    // QKeySequence's portable text, several keys "; "-separated
   EnabledWhen enabled;
+  std::string_view help;  // what the command does, for the help page (English)
+  // The toolbar button that runs the command (its hint is the command's caption and key);
+  // 0: none.
+  int toolbarButton = 0;
 };
 
 const std::array<CommandSpec, kCommandCount>& CommandTable();
 const CommandSpec& SpecOf(Command id);
+// The command a toolbar button runs; none for the crop button (7), which the view handles.
+std::optional<Command> CommandOfToolbarButton(int button);
 // The command of a script name, if there is one.
 std::optional<Command> CommandByScriptName(std::string_view name);
 // The QAction property that holds a command's script name.
@@ -101,6 +111,8 @@ const std::vector<MenuSpec>& MainMenuLayout();
 const std::vector<Command>& RenderMenuLayout();
 const std::vector<Command>& SourceContextMenu();
 const std::vector<Command>& DrawingContextMenu();
+// The parameters window's File menu.
+const std::vector<Command>& ParametersMenuLayout();
 
 // Gives every item of `menu` (and of its submenus) an Alt+letter access key: an '&' the text
 // already has is kept, else the first letter that no earlier item uses is marked. The menu

@@ -129,7 +129,7 @@ bool MainWindow::Busy() const {
 
 ParametersWindow* MainWindow::CreateParametersWindow() {
   if (!params_) {
-    params_ = new ParametersWindow(*render_, settings_, this);
+    params_ = new ParametersWindow(*render_, *actions_, settings_, this);
     connect(params_, &ParametersWindow::skinToggleRequested, this,
             [this] { SetSkin(skin_ == Skin::Charcoal ? Skin::Slate : Skin::Charcoal); });
   }

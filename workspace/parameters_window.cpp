@@ -109,9 +109,13 @@ class StyleRowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ParametersWindow::ParametersWindow(RenderController& render, SettingsValues& settings,
-                                   QWidget* owner)
-    : QWidget(owner, Qt::Tool), render_(render), settings_(settings), owner_(owner) {
+ParametersWindow::ParametersWindow(RenderController& render, ActionTable& actions,
+                                   SettingsValues& settings, QWidget* owner)
+    : QWidget(owner, Qt::Tool),
+      render_(render),
+      actions_(actions),
+      settings_(settings),
+      owner_(owner) {
   setObjectName("TForm4");
   BuildControls();
 
@@ -146,8 +150,9 @@ ParametersWindow::ParametersWindow(RenderController& render, SettingsValues& set
 }
 
 ParametersWindow::~ParametersWindow() {
-  // The algorithms fall back to the defaults of style 0.
+  // The algorithms fall back to the defaults of style 0; the menu's commands are disabled.
   render_.ConnectParameters({}, nullptr);
+  for (Command command : ParametersMenuLayout()) actions_.Bind(command, nullptr);
 }
 
 void ParametersWindow::RetranslateUi() {
@@ -158,9 +163,9 @@ void ParametersWindow::RetranslateUi() {
     tuningCancel_->setText(Tr(38));
   }
   findChild<QMenu*>("File1")->setTitle(Tr(0));
-  findChild<QAction*>("Loadparameters1")->setText(Tr(111));
-  findChild<QAction*>("Saveparameters1")->setText(Tr(112));
-  findChild<QAction*>("Resetparameters1")->setText(Tr(113));
+  // The table's captions, without access keys until the line below gives them theirs.
+  for (Command command : ParametersMenuLayout())
+    actions_.Action(command)->setText(Tr(SpecOf(command).caption));
   AddAccessKeys(findChild<QMenuBar*>("MainMenu1"));
   findChild<QLabel*>("Label10")->setText(Tr(75));
   findChild<QLabel*>("Label11")->setText(Tr(76));
@@ -195,15 +200,14 @@ void ParametersWindow::BuildControls() {
   menu->setNativeMenuBar(false);
   QMenu* file = menu->addMenu(QString());
   file->setObjectName("File1");
-  QAction* load = file->addAction(QString());
-  load->setObjectName("Loadparameters1");
-  QAction* save = file->addAction(QString());
-  save->setObjectName("Saveparameters1");
-  connect(load, &QAction::triggered, this, [this] {
+  // Load, Save and Reset are commands of the action table; their captions follow the language
+  // with the table.
+  for (Command command : ParametersMenuLayout()) file->addAction(actions_.Action(command));
+  actions_.Bind(Command::LoadParameters, [this] {
     const QString path = QFileDialog::getOpenFileName(this, Tr(111), QString(), ParameterFilter());
     if (!path.isEmpty()) LoadParameterFile(path);
   });
-  connect(save, &QAction::triggered, this, [this] {
+  actions_.Bind(Command::SaveParameters, [this] {
     const QString path = QFileDialog::getSaveFileName(this, Tr(112), QString(), ParameterFilter());
     if (path.isEmpty()) return;
     try {
@@ -212,9 +216,7 @@ void ParametersWindow::BuildControls() {
       render_.Dialogs().Error(this, QString::fromStdString(e.what()));
     }
   });
-  QAction* reset = file->addAction(QString());
-  reset->setObjectName("Resetparameters1");
-  connect(reset, &QAction::triggered, this, &ParametersWindow::Resetparameters1Click);
+  actions_.Bind(Command::ResetParameters, [this] { ResetParameters(); });
   outer->setMenuBar(menu);
 
   auto* body = new QWidget;
@@ -537,7 +539,7 @@ void ParametersWindow::ToggleList() {
   list_->setFocus();
 }
 
-void ParametersWindow::Resetparameters1Click() {
+void ParametersWindow::ResetParameters() {
   model_.ResetParameters();
   Edit1Change();
 }

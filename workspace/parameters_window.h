@@ -26,6 +26,7 @@ class QToolButton;
 
 namespace qy {
 
+class ActionTable;
 class RenderController;
 
 // Where the parameters window first appears: beside the main window where the available screen
@@ -37,7 +38,8 @@ class ParametersWindow : public QWidget {
   Q_OBJECT
 
  public:
-  ParametersWindow(RenderController& render, SettingsValues& settings, QWidget* owner);
+  ParametersWindow(RenderController& render, ActionTable& actions, SettingsValues& settings,
+                   QWidget* owner);
   ~ParametersWindow() override;
 
   ParametersModel& Model() { return model_; }
@@ -71,7 +73,7 @@ class ParametersWindow : public QWidget {
   void Edit1Change();
   // A click on list row `row`.
   void ChooseRow(int row);
-  void Resetparameters1Click();
+  void ResetParameters();  // Resetparameters1
 
   void SetSkin(Skin skin);
   void ApplySettings(const SettingsValues& values);
@@ -111,6 +113,7 @@ class ParametersWindow : public QWidget {
   void UpdateTextureCaption();
 
   RenderController& render_;
+  ActionTable& actions_;
   SettingsValues& settings_;
   QWidget* owner_;
   ParametersModel model_;

@@ -24,22 +24,6 @@
 
 namespace qy {
 
-namespace {
-
-// Toolbar buttons 1..14 but 7 (crop; the view handles it) and the commands they share with the
-// menus.
-constexpr std::array<std::optional<Command>, 15> kButtonCommands = {
-    std::nullopt,          Command::Open,
-    Command::Save,         Command::CopyDrawing,
-    Command::Paste,        Command::Undo,
-    Command::Redo,         std::nullopt,
-    Command::ModifySource, Command::DrawingParameters,
-    Command::AddText,      Command::Print,
-    Command::About,        Command::OnlineHelp,
-    Command::Donation};
-
-}  // namespace
-
 bool MainWindow::TextWindowShown() const {
   const QWidget* w = toolWindows_.text;
   return w && w->isVisible();
@@ -55,23 +39,13 @@ void MainWindow::CloseManualBrush() {
 
 void MainWindow::ToolbarCommand(int button) {
   if (Busy()) return;
-  if (button < 1 || button >= static_cast<int>(kButtonCommands.size())) return;
-  if (const auto command = kButtonCommands[static_cast<std::size_t>(button)])
-    actions_->Trigger(*command);
+  if (const auto command = CommandOfToolbarButton(button)) actions_->Trigger(*command);
 }
 
 void MainWindow::ToolbarFollowsCommands() {
-  // The hints name the keys: the commands' first key, and the zoom keys on the zoom buttons.
-  views_->SetToolbarKeys([this](int button) {
-    std::optional<Command> command;
-    if (button >= 1 && button < static_cast<int>(kButtonCommands.size()))
-      command = kButtonCommands[static_cast<std::size_t>(button)];
-    else if (button == 15)
-      command = Command::ZoomOut;
-    else if (button == 16)
-      command = Command::ZoomActualSize;
-    else if (button == 17)
-      command = Command::ZoomIn;
+  // The hints name the keys: the commands' first key.
+  views_->SetToolbarKeys([](int button) {
+    const std::optional<Command> command = CommandOfToolbarButton(button);
     if (!command) return QString();
     // The table's key, not the action's: a tool window may take a key away for a while.
     const std::string_view keys = SpecOf(*command).shortcut;
@@ -80,11 +54,11 @@ void MainWindow::ToolbarFollowsCommands() {
     return sequences.isEmpty() ? QString() : sequences.first().toString(QKeySequence::NativeText);
   });
   // A button whose command cannot be chosen (not there yet, or nothing to undo) shows greyed.
-  for (std::size_t b = 1; b < kButtonCommands.size(); ++b) {
-    if (!kButtonCommands[b]) continue;
-    QAction* action = actions_->Action(*kButtonCommands[b]);
-    const auto show = [this, b](bool enabled) {
-      views_->ToolbarPanel()->SetButtonEnabled(static_cast<int>(b), enabled);
+  for (const CommandSpec& spec : CommandTable()) {
+    if (spec.toolbarButton == 0) continue;
+    QAction* action = actions_->Action(spec.id);
+    const auto show = [this, button = spec.toolbarButton](bool enabled) {
+      views_->ToolbarPanel()->SetButtonEnabled(button, enabled);
     };
     show(action->isEnabled());
     connect(action, &QAction::enabledChanged, this, show);

@@ -12,9 +12,11 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 #include "i18n/tr.h"
 #include "i18n/ui_text.h"
+#include "workspace/actions.h"
 #include "workspace/full_screen_preview.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
@@ -116,11 +118,13 @@ void ViewController::SetToolbarKeys(std::function<QString(int button)> keyOf) {
 }
 
 void ViewController::SetToolbarHints() {
-  const int hints[18] = {0, 1, 2, 14, 15, 12, 13, 28, 16, 20, 21, 4, 23, 24, 29, 30, 31, 32};
+  constexpr int kCropHint = 28;  // "Crop": the one button that is not a command of the table
   for (int b = 1; b <= kToolbarButtons; ++b) {
+    const std::optional<Command> command = CommandOfToolbarButton(b);
+    const QString hint = command ? Tr(SpecOf(*command).caption) : Tr(kCropHint);
     // Every hint names the key of its command, so the toolbar teaches the keyboard.
     const QString key = toolbarKeyOf_ ? toolbarKeyOf_(b) : QString();
-    toolbar_->SetHint(b, key.isEmpty() ? Tr(hints[b]) : Tr(hints[b]) + " (" + key + ")");
+    toolbar_->SetHint(b, key.isEmpty() ? hint : hint + " (" + key + ")");
   }
 }
 

@@ -20,6 +20,7 @@
 #include "pipeline/styles/catalogue.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
+#include "workspace/actions.h"
 #include "workspace/user_dialogs.h"
 
 namespace qy {
@@ -202,6 +203,22 @@ TEST(Help, OnlineHelpAsksThenOpensTheSiteOrTheOfflinePage) {
   for (const StyleEntry& style : StyleCatalogue())
     EXPECT_TRUE(html.contains(QString::fromStdString(EnglishRowText(style.row)).toHtmlEscaped()))
         << "style " << style.style;
+  // The command tables come from the action table: each command of the File, Edit and Help
+  // menus with its first key and what it does.
+  for (const MenuSpec& menu : MainMenuLayout()) {
+    if (menu.objectName == "View1") continue;
+    for (const MenuItem& item : menu.items) {
+      if (item.kind != MenuItem::Action) continue;
+      const CommandSpec& spec = SpecOf(item.command);
+      const QString what = QString::fromUtf8(spec.help.data(), qsizetype(spec.help.size()));
+      EXPECT_FALSE(what.isEmpty()) << spec.scriptName;
+      EXPECT_TRUE(html.contains(what)) << spec.scriptName;
+      const QString key = QString::fromUtf8(spec.shortcut.data(), qsizetype(spec.shortcut.size()))
+                              .section("; ", 0, 0);
+      EXPECT_TRUE(html.contains("<kbd>" + key + "</kbd>")) << spec.scriptName;
+    }
+  }
+  EXPECT_FALSE(html.contains("Ctrl+Shift+Z")) << "one key per command";
 }
 
 TEST(Help, OfflinePageShowsTheExamplePicturesThatExist) {
