@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "i18n/ui_text.h"
+#include "pipeline/text/ui_text.h"
 
 namespace qy {
 

@@ -11,8 +11,8 @@
 
 #include "app/web_pages.h"
 #include "i18n/tr.h"
-#include "i18n/ui_text.h"
 #include "pipeline/styles/catalogue.h"
+#include "pipeline/text/ui_text.h"
 #include "workspace/actions.h"
 #include "workspace/background_task.h"
 #include "workspace/http_client.h"

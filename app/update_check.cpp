@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/web_pages.h"
-#include "i18n/ui_text.h"
+#include "pipeline/text/ui_text.h"
 #include "workspace/background_task.h"
 #include "workspace/http_client.h"
 #include "workspace/user_dialogs.h"

@@ -7,6 +7,7 @@ set(QUILLORY_LAYERS
   graphics/filters
   graphics/finish
   graphics/styles
+  pipeline/text
   pipeline/model
   pipeline/finish
   pipeline/styles

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "i18n/ui_text.h"
+#include "pipeline/text/ui_text.h"
 
 namespace qy {
 

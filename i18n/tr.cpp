@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "i18n/ui_text.h"
+#include "pipeline/text/ui_text.h"
 
 namespace qy {
 

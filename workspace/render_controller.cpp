@@ -6,9 +6,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "i18n/ui_text.h"
 #include "pipeline/render/preview.h"
 #include "pipeline/render/render_command.h"
+#include "pipeline/text/ui_text.h"
 
 namespace qy {
 

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "i18n/tr.h"
-#include "i18n/ui_text.h"
+#include "pipeline/text/ui_text.h"
 #include "workspace/actions.h"
 #include "workspace/full_screen_preview.h"
 #include "workspace/picture_view.h"

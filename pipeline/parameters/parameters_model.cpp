@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pipeline/text/ui_text.h"
+
 namespace qy {
 
 ParametersModel::ParametersModel() {
@@ -13,7 +15,7 @@ ParametersModel::ParametersModel() {
     for (int n = 1; n <= kParamsPerStyle; ++n)
       defaultParams[static_cast<std::size_t>(s.style)][static_cast<std::size_t>(n - 1)] =
           s.Param(n).defaultValue;
-  FillCaptions([](int line) { return std::string(EnglishUiText(line)); });
+  FillCaptions([](int line) { return EnglishUiTexts()[static_cast<std::size_t>(line)]; });
   SelectRow(1);
   ResetParameters();
 }
@@ -23,7 +25,7 @@ void ParametersModel::FillCaptions(const std::function<std::string(int line)>& u
     auto& row = paramCaptions[static_cast<std::size_t>(s.style)];
     for (int k = 0; k < kParamsPerStyle; ++k) {
       const CaptionText& c = s.params[static_cast<std::size_t>(k)].caption;
-      row[static_cast<std::size_t>(k)] = c.line > 0 ? uiText(c.line) : std::string(c.english);
+      row[static_cast<std::size_t>(k)] = c.line > 0 ? uiText(c.line) : std::string(c.fixedText);
     }
   }
 }

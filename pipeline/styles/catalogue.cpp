@@ -18,46 +18,47 @@
 #include "pipeline/styles/pencil.h"
 #include "pipeline/styles/photo.h"
 #include "pipeline/styles/recipe_shapes.h"
+#include "pipeline/text/ui_text.h"
 
 namespace qy {
 namespace {
 
-// Captions by UI text line.
+// Captions by UI text line (their English text in the comment).
 constexpr CaptionText kNone{0, ""};
-constexpr CaptionText kEdgeThreshold{43, "Edge threshold"};
-constexpr CaptionText kEdgeIntensity{44, "Edge intensity"};
-constexpr CaptionText kColorIntensity{45, "Color intensity"};
-constexpr CaptionText kDarkenLighten{46, "Darken/Lighten"};
-constexpr CaptionText kContrastLevel{47, "Level of contrast"};
-constexpr CaptionText kStrokeLength{48, "Stroke length"};
-constexpr CaptionText kColorBlending{49, "Color blending "};
-constexpr CaptionText kStrength{50, "Strength of effect"};
-constexpr CaptionText kBrushPrecision{51, "Precision of paintbrush"};
-constexpr CaptionText kBrushSize{52, "Size of paintbrush"};
-constexpr CaptionText kContrastEnhancement{53, "Contrast enhancement "};
-constexpr CaptionText kSimplification{54, "Image simplification"};
-constexpr CaptionText kBrushstrokesIntensity{55, "Brushstrokes intensity"};
-constexpr CaptionText kAbstraction{56, "Level of abstraction"};
-constexpr CaptionText kSquareCount{57, "Number of squares"};
-constexpr CaptionText kMinSquare{58, "Minimum square size"};
-constexpr CaptionText kMaxSquare{59, "Maximum square size"};
-constexpr CaptionText kCircleCount{60, "Number of circles"};
-constexpr CaptionText kMinRadius{61, "Minimum radius"};
-constexpr CaptionText kMaxRadius{62, "Maximum radius"};
-constexpr CaptionText kBlendingIntensity{63, "Blending intensity"};
-constexpr CaptionText kMinBrush{64, "Minimum brush size"};
-constexpr CaptionText kMaxBrush{65, "Maximum brush size"};
-constexpr CaptionText kStrokeCount{66, "Number of brushstrokes"};
-constexpr CaptionText kStrokePrecision{67, "Brushstroke precision"};
-constexpr CaptionText kMinStroke{68, "Minimum stroke size"};
-constexpr CaptionText kMaxStroke{69, "Maximum stroke size"};
-constexpr CaptionText kIterations{70, "Number of iterations"};
-constexpr CaptionText kFilterPrecision{71, "Filter precision"};
-constexpr CaptionText kBlurStrength{72, "Blur strength"};
-constexpr CaptionText kPaperDefects{73, "Old paper defects"};
-constexpr CaptionText kSepiaColoring{74, "Sepia coloring"};
-constexpr CaptionText kDetails{200, "Level of details"};
-constexpr CaptionText kMultiplication{228, "Multiplication"};
+constexpr CaptionText kEdgeThreshold{43};          // Edge threshold
+constexpr CaptionText kEdgeIntensity{44};          // Edge intensity
+constexpr CaptionText kColorIntensity{45};         // Color intensity
+constexpr CaptionText kDarkenLighten{46};          // Darken/Lighten
+constexpr CaptionText kContrastLevel{47};          // Level of contrast
+constexpr CaptionText kStrokeLength{48};           // Stroke length
+constexpr CaptionText kColorBlending{49};          // Color blending
+constexpr CaptionText kStrength{50};               // Strength of effect
+constexpr CaptionText kBrushPrecision{51};         // Precision of paintbrush
+constexpr CaptionText kBrushSize{52};              // Size of paintbrush
+constexpr CaptionText kContrastEnhancement{53};    // Contrast enhancement
+constexpr CaptionText kSimplification{54};         // Image simplification
+constexpr CaptionText kBrushstrokesIntensity{55};  // Brushstrokes intensity
+constexpr CaptionText kAbstraction{56};            // Level of abstraction
+constexpr CaptionText kSquareCount{57};            // Number of squares
+constexpr CaptionText kMinSquare{58};              // Minimum square size
+constexpr CaptionText kMaxSquare{59};              // Maximum square size
+constexpr CaptionText kCircleCount{60};            // Number of circles
+constexpr CaptionText kMinRadius{61};              // Minimum radius
+constexpr CaptionText kMaxRadius{62};              // Maximum radius
+constexpr CaptionText kBlendingIntensity{63};      // Blending intensity
+constexpr CaptionText kMinBrush{64};               // Minimum brush size
+constexpr CaptionText kMaxBrush{65};               // Maximum brush size
+constexpr CaptionText kStrokeCount{66};            // Number of brushstrokes
+constexpr CaptionText kStrokePrecision{67};        // Brushstroke precision
+constexpr CaptionText kMinStroke{68};              // Minimum stroke size
+constexpr CaptionText kMaxStroke{69};              // Maximum stroke size
+constexpr CaptionText kIterations{70};             // Number of iterations
+constexpr CaptionText kFilterPrecision{71};        // Filter precision
+constexpr CaptionText kBlurStrength{72};           // Blur strength
+constexpr CaptionText kPaperDefects{73};           // Old paper defects
+constexpr CaptionText kSepiaColoring{74};          // Sepia coloring
+constexpr CaptionText kDetails{200};               // Level of details
+constexpr CaptionText kMultiplication{228};        // Multiplication
 constexpr CaptionText kEightSpaces{0, "        "};
 
 // Sliders by their range: 0..255 in steps of 5, parameter 3's 0..100, and the few fine ranges
@@ -339,38 +340,38 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
 }};
 
 const std::array<ListRowEntry, kListRows> kRows{{
-    {0, 81, "Pencil sketch effects", true, kNoFilterStyle},
-    {1, 82, "Pencil sketch 1", false, 0},
-    {2, 83, "Pencil sketch 2 (b&w)", false, 1},
-    {3, 84, "Pencil sketch 3 (color)", false, 2},
-    {4, 85, "Oil pastel sketch (color)", false, 16},
-    {5, 82, "Pencil sketch 1", false, 23, true, "4"},
-    {6, 82, "Pencil sketch 1", false, 24, true, "5"},
-    {7, 86, "Pen & Ink sketch effects", true, kNoFilterStyle},
-    {8, 87, "Pen & Ink sketch 1", false, 3},
-    {9, 87, "Pen & Ink sketch 1", false, 21, true, "2"},
-    {10, 88, "Painting effects", true, kNoFilterStyle},
-    {11, 89, "Painting 1 (recursive filter)", false, 4},
-    {12, 90, "Painting 2 (bilateral filter)", false, 5},
-    {13, 91, "Painting 3 (median + bilateral filter)", false, 6},
-    {14, 92, "Painting 4 (recursive median filter)", false, 7},
-    {15, 93, "Painting 5 (watercolor)", false, 8},
-    {16, 94, "Painting 6 (oil painting)", false, 9},
-    {17, 95, "Painting 7 (brushstrokes)", false, 15},
-    {18, 199, "Painting 8 (expressive brushstrokes)", false, 20},
-    {19, 96, "Stylized effects", true, kNoFilterStyle},
-    {20, 97, "Pixelation", false, 10},
-    {21, 98, "Colored dots", false, 11},
-    {22, 99, "Cartoon 1", false, 17},
-    {23, 100, "Cartoon 2", false, 18},
-    {24, 206, "Emergence", false, 22},
-    {25, 206, "Emergence", false, 25, false, " 2"},
-    {26, 101, "Miscellaneous effects", true, kNoFilterStyle},
-    {27, 102, "Vivify photo", false, 12},
-    {28, 103, "Vintage photo", false, 19},
-    {29, 104, "Merge source and result images", false, 13},
-    {30, 105, "No effect", true, kNoFilterStyle},
-    {31, 106, "Frame, texture and text only", false, kNoFilterStyle},
+    {0, 81, true, kNoFilterStyle},      // Pencil sketch effects
+    {1, 82, false, 0},                  // Pencil sketch 1
+    {2, 83, false, 1},                  // Pencil sketch 2 (b&w)
+    {3, 84, false, 2},                  // Pencil sketch 3 (color)
+    {4, 85, false, 16},                 // Oil pastel sketch (color)
+    {5, 82, false, 23, true, "4"},      // Pencil sketch 4
+    {6, 82, false, 24, true, "5"},      // Pencil sketch 5
+    {7, 86, true, kNoFilterStyle},      // Pen & Ink sketch effects
+    {8, 87, false, 3},                  // Pen & Ink sketch 1
+    {9, 87, false, 21, true, "2"},      // Pen & Ink sketch 2
+    {10, 88, true, kNoFilterStyle},     // Painting effects
+    {11, 89, false, 4},                 // Painting 1 (recursive filter)
+    {12, 90, false, 5},                 // Painting 2 (bilateral filter)
+    {13, 91, false, 6},                 // Painting 3 (median + bilateral filter)
+    {14, 92, false, 7},                 // Painting 4 (recursive median filter)
+    {15, 93, false, 8},                 // Painting 5 (watercolor)
+    {16, 94, false, 9},                 // Painting 6 (oil painting)
+    {17, 95, false, 15},                // Painting 7 (brushstrokes)
+    {18, 199, false, 20},               // Painting 8 (expressive brushstrokes)
+    {19, 96, true, kNoFilterStyle},     // Stylized effects
+    {20, 97, false, 10},                // Pixelation
+    {21, 98, false, 11},                // Colored dots
+    {22, 99, false, 17},                // Cartoon 1
+    {23, 100, false, 18},               // Cartoon 2
+    {24, 206, false, 22},               // Emergence
+    {25, 206, false, 25, false, " 2"},  // Emergence
+    {26, 101, true, kNoFilterStyle},    // Miscellaneous effects
+    {27, 102, false, 12},               // Vivify photo
+    {28, 103, false, 19},               // Vintage photo
+    {29, 104, false, 13},               // Merge source and result images
+    {30, 105, true, kNoFilterStyle},    // No effect
+    {31, 106, false, kNoFilterStyle},   // Frame, texture and text only
 }};
 
 }  // namespace
@@ -415,7 +416,7 @@ std::string ComposeRowText(const ListRowEntry& row, std::string_view lineText) {
 std::string EnglishRowText(int row) {
   if (row < 0 || row >= kListRows) return {};
   const ListRowEntry& entry = kRows[static_cast<std::size_t>(row)];
-  return ComposeRowText(entry, entry.english);
+  return ComposeRowText(entry, EnglishUiTexts()[static_cast<std::size_t>(entry.line)]);
 }
 
 int StyleOfRow(int row) {
@@ -436,16 +437,6 @@ bool RowAvailable(int row) {
 int RowOfStyle(int style) {
   if (style < 0 || style >= kUsedStyles) return kFrameOnlyRow;
   return kCatalogue[static_cast<std::size_t>(style)].row;
-}
-
-std::string_view EnglishUiText(int line) {
-  if (line <= 0) return {};
-  for (const StyleEntry& s : kCatalogue)
-    for (const ParamSpec& p : s.params)
-      if (p.caption.line == line) return p.caption.english;
-  for (const ListRowEntry& r : kRows)
-    if (r.line == line) return r.english;
-  return {};
 }
 
 }  // namespace qy

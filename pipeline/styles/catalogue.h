@@ -33,12 +33,11 @@ constexpr int kNoFilterStyle = 14;
 constexpr int kMergeRow = 29;
 constexpr int kFrameOnlyRow = 31;
 
-// A caption: a line of the UI text table with its English text. Line 0 is a fixed text that no
-// language replaces (style 13's blank slots); an empty English text with line 0 is an empty
-// caption.
+// A caption: a line of the UI text table. Line 0 is `fixedText`, which no language replaces
+// (style 13's blank slots; empty: no caption).
 struct CaptionText {
   int line = 0;
-  std::string_view english;
+  std::string_view fixedText = {};
 };
 
 // A recipe: runs the style from ws.source into ws.drawing and calls Finalize, while
@@ -152,7 +151,6 @@ bool HasSlowPreview(int style);
 struct ListRowEntry {
   int row;
   int line;
-  std::string_view english;  // the English text of `line`
   bool header;
   int style;  // the style the row chooses (kNoFilterStyle for headers)
   bool dropLast = false;
@@ -174,8 +172,5 @@ bool IsHeaderRow(int row);
 bool RowAvailable(int row);
 // The list row of a style number (14 and unused numbers give row 31).
 int RowOfStyle(int style);
-
-// The English text of a UI text line that the catalogue uses, or an empty string.
-std::string_view EnglishUiText(int line);
 
 }  // namespace qy

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/web_pages.h"
-#include "i18n/ui_text.h"
+#include "pipeline/text/ui_text.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
 #include "workspace/user_dialogs.h"

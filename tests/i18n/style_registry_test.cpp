@@ -1,10 +1,10 @@
 // The style registry against the list rows and the English text table: every row chooses a
-// registered style, every caption is the English table's line, every default sits in its
+// registered style, every caption is a line of the English table, every default sits in its
 // slider's range, and every style with an algorithm has a preview.
 #include <gtest/gtest.h>
 
-#include "i18n/ui_text.h"
 #include "pipeline/styles/catalogue.h"
+#include "pipeline/text/ui_text.h"
 
 namespace qy {
 namespace {
@@ -18,7 +18,8 @@ TEST(StyleRegistry, EntriesAreNumberedInOrderAndRowsChooseRegisteredStyles) {
   EXPECT_EQ(FindStyle(kUsedStyles), nullptr);
   for (const ListRowEntry& r : StyleListRows()) {
     EXPECT_NE(FindStyle(r.style), nullptr) << "row " << r.row;
-    EXPECT_EQ(r.english, EnglishUiTexts()[static_cast<std::size_t>(r.line)]) << "row " << r.row;
+    ASSERT_LT(r.line, kUiTextLines);
+    EXPECT_FALSE(EnglishUiTexts()[static_cast<std::size_t>(r.line)].empty()) << "row " << r.row;
   }
 }
 
@@ -28,8 +29,9 @@ TEST(StyleRegistry, CaptionsAreLinesOfTheEnglishTable) {
       const CaptionText& c = s.Param(n).caption;
       if (c.line == 0) continue;  // a fixed text no language replaces
       ASSERT_LT(c.line, kUiTextLines);
-      EXPECT_EQ(c.english, EnglishUiTexts()[static_cast<std::size_t>(c.line)])
+      EXPECT_FALSE(EnglishUiTexts()[static_cast<std::size_t>(c.line)].empty())
           << "style " << s.style << " parameter " << n;
+      EXPECT_TRUE(c.fixedText.empty()) << "style " << s.style << " parameter " << n;
     }
 }
 

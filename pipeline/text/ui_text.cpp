@@ -1,4 +1,4 @@
-#include "i18n/ui_text.h"
+#include "pipeline/text/ui_text.h"
 
 namespace qy {
 
