@@ -65,10 +65,12 @@ void TileProgress(Host& host, int step, int steps, int pass) {
 void SaturateBytes(const std::uint8_t* __restrict q, const std::uint8_t* __restrict position,
                    std::uint8_t* __restrict out, std::size_t n, std::int16_t a) {
   for (std::size_t i = 0; i < n; ++i) {
-    const std::int16_t c = q[i];
-    const std::int16_t first = q[i] + q[i + 1] + q[i + 2];
-    const std::int16_t second = q[i - 1] + q[i] + q[i + 1];
-    const std::int16_t third = q[i - 2] + q[i - 1] + q[i];
+    // Through a pointer to the byte: q[i - 1] with an unsigned i of 0 would wrap the index.
+    const std::uint8_t* p = q + i;
+    const std::int16_t c = p[0];
+    const std::int16_t first = p[0] + p[1] + p[2];
+    const std::int16_t second = p[-1] + p[0] + p[1];
+    const std::int16_t third = p[-2] + p[-1] + p[0];
     const std::int16_t sum = position[i] == 0 ? first : (position[i] == 1 ? second : third);
     const std::int16_t grey = sum / 3;
     const std::int16_t v = c + static_cast<std::int16_t>(a * (c - grey)) / 100;
