@@ -94,10 +94,11 @@ package: build
 	@ls $(BUILD)/quillory_*.deb
 
 # Every fuzzing harness (fuzz/harnesses.h) as a libFuzzer program, built with clang and
-# AddressSanitizer and UndefinedBehaviorSanitizer, run FUZZ_SECONDS seconds each from its seed
-# corpus (tests/fuzz/corpus/NAME). New inputs collect in build-fuzz/corpus/NAME; a crash stops
+# AddressSanitizer and UndefinedBehaviorSanitizer, run FUZZ_SECONDS seconds each (or FUZZ_RUNS
+# inputs each; FUZZ_SECONDS=0 lifts the time limit) from its seed corpus (tests/fuzz/corpus/NAME). New inputs collect in build-fuzz/corpus/NAME; a crash stops
 # the run and leaves its input in build-fuzz/artifacts/ (add it to the seed corpus once fixed).
 FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= -1
 FUZZERS ?= bmp jpeg png gif qtformats exif params settings cmdline script render
 
 fuzz-deps: deps
@@ -110,12 +111,12 @@ fuzz: fuzz-deps
 	@mkdir -p build-fuzz/artifacts
 	@for f in $(FUZZERS); do \
 	  mkdir -p build-fuzz/corpus/$$f; \
-	  echo "fuzz-$$f: $(FUZZ_SECONDS) s"; \
-	  QT_QPA_PLATFORM=offscreen build-fuzz/fuzz-$$f -max_total_time=$(FUZZ_SECONDS) \
+	  echo "fuzz-$$f: $(FUZZ_SECONDS) s, $(FUZZ_RUNS) runs"; \
+	  QT_QPA_PLATFORM=offscreen build-fuzz/fuzz-$$f -max_total_time=$(FUZZ_SECONDS) -runs=$(FUZZ_RUNS) \
 	    -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/$$f- \
 	    build-fuzz/corpus/$$f tests/fuzz/corpus/$$f > build-fuzz/fuzz-$$f.log 2>&1 \
 	    || { tail -40 build-fuzz/fuzz-$$f.log; exit 1; }; \
-	  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" build-fuzz/fuzz-$$f.log; \
+	  grep -E "stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb" build-fuzz/fuzz-$$f.log; \
 	done
 
 # The window pictures of docs/ (main window, parameters window, zoomed-in main window).

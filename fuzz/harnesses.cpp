@@ -50,7 +50,25 @@ void Bmp(std::span<const std::uint8_t> data) {
   if (pixels > kHarnessPixels) return;
   RunDecoder<detail::DecodeBmp>(data);
 }
+long long Be16(std::span<const std::uint8_t> d, std::size_t o) {
+  return d.size() >= o + 2 ? d[o] << 8 | d[o + 1] : 0;
+}
+
+// The size the first frame header declares: the segments are walked from the start of image to
+// the first SOF marker (every SOFn but DHT, JPG and DAC), 0 when there is none.
+long long JpegFramePixels(std::span<const std::uint8_t> d) {
+  std::size_t at = 2;
+  while (at + 4 <= d.size() && d[at] == 0xFF) {
+    const int marker = d[at + 1];
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return Be16(d, at + 5) * Be16(d, at + 7);
+    at += 2 + static_cast<std::size_t>(Be16(d, at + 2));
+  }
+  return 0;
+}
+
 void Jpeg(std::span<const std::uint8_t> data) {
+  if (JpegFramePixels(data) > kHarnessPixels) return;
   RunDecoder<detail::DecodeJpeg>(data);
 }
 void Png(std::span<const std::uint8_t> data) {

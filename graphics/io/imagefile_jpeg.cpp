@@ -119,6 +119,7 @@ bool ReadPixels(DecodeState& s) {
   // Files with an Adobe marker store CMYK inverted (0 = full ink); others store it plainly.
   const bool inverted = s.cinfo.saw_Adobe_marker;
   const int w = static_cast<int>(s.cinfo.output_width);
+  // The first sign of a cut settles it: the rest of the decode would not change the verdict.
   while (s.cinfo.output_scanline < s.cinfo.output_height) {
     const int y = static_cast<int>(s.cinfo.output_scanline);
     JSAMPROW row = s.scratch ? s.scratch : (cmyk ? s.cmykRow : s.raster->ScanLine(y));
@@ -244,11 +245,11 @@ bool FindArithmeticEnding(DecodeState& s, ArithmeticEnding& ending) {
   if (setjmp(s.err.jump)) return false;
   jpeg_start_decompress(&s.cinfo);
   if (s.cinfo.progressive_mode) {
-    for (int c = 0; c < s.cinfo.num_components && !ending.cut; ++c)
+    for (int c = 0; c < s.cinfo.num_components; ++c)
       for (int k = 0; k < DCTSIZE2; ++k)
         if (s.cinfo.coef_bits[c][k] != 0) {
           ending = {true, "its scans stop before every coefficient is complete"};
-          break;
+          return true;
         }
   }
   const std::size_t rowBytes =
@@ -256,6 +257,7 @@ bool FindArithmeticEnding(DecodeState& s, ArithmeticEnding& ending) {
   const int blockRowHeight = s.cinfo.max_v_samp_factor * DCTSIZE;
   int firstPaddedRow = -1;  // rows from here on were decoded from supplied zeros only
   std::vector<std::uint8_t> padColour;
+  // The first sign of a cut settles it: the rest of the decode would not change the verdict.
   while (s.cinfo.output_scanline < s.cinfo.output_height) {
     const int y = static_cast<int>(s.cinfo.output_scanline);
     JSAMPROW row = s.scratch;
@@ -263,12 +265,12 @@ bool FindArithmeticEnding(DecodeState& s, ArithmeticEnding& ending) {
     // Files of several scans were read whole before the first row: the row lies past the end.
     if (firstPaddedRow < 0 && s.cinfo.unread_marker == kEndOfImage)
       firstPaddedRow = (static_cast<int>(s.cinfo.input_iMCU_row) + 2) * blockRowHeight;
-    if (firstPaddedRow < 0 || y < firstPaddedRow || ending.cut) continue;
+    if (firstPaddedRow < 0 || y < firstPaddedRow) continue;
     if (padColour.empty()) padColour.assign(s.scratch, s.scratch + s.cinfo.output_components);
     for (std::size_t i = 0; i < rowBytes; ++i)
       if (s.scratch[i] != padColour[i % padColour.size()]) {
         ending = {true, "its last rows are decoded from padding"};
-        break;
+        return true;
       }
   }
   jpeg_finish_decompress(&s.cinfo);
