@@ -118,7 +118,8 @@ void PencilSketch1(const Raster& src, Raster& dst, Host& host) {
               if (brightOf[at + x - 1] && !options.softenEdges) wOffset += lum / 2;
               wOffset += p5 * lum / 64 - p5;
               const int grey = ClampByte((rq + gq + bq) / 3 + wOffset);
-              auto mix = [&](int cq) {
+              // A copy of the binding: clang before 16 cannot capture a structured binding.
+              auto mix = [&, p3 = p3](int cq) {
                 return (ClampByte(cq + wOffset) * p3 + (100 - p3) * grey) / 100;
               };
               r = mix(rq), g = mix(gq), b = mix(bq);

@@ -311,7 +311,8 @@ void VintagePhoto(Raster& src, Raster& dst, Host& host) {
             const int sb = ClampByte((272 * e + 534 * f + 131 * g) / 1000);
             const int avg = (e + f + g) / 3;
             const int grey = offset + (avg * (255 - p4)) / 255;
-            auto tone = [&](int source, int sepia) {
+            // Copies of the bindings: clang before 16 cannot capture a structured binding.
+            auto tone = [&, p1 = p1, p4 = p4](int source, int sepia) {
               const int mixed = ((255 - p1) * source) / 255 + (p1 * sepia) / 255;
               return Byte((mixed * p4) / 255 + grey);
             };
