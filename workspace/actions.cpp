@@ -61,6 +61,8 @@ const std::array<CommandSpec, kCommandCount> kCommands{{
      "Turns both pictures a quarter to the left."},
     {Command::AutomaticContrast, "automatic-contrast", "Automaticcontrast1", 17, "Ctrl+A",
      W::Always, "Stretches the contrast of the source image and sharpens it."},
+    {Command::Crop, "crop", "Crop1", 28, "", W::Always,
+     "Crops either picture to a rectangle dragged over it.", 7},
     {Command::DrawingParameters, "drawing-parameters", "Drawingparameters1", 20, "F10", W::Always,
      "Opens the drawing parameters window: style, sliders, preview, finishing.", 9},
     {Command::AddText, "add-text", "Addtext1", 21, "Ctrl+T", W::Always,
@@ -124,6 +126,15 @@ std::optional<Command> CommandOfToolbarButton(int button) {
   for (const CommandSpec& spec : kCommands)
     if (spec.toolbarButton == button) return spec.id;
   return std::nullopt;
+}
+
+QString ToolbarHint(const CommandSpec& spec) {
+  const QString caption = Tr(spec.caption);
+  if (spec.shortcut.empty()) return caption;
+  // The table's key, not the action's: a tool window may take a key away for a while.
+  const QList<QKeySequence> keys = QKeySequence::listFromString(
+      QString::fromUtf8(spec.shortcut.data(), static_cast<qsizetype>(spec.shortcut.size())));
+  return caption + " (" + keys.first().toString(QKeySequence::NativeText) + ")";
 }
 
 std::optional<Command> CommandByScriptName(std::string_view name) {
@@ -344,6 +355,7 @@ void ActionTable::Retranslate() {
   for (const CommandSpec& spec : kCommands) {
     QAction* a = actions_[static_cast<std::size_t>(spec.id)];
     a->setText(Tr(spec.caption));
+    a->setToolTip(ToolbarHint(spec));
   }
   if (QAction* current = LanguageAction(CurrentLanguage())) current->setChecked(true);
 }

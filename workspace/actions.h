@@ -40,6 +40,7 @@ enum class Command {
   RotateRight,
   RotateLeft,
   AutomaticContrast,
+  Crop,  // the toolbar's crop button: a rectangle dragged over either picture
   DrawingParameters,
   AddText,
   Batch,
@@ -86,8 +87,11 @@ struct CommandSpec {
 
 const std::array<CommandSpec, kCommandCount>& CommandTable();
 const CommandSpec& SpecOf(Command id);
-// The command a toolbar button runs; none for the crop button (7), which the view handles.
+// The command a toolbar button runs.
 std::optional<Command> CommandOfToolbarButton(int button);
+// A command's hint on the toolbar: its caption and its first key, so that the toolbar teaches
+// the keyboard.
+QString ToolbarHint(const CommandSpec& spec);
 // The command of a script name, if there is one.
 std::optional<Command> CommandByScriptName(std::string_view name);
 // The QAction property that holds a command's script name.
@@ -142,7 +146,8 @@ class ActionTable : public QObject {
   bool Trigger(std::string_view scriptName);
   // Applies the enabled rules to the program's state.
   void UpdateEnabled(bool canUndo, bool canRedo);
-  // The captions again from the current language's table, and the tick on its language item.
+  // The captions and toolbar hints again from the current language's table, and the tick on
+  // its language item.
   void Retranslate();
 
   // The language menu's radio items, one per language in menu order, each named in its own

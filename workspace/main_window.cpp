@@ -101,7 +101,6 @@ MainWindow::MainWindow(QWidget* parent)
   BuildMenus();
   BuildCentre();
   BindCaptions(this, [this] { RetranslateUi(); });
-  ToolbarFollowsCommands();
   qApp->installEventFilter(this);
 
   // The sample pictures and their history entries (never undone).
@@ -257,6 +256,9 @@ void MainWindow::BindCommands() {
   a.Bind(Command::RotateRight, [this] { RotateRight(); });
   a.Bind(Command::RotateLeft, [this] { RotateLeft(); });
   a.Bind(Command::AutomaticContrast, [this] { AutomaticContrast(); });
+  a.Bind(Command::Crop, [this] {
+    if (!Busy()) views_->StartCrop();
+  });
   a.Bind(Command::DrawingParameters, [this] {
     if (params_ && params_->isVisible()) {
       params_->raise();
@@ -308,7 +310,7 @@ void MainWindow::BuildCentre() {
   views_ = new ViewController(*render_, this, status);
   views_->confirmCrop = [this] { return AskCrop(); };
   connect(views_, &ViewController::cropRequested, this, &MainWindow::CropPicture);
-  connect(views_, &ViewController::toolbarCommand, this, &MainWindow::ToolbarCommand);
+  views_->ToolbarPanel()->ShowCommands(*actions_);
   connect(views_, &ViewController::manualBrushCloseRequested, this, &MainWindow::CloseManualBrush);
   setCentralWidget(views_->Centre());
   PictureView* sourceView = views_->SourceView();
@@ -443,8 +445,6 @@ void MainWindow::SaveToHistory(HistoryKind kind) {
 
 void MainWindow::UpdateUndoRedo() {
   actions_->UpdateEnabled(history_.CanUndo(), history_.CanRedo());
-  views_->ToolbarPanel()->SetButtonEnabled(5, history_.CanUndo());
-  views_->ToolbarPanel()->SetButtonEnabled(6, history_.CanRedo());
 }
 
 void MainWindow::Undo() {

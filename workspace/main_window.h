@@ -74,9 +74,7 @@ class MainWindow : public QMainWindow, public RenderDisplay {
   void FitZoom();
   ViewController& Views() { return *views_; }
 
-  // --- Toolbar, crop and the source commands (source_commands.cpp) ----------------------
-  // Toolbar buttons 1..14 but 7 (crop): the commands they share with the menus.
-  void ToolbarCommand(int button);
+  // --- Crop and the source commands (source_commands.cpp) -------------------------------
   // "Do you wish to crop the image?"; the parameters window is hidden while it is open.
   bool AskCrop();
   // Crops the source (or the drawing) to the rectangle and records it in the history.
@@ -173,8 +171,6 @@ class MainWindow : public QMainWindow, public RenderDisplay {
 
  private:
   void BuildMenus();
-  // The toolbar's buttons show their commands' state: greyed while a command is disabled.
-  void ToolbarFollowsCommands();
   // Every caption of the menus, the actions and the toolbar from the current language.
   void RetranslateUi();
   void BindCommands();

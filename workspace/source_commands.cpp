@@ -1,6 +1,5 @@
-// The main window's commands that change the pictures in place: the toolbar's commands, the
-// crop of either picture, the quarter turns, automatic contrast, swapping the two pictures and
-// resizing the source.
+// The main window's commands that change the pictures in place: the crop of either picture,
+// the quarter turns, automatic contrast, swapping the two pictures and resizing the source.
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +18,6 @@
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/render_controller.h"
-#include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
 
 namespace qy {
@@ -35,34 +33,6 @@ void MainWindow::CloseTextWindow() {
 
 void MainWindow::CloseManualBrush() {
   if (QWidget* w = toolWindows_.brush; w && w->isVisible()) w->close();
-}
-
-void MainWindow::ToolbarCommand(int button) {
-  if (Busy()) return;
-  if (const auto command = CommandOfToolbarButton(button)) actions_->Trigger(*command);
-}
-
-void MainWindow::ToolbarFollowsCommands() {
-  // The hints name the keys: the commands' first key.
-  views_->SetToolbarKeys([](int button) {
-    const std::optional<Command> command = CommandOfToolbarButton(button);
-    if (!command) return QString();
-    // The table's key, not the action's: a tool window may take a key away for a while.
-    const std::string_view keys = SpecOf(*command).shortcut;
-    const QList<QKeySequence> sequences = QKeySequence::listFromString(
-        QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())));
-    return sequences.isEmpty() ? QString() : sequences.first().toString(QKeySequence::NativeText);
-  });
-  // A button whose command cannot be chosen (not there yet, or nothing to undo) shows greyed.
-  for (const CommandSpec& spec : CommandTable()) {
-    if (spec.toolbarButton == 0) continue;
-    QAction* action = actions_->Action(spec.id);
-    const auto show = [this, button = spec.toolbarButton](bool enabled) {
-      views_->ToolbarPanel()->SetButtonEnabled(button, enabled);
-    };
-    show(action->isEnabled());
-    connect(action, &QAction::enabledChanged, this, show);
-  }
 }
 
 // --- Crop ---------------------------------------------------------------------------------

@@ -1,15 +1,16 @@
 #include "workspace/toolbar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QToolTip>
-#include <string_view>
+#include <QToolButton>
 
 #include "graphics/io/builtin.h"
 #include "pipeline/model/view_model.h"
+#include "workspace/actions.h"
 
 namespace qy {
 
@@ -54,26 +55,98 @@ QImage Greyed(const QImage& picture) {
   return g;
 }
 
+QImage ButtonPicture(int button) {
+  QImage picture = EmbeddedPicture(builtin::kToolbarPicture[button]);
+  if (!picture.isNull()) return picture;
+  return QApplication::style()
+      ->standardIcon(kFallback[button])
+      .pixmap(kToolbarButtonSize, kToolbarButtonSize)
+      .toImage();
+}
+
+QImage GreyedPicture(int button, const QImage& picture) {
+  // Undo and redo have greyed pictures of their own.
+  if (button == 5 || button == 6) {
+    QImage own =
+        EmbeddedPicture(button == 5 ? builtin::kToolbarUndoGreyed : builtin::kToolbarRedoGreyed);
+    if (!own.isNull()) return own;
+  }
+  return Greyed(picture);
+}
+
+bool IsZoomButton(int button) {
+  return button >= 15;
+}
+
+// The width a button takes the clicks over: up to the next button's picture, so that the gaps
+// between the pictures belong to the button on their left; the last one is its picture.
+int HitWidth(int button) {
+  return button == kToolbarButtons ? kToolbarButtonSize : kToolbarPitch;
+}
+
 }  // namespace
+
+// One picture of the toolbar: the picture of its command, greyed while the command is
+// disabled, on the toolbar's own background and highlight.
+class ToolbarButton : public QToolButton {
+ public:
+  ToolbarButton(Toolbar& bar, int number) : QToolButton(&bar), bar_(bar), number_(number) {
+    setObjectName(QString("ToolButton%1").arg(number));
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    picture_ = ButtonPicture(number);
+    greyed_ = GreyedPicture(number, picture_);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QImage& picture = isEnabled() ? picture_ : greyed_;
+    const QRect target(isRightToLeft() ? width() - kToolbarButtonSize : 0, bar_.ButtonTop(),
+                       kToolbarButtonSize, kToolbarButtonSize);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, picture.size() != target.size());
+    p.drawImage(target, picture);
+  }
+  void enterEvent(QEnterEvent* event) override {
+    bar_.Highlight(number_);
+    QToolButton::enterEvent(event);
+  }
+  void leaveEvent(QEvent* event) override {
+    if (bar_.Highlighted() == number_) bar_.HideHighlight();
+    QToolButton::leaveEvent(event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    emit bar_.pointerMoved(mapToParent(event->position().toPoint()));
+    QToolButton::mouseMoveEvent(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (IsZoomButton(number_)) {
+      emit bar_.zoomButtonPressed(number_, event->button());
+      return;
+    }
+    if (bar_.PressesRefused()) return;
+    QToolButton::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    // The release belongs to the button that was pressed, wherever the pointer went.
+    if (IsZoomButton(number_)) {
+      emit bar_.zoomButtonReleased(number_, event->button());
+      return;
+    }
+    QToolButton::mouseReleaseEvent(event);
+  }
+
+ private:
+  Toolbar& bar_;
+  const int number_;
+  QImage picture_;
+  QImage greyed_;
+};
 
 Toolbar::Toolbar(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  enabled_.fill(true);
-  for (int b = 1; b <= kToolbarButtons; ++b) {
-    pictures_[b] = EmbeddedPicture(builtin::kToolbarPicture[b]);
-    if (pictures_[b].isNull()) {
-      pictures_[b] = QApplication::style()
-                         ->standardIcon(kFallback[b])
-                         .pixmap(kToolbarButtonSize, kToolbarButtonSize)
-                         .toImage();
-    }
-    greyed_[b] = Greyed(pictures_[b]);
-  }
-  const QImage undoGreyed = EmbeddedPicture(builtin::kToolbarUndoGreyed);
-  const QImage redoGreyed = EmbeddedPicture(builtin::kToolbarRedoGreyed);
-  if (!undoGreyed.isNull()) greyed_[5] = undoGreyed;
-  if (!redoGreyed.isNull()) greyed_[6] = redoGreyed;
+  for (int b = 1; b <= kToolbarButtons; ++b) buttons_[b] = new ToolbarButton(*this, b);
   highlight_ = EmbeddedPicture(builtin::kToolbarHighlight);
   if (highlight_.isNull()) {
     // A soft round glow.
@@ -91,18 +164,26 @@ Toolbar::Toolbar(QWidget* parent) : QWidget(parent) {
   }
 }
 
-void Toolbar::SetHint(int button, const QString& hint) {
-  if (button >= 1 && button <= kToolbarButtons) hints_[button] = hint;
+void Toolbar::ShowCommands(const ActionTable& actions) {
+  for (const CommandSpec& spec : CommandTable())
+    if (spec.toolbarButton >= 1 && spec.toolbarButton <= kToolbarButtons)
+      buttons_[static_cast<std::size_t>(spec.toolbarButton)]->setDefaultAction(
+          actions.Action(spec.id));
 }
 
-void Toolbar::SetButtonEnabled(int button, bool enabled) {
-  if (button < 1 || button > kToolbarButtons || enabled_[button] == enabled) return;
-  enabled_[button] = enabled;
-  update();
+QToolButton* Toolbar::Button(int button) const {
+  return button >= 1 && button <= kToolbarButtons ? buttons_[static_cast<std::size_t>(button)]
+                                                  : nullptr;
+}
+
+QString Toolbar::Hint(int button) const {
+  const QToolButton* b = Button(button);
+  return b ? b->toolTip() : QString();
 }
 
 bool Toolbar::ButtonEnabled(int button) const {
-  return button >= 1 && button <= kToolbarButtons && enabled_[button];
+  const QToolButton* b = Button(button);
+  return b && b->isEnabled();
 }
 
 void Toolbar::SetDark(bool dark) {
@@ -119,25 +200,18 @@ int Toolbar::ButtonLeft(int button) const {
   return isRightToLeft() ? width() - x - kToolbarButtonSize : x;
 }
 
-int Toolbar::ButtonUnder(QPoint local) const {
-  if (local.y() < 0 || local.y() >= height()) return 0;
-  return ToolbarButtonAt(isRightToLeft() ? width() - 1 - local.x() : local.x(), width());
+void Toolbar::PlaceButtons() {
+  for (int b = 1; b <= kToolbarButtons; ++b) {
+    const QRect area(ToolbarButtonLeft(b, width()), 0, HitWidth(b), height());
+    buttons_[static_cast<std::size_t>(b)]->setGeometry(
+        QStyle::visualRect(layoutDirection(), rect(), area));
+  }
 }
 
 void Toolbar::Highlight(int button) {
   if (button == highlighted_) return;
   highlighted_ = button;
-  if (button) {
-    setToolTip(hints_[button]);
-  } else {
-    setToolTip({});
-    QToolTip::hideText();
-  }
   update();
-}
-
-void Toolbar::HideHighlight() {
-  Highlight(0);
 }
 
 void Toolbar::paintEvent(QPaintEvent*) {
@@ -153,35 +227,24 @@ void Toolbar::paintEvent(QPaintEvent*) {
     bg.setColorAt(1, QColor(0xd2, 0xd7, 0xde));
   }
   p.fillRect(rect(), bg);
-  const int top = ButtonTop();
-  if (highlighted_) {
-    p.drawImage(ButtonLeft(highlighted_) - 8, top - 8, highlight_);
-  }
-  for (int b = 1; b <= kToolbarButtons; ++b) {
-    const QImage& picture = enabled_[b] ? pictures_[b] : greyed_[b];
-    const QRect target(ButtonLeft(b), top, kToolbarButtonSize, kToolbarButtonSize);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, picture.size() != target.size());
-    p.drawImage(target, picture);
-  }
+  if (highlighted_) p.drawImage(ButtonLeft(highlighted_) - 8, ButtonTop() - 8, highlight_);
+}
+
+void Toolbar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceButtons();
+}
+
+void Toolbar::changeEvent(QEvent* event) {
+  // A language written right to left mirrors the buttons.
+  if (event->type() == QEvent::LayoutDirectionChange) PlaceButtons();
+  QWidget::changeEvent(event);
 }
 
 void Toolbar::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint local = event->position().toPoint();
-  Highlight(ButtonUnder(local));
-  emit pointerMoved(local);
-}
-
-void Toolbar::mousePressEvent(QMouseEvent* event) {
-  const int b = ButtonUnder(event->position().toPoint());
-  pressed_ = b;
-  if (b) emit buttonPressed(b, event->button());
-}
-
-void Toolbar::mouseReleaseEvent(QMouseEvent* event) {
-  // The release belongs to the button that was pressed, wherever the pointer went.
-  const int b = pressed_;
-  pressed_ = 0;
-  if (b) emit buttonReleased(b, event->button());
+  // Between the buttons: no highlight.
+  HideHighlight();
+  emit pointerMoved(event->position().toPoint());
 }
 
 void Toolbar::leaveEvent(QEvent*) {

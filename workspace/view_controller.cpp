@@ -112,36 +112,20 @@ class ZoomCaptionLabel : public QLabel {
 
 }  // namespace
 
-void ViewController::SetToolbarKeys(std::function<QString(int button)> keyOf) {
-  toolbarKeyOf_ = std::move(keyOf);
-  SetToolbarHints();
-}
-
-void ViewController::SetToolbarHints() {
-  constexpr int kCropHint = 28;  // "Crop": the one button that is not a command of the table
-  for (int b = 1; b <= kToolbarButtons; ++b) {
-    const std::optional<Command> command = CommandOfToolbarButton(b);
-    const QString hint = command ? Tr(SpecOf(*command).caption) : Tr(kCropHint);
-    // Every hint names the key of its command, so the toolbar teaches the keyboard.
-    const QString key = toolbarKeyOf_ ? toolbarKeyOf_(b) : QString();
-    toolbar_->SetHint(b, key.isEmpty() ? hint : hint + " (" + key + ")");
-  }
-}
-
 ViewController::ViewController(RenderController& render, QWidget* window, QWidget* statusPanel)
     : QObject(window), render_(render), window_(window), status_(statusPanel) {
   auto* centre = new CentreArea(*this);
   centre_ = centre;
   toolbar_ = new Toolbar(centre_);
   toolbar_->setObjectName("ToolbarPanel");
+  toolbar_->SetPressesRefused([this] { return render_.IsBusy(); });
   BindCaptions(toolbar_, [this] {
-    SetToolbarHints();
     // A language written right to left mirrors the toolbar.
     if (caption_) PlaceZoomControls();
     toolbar_->update();
   });
-  connect(toolbar_, &Toolbar::buttonPressed, this, &ViewController::ToolbarPressed);
-  connect(toolbar_, &Toolbar::buttonReleased, this, &ViewController::ToolbarReleased);
+  connect(toolbar_, &Toolbar::zoomButtonPressed, this, &ViewController::ZoomButtonPressed);
+  connect(toolbar_, &Toolbar::zoomButtonReleased, this, &ViewController::ZoomButtonReleased);
   connect(toolbar_, &Toolbar::pointerMoved, this, [this](QPoint local) {
     // The typed-zoom field goes away when the pointer moves along the toolbar away from it.
     if (ZoomFieldShown() &&
@@ -455,14 +439,14 @@ bool ViewController::ZoomFieldShown() const {
 
 // --- Toolbar ------------------------------------------------------------------------------
 
-void ViewController::ToolbarPressed(int button, Qt::MouseButton mouseButton) {
+void ViewController::ZoomButtonPressed(int button, Qt::MouseButton mouseButton) {
   if (render_.IsBusy() || mouseButton != Qt::LeftButton) return;
   if (button != 15 && button != 17) return;
   heldDirection_ = button == 15 ? ZoomDirection::Out : ZoomDirection::In;
   holdTimer_->start(kZoomHoldDelayMs);
 }
 
-void ViewController::ToolbarReleased(int button, Qt::MouseButton mouseButton) {
+void ViewController::ZoomButtonReleased(int button, Qt::MouseButton mouseButton) {
   if (button == 15 || button == 17) {
     if (mouseButton == Qt::LeftButton) {
       if (holdTimer_->isActive()) {
@@ -486,16 +470,7 @@ void ViewController::ToolbarReleased(int button, Qt::MouseButton mouseButton) {
     } else if (mouseButton == Qt::RightButton) {
       Fit(false);
     }
-    return;
   }
-  if (mouseButton != Qt::LeftButton) return;
-  if (button == 7) {
-    StartCrop();
-    return;
-  }
-  // Undo and redo only while their active picture shows.
-  if ((button == 5 || button == 6) && !toolbar_->ButtonEnabled(button)) return;
-  emit toolbarCommand(button);
 }
 
 // --- Panning ------------------------------------------------------------------------------

@@ -42,10 +42,6 @@ class ViewController : public QObject {
 
   // --- The pictures ---------------------------------------------------------------------
   // Both views show the window's pictures (their natural sizes from the host) at the zoom.
-  // The key of toolbar button `button`'s command as its hint names it ("Ctrl+O"); empty for
-  // none. The hints are set again with it.
-  void SetToolbarKeys(std::function<QString(int button)> keyOf);
-
   void ShowPictures(const Raster& source, const Raster& drawing);
   // The drawing view shows a partial result of a render.
   void ShowPartialDrawing(const Raster& drawing);
@@ -86,9 +82,10 @@ class ViewController : public QObject {
   QLineEdit* ZoomField() const { return edit_; }
   QLabel* ZoomCaption() const { return caption_; }
 
-  // A toolbar button, as the mouse reports it.
-  void ToolbarPressed(int button, Qt::MouseButton mouseButton);
-  void ToolbarReleased(int button, Qt::MouseButton mouseButton);
+  // A zoom button of the toolbar (15..17), as the mouse reports it: a short left click is one
+  // step, a held one animates, a right click steps by 100 (or fits, on 16).
+  void ZoomButtonPressed(int button, Qt::MouseButton mouseButton);
+  void ZoomButtonReleased(int button, Qt::MouseButton mouseButton);
 
   // --- Panning --------------------------------------------------------------------------
   void PanPress(QPoint global);
@@ -111,7 +108,7 @@ class ViewController : public QObject {
   void SetSlate(bool slate);
 
   // --- Crop -----------------------------------------------------------------------------
-  void StartCrop();  // toolbar button 7
+  void StartCrop();  // the crop command (toolbar button 7)
   bool CropMode() const { return cropMode_; }
   bool CropDragging() const { return cropDragging_; }
   // Press, drag and release on a picture in crop mode; `local` within the view.
@@ -129,8 +126,6 @@ class ViewController : public QObject {
   std::function<bool()> confirmCrop;
 
  signals:
-  // A toolbar button other than the zoom and crop buttons was clicked.
-  void toolbarCommand(int button);
   // The selection is confirmed: crop the source (or the drawing) to `rect`.
   void cropRequested(bool source, Rect rect);
   // Cropping starts: the manual brush must end first.
@@ -152,8 +147,6 @@ class ViewController : public QObject {
   QWidget* status_ = nullptr;
   QWidget* divider_ = nullptr;
   Toolbar* toolbar_ = nullptr;
-  std::function<QString(int button)> toolbarKeyOf_;
-  void SetToolbarHints();
   PictureView* source_ = nullptr;
   PictureView* drawing_ = nullptr;
   QSlider* slider_ = nullptr;  // TrackBar3

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 #include "app/about_window.h"
@@ -51,8 +52,8 @@ TEST(HelpMenu, ItemsAndToolbarButtonsOpenTheInformationWindows) {
   EXPECT_EQ(ModalOpenedBy([&] { a.Action(Command::About)->trigger(); }), "TForm3");
   EXPECT_EQ(ModalOpenedBy([&] { a.Action(Command::Donation)->trigger(); }), "TForm8");
   // Toolbar buttons 12, 14: about and coffee.
-  EXPECT_EQ(ModalOpenedBy([&] { d.main->ToolbarCommand(12); }), "TForm3");
-  EXPECT_EQ(ModalOpenedBy([&] { d.main->ToolbarCommand(14); }), "TForm8");
+  EXPECT_EQ(ModalOpenedBy([&] { d.main->Views().ToolbarPanel()->Button(12)->click(); }), "TForm3");
+  EXPECT_EQ(ModalOpenedBy([&] { d.main->Views().ToolbarPanel()->Button(14)->click(); }), "TForm8");
   // Nothing while a render runs.
   HostOf(*d.main).flags.busy = true;
   EXPECT_EQ(ModalOpenedBy([&] { a.Action(Command::About)->trigger(); }), "");
@@ -73,7 +74,7 @@ TEST(HelpMenu, OnlineHelpAndTheUpdateCheckUseTheAddressesOfTheSettings) {
   // Online help, from the menu and from toolbar button 13.
   d.dialogs->confirmAnswers = {true, true};
   d.main->Actions().Action(Command::OnlineHelp)->trigger();
-  d.main->ToolbarCommand(13);
+  d.main->Views().ToolbarPanel()->Button(13)->click();
   ASSERT_EQ(opened.size(), 2);
   EXPECT_EQ(opened[0].toStdString(), web.helpPage);
   EXPECT_EQ(opened[1].toStdString(), web.helpPage);

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <fstream>
 
 #include "desktop/desktop_support.h"
@@ -26,6 +27,7 @@
 #include "support/fixtures.h"
 #include "workspace/actions.h"
 #include "workspace/toolbar.h"
+#include "workspace/view_controller.h"
 
 namespace qy::test {
 namespace {
@@ -169,6 +171,63 @@ TEST(NewUser, ToolbarHintsNameTheirKeys) {
   ApplyLanguage(*FindLanguage("German"));
   EXPECT_TRUE(toolbar->Hint(1).endsWith("(Ctrl+O)") || toolbar->Hint(1).endsWith("(Strg+O)"))
       << toolbar->Hint(1).toStdString();
+  ApplyLanguage(EnglishLanguage());
+}
+
+// The toolbar's buttons are the commands' actions: a button is enabled and greyed with its menu
+// item and runs the same command. Each takes the clicks over its picture and the gap to its
+// right, mirrored when the language is written right to left.
+TEST(NewUser, ToolbarButtonsAreTheCommandsOfTheTable) {
+  Desktop d;
+  Toolbar* toolbar = d.main->Views().ToolbarPanel();
+  for (const CommandSpec& spec : CommandTable()) {
+    if (spec.toolbarButton) {
+      EXPECT_EQ(toolbar->Button(spec.toolbarButton)->defaultAction(),
+                d.main->Actions().Action(spec.id))
+          << spec.scriptName;
+    }
+  }
+
+  QAction* undo = d.main->Actions().Action(Command::Undo);
+  ASSERT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(toolbar->ButtonEnabled(5));
+  const QImage greyed = toolbar->Button(5)->grab().toImage();
+  ASSERT_TRUE(d.main->Actions().Trigger("automatic-contrast"));
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_TRUE(toolbar->ButtonEnabled(5));
+  EXPECT_NE(toolbar->Button(5)->grab().toImage(), greyed);  // the active picture
+  toolbar->Button(5)->click();
+  EXPECT_FALSE(toolbar->ButtonEnabled(5));
+  EXPECT_TRUE(toolbar->ButtonEnabled(6));
+  EXPECT_TRUE(d.main->Actions().Action(Command::Redo)->isEnabled());
+
+  // The highlight follows the pointer over the buttons and goes when it leaves the toolbar.
+  const QImage plain = toolbar->grab().toImage();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5),
+                    QPointF(toolbar->Button(3)->mapToGlobal(QPoint(5, 5))));
+  QCoreApplication::sendEvent(toolbar->Button(3), &enter);
+  EXPECT_EQ(toolbar->Highlighted(), 3);
+  const QImage highlighted = toolbar->grab().toImage();
+  EXPECT_NE(highlighted, plain);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(toolbar, &leave);
+  EXPECT_EQ(toolbar->Highlighted(), 0);
+  EXPECT_EQ(toolbar->grab().toImage(), plain);
+
+  for (const char* language : {"English", "Arab"}) {
+    ApplyLanguage(*FindLanguage(language));
+    const bool mirrored = toolbar->isRightToLeft();
+    const int w = toolbar->width();
+    for (int x = 0; x < w; ++x) {
+      const int button = ToolbarButtonAt(mirrored ? w - 1 - x : x, w);
+      QWidget* under = toolbar->childAt(x, toolbar->height() / 2);
+      if (button) {
+        EXPECT_EQ(under, toolbar->Button(button)) << x << " in " << language;
+      } else {
+        EXPECT_EQ(qobject_cast<QToolButton*>(under), nullptr) << x << " in " << language;
+      }
+    }
+  }
   ApplyLanguage(EnglishLanguage());
 }
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSlider>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "desktop/desktop_support.h"
@@ -40,8 +41,10 @@ void Key(QWidget* w, QEvent::Type type, int key, Qt::KeyboardModifiers mods = Qt
   QCoreApplication::sendEvent(w, &e);
 }
 
-QPoint ButtonCentre(Toolbar* bar, int button) {
-  return {ToolbarButtonLeft(button, bar->width()) + 16, bar->ButtonTop() + 16};
+// The middle of toolbar button `button`'s picture, within the button.
+QPoint OnPicture(Toolbar* bar, int button) {
+  return bar->Button(button)->mapFrom(bar, QPoint(bar->ButtonLeft(button) + kToolbarButtonSize / 2,
+                                                  bar->ButtonTop() + kToolbarButtonSize / 2));
 }
 
 struct ViewDesk : Desktop {
@@ -96,22 +99,22 @@ TEST(ZoomControls, ToolbarRightClicksAndZoom100AndFit) {
   } cases[] = {{15, 150, 50}, {15, 20, 10}, {15, 14, 14}, {17, 900, 1000}, {17, 950, 950}};
   for (const Case& c : cases) {
     d.main->SetZoom(c.from);
-    Click(d.Bar(), ButtonCentre(d.Bar(), c.button), Qt::RightButton);
+    Click(d.Bar()->Button(c.button), OnPicture(d.Bar(), c.button), Qt::RightButton);
     EXPECT_EQ(d.main->Zoom(), c.to) << c.button << " at " << c.from;
   }
   // Left click on 16: 100 % and centred; right click: fitted, here above 100 %.
   d.main->SetZoom(300);
-  Click(d.Bar(), ButtonCentre(d.Bar(), 16));
+  Click(d.Bar()->Button(16), OnPicture(d.Bar(), 16));
   EXPECT_EQ(d.main->Zoom(), 100);
   EXPECT_EQ(d.Src()->Position(),
             QPoint((d.Src()->width() - 120) / 2, (d.Src()->height() - 90) / 2));
-  Click(d.Bar(), ButtonCentre(d.Bar(), 16), Qt::RightButton);
+  Click(d.Bar()->Button(16), OnPicture(d.Bar(), 16), Qt::RightButton);
   const PictureView* fitView = d.Drw()->width() < d.Src()->width() ? d.Src() : d.Drw();
   EXPECT_EQ(d.main->Zoom(), std::min(fitView->width() * 100 / 120, fitView->height() * 100 / 90));
   EXPECT_GT(d.main->Zoom(), 100);
   // Nothing while Busy.
   HostOf(*d.main).flags.busy = true;
-  Click(d.Bar(), ButtonCentre(d.Bar(), 16));
+  Click(d.Bar()->Button(16), OnPicture(d.Bar(), 16));
   EXPECT_NE(d.main->Zoom(), 100);
   HostOf(*d.main).flags.busy = false;
 }
@@ -123,11 +126,11 @@ TEST(ZoomControls, AShortClickOnAZoomButtonIsExactlyOneStep) {
   for (int button : {17, 15}) {
     for (int pressMs : {0, 100, 200}) {
       d.main->SetZoom(100);
-      Mouse(d.Bar(), QEvent::MouseButtonPress, ButtonCentre(d.Bar(), button), Qt::LeftButton,
-            Qt::LeftButton);
+      Mouse(d.Bar()->Button(button), QEvent::MouseButtonPress, OnPicture(d.Bar(), button),
+            Qt::LeftButton, Qt::LeftButton);
       if (pressMs) RunLoopFor(pressMs);
-      Mouse(d.Bar(), QEvent::MouseButtonRelease, ButtonCentre(d.Bar(), button), Qt::LeftButton,
-            Qt::NoButton);
+      Mouse(d.Bar()->Button(button), QEvent::MouseButtonRelease, OnPicture(d.Bar(), button),
+            Qt::LeftButton, Qt::NoButton);
       EXPECT_EQ(d.main->Zoom(), button == 17 ? ZoomInStep(100) : ZoomOutStep(100))
           << "button " << button << ", " << pressMs << " ms";
       RunLoopFor(60);
@@ -139,11 +142,11 @@ TEST(ZoomControls, AShortClickOnAZoomButtonIsExactlyOneStep) {
 TEST(ZoomControls, HeldButtonsAndKeypadKeysAnimate) {
   ViewDesk d;
   d.main->SetZoom(100);
-  Mouse(d.Bar(), QEvent::MouseButtonPress, ButtonCentre(d.Bar(), 17), Qt::LeftButton,
+  Mouse(d.Bar()->Button(17), QEvent::MouseButtonPress, OnPicture(d.Bar(), 17), Qt::LeftButton,
         Qt::LeftButton);
   RunLoopFor(ViewController::kZoomHoldDelayMs + 150);
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::In);
-  Mouse(d.Bar(), QEvent::MouseButtonRelease, ButtonCentre(d.Bar(), 17), Qt::LeftButton,
+  Mouse(d.Bar()->Button(17), QEvent::MouseButtonRelease, OnPicture(d.Bar(), 17), Qt::LeftButton,
         Qt::NoButton);
   const int afterHold = d.main->Zoom();
   EXPECT_GT(afterHold, 110);
@@ -277,7 +280,7 @@ TEST(Divider, DragMovesItAndDoubleClickCentresIt) {
 // Drags a crop on `view` from `from` to `to` (view positions) and answers the question.
 void Crop(ViewDesk& d, PictureView* view, QPoint from, QPoint to, bool answer) {
   d.dialogs->confirmAnswers = {answer};
-  Click(d.Bar(), ButtonCentre(d.Bar(), 7));
+  Click(d.Bar()->Button(7), OnPicture(d.Bar(), 7));
   ASSERT_TRUE(d.views.CropMode());
   RunLoopFor(30);  // the idle handler leaves Busy to the crop
   EXPECT_TRUE(d.main->Busy());

@@ -7,11 +7,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 
 #include "graphics/core/canvas.h"
 #include "support/fixtures.h"
 #include "tools/retouch/retouch_window.h"
 #include "tools/tool_support.h"
+#include "workspace/toolbar.h"
+#include "workspace/view_controller.h"
 
 namespace qy::test {
 namespace {
@@ -88,7 +91,7 @@ TEST(RetouchWindow, PreviewShowsTheChainOnTheDraggedCrop) {
   d.UseSource(photo);
   // F9 and toolbar button 8 open it.
   EXPECT_EQ(d.main->findChild<QAction*>("Modifysourceimage1")->shortcut(), QKeySequence("F9"));
-  d.main->ToolbarCommand(8);
+  d.main->Views().ToolbarPanel()->Button(8)->click();
   ASSERT_TRUE(d.window->isVisible());
   EXPECT_EQ(d.window->objectName(), "TForm11");
   EXPECT_EQ(d.window->CropOrigin(), QPoint(110, 0));

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include "graphics/core/random.h"
 #include "graphics/io/imagefile.h"
@@ -19,6 +20,7 @@
 #include "tools/tool_support.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
+#include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
 
 namespace qy::test {
@@ -249,12 +251,12 @@ TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
   d.UseSource(photo);
   HostOf(*d.main).flags.busy = true;
   EXPECT_FALSE(d.OpenByKey());
-  d.main->ToolbarCommand(10);
+  d.main->Views().ToolbarPanel()->Button(10)->click();
   EXPECT_FALSE(d.window->isVisible());
   HostOf(*d.main).flags.busy = false;
 
   // Toolbar button 10 opens it; paste, copy and the quarter turns give up their keys meanwhile.
-  d.main->ToolbarCommand(10);
+  d.main->Views().ToolbarPanel()->Button(10)->click();
   ASSERT_TRUE(d.window->isVisible());
   for (const char* name : {"Colleruneimagedepuislepressepapier1",
                            "Copierledessindanslepressepapier1", "Rotateright1", "Rotateleft1"})
