@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/cli_arguments.h"
+#include "app/cli_options.h"
 #include "app/version.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
@@ -252,7 +253,7 @@ std::optional<std::string> ApplyMax(RenderJob& job) {
 
 int RunRender(const std::vector<std::string>& args) {
   RenderArguments o;
-  if (const auto usage = ParseRenderArguments(args, o)) return UsageError(*usage);
+  if (const auto usage = ParseCommandArguments(args, o, kRenderCommand)) return UsageError(*usage);
 
   // Writing the drawing over the photo it came from loses the photo: only when asked for.
   std::error_code ec;
@@ -392,7 +393,7 @@ void ChooseSeed(const RenderArguments& o, RenderJob& job) {
 // batch goes on; the exit status is 0 only when no file failed.
 int RunBatch(const std::vector<std::string>& args) {
   RenderArguments o;
-  if (const auto usage = ParseRenderArguments(args, o, true)) return UsageError(*usage);
+  if (const auto usage = ParseCommandArguments(args, o, kBatchCommand)) return UsageError(*usage);
   RenderJob job;
   std::string why;
   if (!PrepareJob(o, job, why)) return Fail(why);
@@ -413,16 +414,12 @@ int RunScriptCommand(const std::vector<std::string>& args) {
   if (args.size() < 2 || args[1].empty() || args[1][0] == '-')
     return UsageError("script needs a script file (.qls) first");
   const bool onePicture = args.size() > 2 && !args[2].empty() && args[2][0] != '-';
-  std::vector<std::string> rest{onePicture ? "render" : "batch"};
-  for (std::size_t i = 2; i < args.size(); ++i) {
-    for (const char* chosenByScript : {"--style", "--params", "--params-file", "--max"})
-      if (args[i] == chosenByScript)
-        return UsageError(args[i] + " is not for scripts: the script's lines choose the styles");
-    rest.push_back(args[i]);
-  }
+  // The script's lines choose the styles: the option table gives scripts no style options.
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
   RenderArguments o;
-  if (const auto usage = ParseRenderArguments(rest, o, !onePicture)) return UsageError(*usage);
-  if (o.sample) return UsageError("script takes picture files, not --sample");
+  if (const auto usage =
+          ParseCommandArguments(rest, o, onePicture ? kScriptOnePicture : kScriptManyFiles))
+    return UsageError(*usage);
   std::vector<ScriptStep> steps;
   try {
     steps = ScriptSteps(ReadScriptFile(args[1]), args[1]);
@@ -537,55 +534,19 @@ std::string UsageText() {
   quillory --help | --version
 
 render options:
-  -o, --output FILE        .png or .bmp (lossless) or .jpg/.jpeg (quality 92)
-  --style N                style number 0..25 (default 0, pencil sketch 1)
-  --params P1,P2,P3,P4,P5  the five sliders (clamped to their ranges; default: the style's)
-  --max                    the MAX setting of styles 15, 22 and 25 (a double-click on the
-                           slider's value in the window): more strokes or trials
-  --soften                 tick "Soften edges"
-  --texture N              lay paper texture N (0..9) on the drawing
-  --texture-strength S     light, normal or strong (default light)
-  --seed N                 start the random generator at N (repeatable results)
-  --params-file FILE.qly   the style and sliders of a saved parameter file
-  --frame STYLE            simple, lined, realistic, coloured or triptych
-  --frame-picture N        the frame picture: 1..12 (realistic) or 1..5 (coloured)
-  --margin N               margin around the drawing in pixels, 0..1000 (default 150)
-  --panel-distance N       the triptych's distance between panels, 0..500 (default 75)
-  --fill-color R,G,B       the margin's colour, each 0..255 (default 0,0,0)
-  --line-color R,G,B       the lined frame's line colour, each 0..255 (default 255,255,255)
-  --tint R,G,B             the coloured frame's tint, each -255..255 (default 0,0,0)
-  --text TEXT              write TEXT on the drawing (bottom right, white with a shadow)
-  --text-position P        top-left, top-middle, top-right, middle-left, center,
-                           middle-right, bottom-left, bottom-middle, bottom-right (default),
-                           or X,Y for a free position (kept within the drawing)
-  --font FAMILY            the text's font family
-  --font-size N            the text's size in points, 1..200 (default 12)
-  --bold                   bold text
-  --italic                 italic text
-  --text-color R,G,B       the text's colour, each 0..255 (default 255,255,255)
-  --no-shadow              no shadow under the text
-  --resize WxH             resize the picture first to W x H pixels (2 .. 3 times its size)
-  --resize N%              resize it first to N percent of its width (1..300), the ratio kept
-  --retouch B,C,S,BLUR,SIMPLIFY
-                           retouch the picture before the style (after --resize):
-                           brightness, contrast and saturation -100..100, blur (below 0) or
-                           sharpen (above 0) -5..5, simplification (median filter) 0..9
-  --no-auto-rotate         open a JPEG as stored, not turned upright by its EXIF orientation
-  --overwrite              (render) let OUTPUT be the input picture itself
-
+)" + OptionsHelp(OptionSection::Render) +
+         R"(
 batch: the render options, then
-  -o OUTDIR                the folder of the outputs, named "Quillory - " + the input's file
-                           name (JPEG for .jpg/.jpeg, PNG for .png, else BMP); of two inputs
-                           with the same file name only the first is converted
-  --overwrite              replace outputs that exist (kept otherwise)
-  --jobs N                 convert N files at a time (default: one per core)
-  --shard K/N              take every N-th file from the K-th (one machine of N)
-
-script: the script's lines choose the styles (--style, --params, --params-file and --max are
-not taken); the other render options finish the final drawing once, as in the script window.
-With INPUT right after the script the drawing goes to OUTPUT as with render; otherwise the
-files go into OUTDIR as with batch, and the batch options apply.
-
+)" + OptionsHelp(OptionSection::Batch) +
+         "\n" +
+         WrapText("script: the script's lines choose the styles (" +
+                      OptionsNotTaken(kScriptOnePicture) +
+                      " are not taken); the other render options finish the final drawing "
+                      "once, as in the script window. With INPUT right after the script the "
+                      "drawing goes to OUTPUT as with render; otherwise the files go into "
+                      "OUTDIR as with batch, and the batch options apply.",
+                  95) +
+         R"(
 -silent: STYLE is the style number + 1, TEXNUM the texture number + 1; "y" ticks SOFTEN, FRAME
 and TEXTURE; an empty argument keeps the setting. The result is written as JPEG (quality 90);
 ".jpg" is added to OUTPUT unless it ends in ".jpg".

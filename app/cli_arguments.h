@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli_options.h"
 #include "graphics/core/host.h"
 #include "graphics/core/raster.h"
 #include "pipeline/model/source_tools.h"
@@ -48,7 +49,7 @@ struct RenderArguments {
   bool noShadow = false;
   // Applied to the picture before the style: a resize, then the retouch chain.
   SourceEdits sourceEdits;
-  // batch only
+  // batch and scripts over many files
   std::vector<std::string> inputs;
   bool overwrite = false;
   int jobs = 0;  // 0: one per core
@@ -58,10 +59,11 @@ struct RenderArguments {
 // A whole decimal int with nothing after it, else nothing.
 std::optional<int> ParseWholeNumber(const std::string& s);
 
-// Parses `args` (args[0] is "render", or "batch" with `batch`: the batch options and any number
-// of inputs) into `out`. Returns the usage error, or nothing when the arguments are well-formed.
-std::optional<std::string> ParseRenderArguments(const std::vector<std::string>& args,
-                                                RenderArguments& out, bool batch = false);
+// Parses `args` (args[0] is the command, which the parser skips) of a command of `form` into
+// `out` by the option table (cli_options.h): the options that form takes and its inputs.
+// Returns the usage error, or nothing when the arguments are well-formed.
+std::optional<std::string> ParseCommandArguments(const std::vector<std::string>& args,
+                                                 RenderArguments& out, CommandForm form);
 
 // Checks `-silent INPUT OUTPUT STYLE P1 P2 P3 P4 P5 SOFTEN FRAME TEXTURE TEXNUM` (args[0] is
 // "-silent"): INPUT and OUTPUT required, later arguments empty, missing or valid. Returns the

@@ -59,7 +59,19 @@ configure_file(packaging/quillory.metainfo.xml.in
                ${QUILLORY_PACKAGING_OUT}/${QUILLORY_APP_ID}.metainfo.xml @ONLY)
 configure_file(packaging/quillory-mime.xml.in
                ${QUILLORY_PACKAGING_OUT}/${QUILLORY_APP_ID}.xml @ONLY)
-configure_file(packaging/quillory.1.in ${QUILLORY_PACKAGING_OUT}/quillory.1 @ONLY)
+# The manual page: the hand-written page, its option sections written from the option table by
+# a small program of the build.
+configure_file(packaging/quillory.1.in ${QUILLORY_PACKAGING_OUT}/quillory.1.in @ONLY)
+add_executable(quillory-manual-page packaging/write_manual_page.cpp app/cli_options.cpp
+                                    app/cli_arguments.cpp)
+target_link_libraries(quillory-manual-page PRIVATE qpipeline)
+add_custom_command(
+  OUTPUT ${QUILLORY_PACKAGING_OUT}/quillory.1
+  COMMAND quillory-manual-page ${QUILLORY_PACKAGING_OUT}/quillory.1.in
+          ${QUILLORY_PACKAGING_OUT}/quillory.1
+  DEPENDS quillory-manual-page ${QUILLORY_PACKAGING_OUT}/quillory.1.in
+  COMMENT "Writing the manual page")
+add_custom_target(manual_page ALL DEPENDS ${QUILLORY_PACKAGING_OUT}/quillory.1)
 
 install(TARGETS quillory RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QUILLORY_PACKAGING_OUT}/${QUILLORY_APP_ID}.desktop

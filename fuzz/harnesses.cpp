@@ -188,8 +188,10 @@ void CommandLine(std::span<const std::uint8_t> data) {
     if (nul == std::string_view::npos) break;
     rest.remove_prefix(nul + 1);
   }
-  RenderArguments render;
-  (void)ParseRenderArguments(args, render);
+  for (CommandForm form : {kRenderCommand, kBatchCommand, kScriptOnePicture, kScriptManyFiles}) {
+    RenderArguments parsed;
+    (void)ParseCommandArguments(args, parsed, form);
+  }
   (void)CheckSilentArguments(args);
 }
 

@@ -9,13 +9,13 @@ namespace qy {
 
 void FrameSettings::Clamp() {
   style = std::clamp(style, 0, 4);
-  margin = std::clamp(margin, 0, 1000);
-  panelDistance = std::clamp(panelDistance, 0, 500);
-  realisticNumber = std::clamp(realisticNumber, 1, 12);
-  coloredNumber = std::clamp(coloredNumber, 1, 5);
-  tintRed = std::clamp(tintRed, -255, 255);
-  tintGreen = std::clamp(tintGreen, -255, 255);
-  tintBlue = std::clamp(tintBlue, -255, 255);
+  margin = kMarginRange.Clamp(margin);
+  panelDistance = kPanelDistanceRange.Clamp(panelDistance);
+  realisticNumber = kRealisticFrameNumbers.Clamp(realisticNumber);
+  coloredNumber = kColoredFrameNumbers.Clamp(coloredNumber);
+  tintRed = kTintRange.Clamp(tintRed);
+  tintGreen = kTintRange.Clamp(tintGreen);
+  tintBlue = kTintRange.Clamp(tintBlue);
   fillColour &= 0xFFFFFF;
   lineColour &= 0xFFFFFF;
 }
@@ -26,8 +26,9 @@ const Raster& BuiltinFramePicture(int style, int number) {
   static constexpr std::array<int, 5> kColored{1, 2, 8, 6, 7};
   int picture = 1;
   if (style == kColoredFrame) {
-    if (number >= 1 && number <= 5) picture = kColored[static_cast<std::size_t>(number - 1)];
-  } else if (number >= 1 && number <= 12) {
+    if (kColoredFrameNumbers.Holds(number))
+      picture = kColored[static_cast<std::size_t>(number - 1)];
+  } else if (kRealisticFrameNumbers.Holds(number)) {
     picture = kRealistic[static_cast<std::size_t>(number - 1)];
   }
   return BuiltinPicture(builtin::kFramePicture[picture]);

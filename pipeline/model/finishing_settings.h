@@ -6,6 +6,7 @@
 
 #include "graphics/core/raster.h"
 #include "pipeline/model/text_overlay.h"
+#include "pipeline/model/value_range.h"
 
 namespace qy {
 
@@ -18,13 +19,20 @@ enum FrameStyle {
   kTriptychFrame = 4,
 };
 
+// The ranges of the frame window's controls.
+inline constexpr ValueRange kMarginRange{0, 1000};  // pixels
+inline constexpr ValueRange kPanelDistanceRange{0, 500};
+inline constexpr ValueRange kRealisticFrameNumbers{1, 12};
+inline constexpr ValueRange kColoredFrameNumbers{1, 5};
+inline constexpr ValueRange kTintRange{-255, 255};
+
 struct FrameSettings {
   int style = kLinedFrame;
-  int margin = 150;         // pixels, 0..1000; the triptych's outer margin too
-  int panelDistance = 75;   // pixels between the triptych's panels, 0..500
-  int realisticNumber = 1;  // frame picture of the realistic frame, 1..12
-  int coloredNumber = 1;    // frame picture of the coloured frame, 1..5
-  int tintRed = 0;          // tint of the coloured frame, -255..255 each
+  int margin = 150;         // pixels, kMarginRange; the triptych's outer margin too
+  int panelDistance = 75;   // pixels between the triptych's panels, kPanelDistanceRange
+  int realisticNumber = 1;  // frame picture of the realistic frame, kRealisticFrameNumbers
+  int coloredNumber = 1;    // frame picture of the coloured frame, kColoredFrameNumbers
+  int tintRed = 0;          // tint of the coloured frame, kTintRange each
   int tintGreen = 0;
   int tintBlue = 0;
   TColor fillColour = kBlack;  // the margin (FrameFillColour)

@@ -13,11 +13,11 @@
 namespace qy {
 
 void RetouchSettings::Clamp() {
-  brightness = std::clamp(brightness, -100, 100);
-  contrast = std::clamp(contrast, -100, 100);
-  saturation = std::clamp(saturation, -100, 100);
-  blurSharpen = std::clamp(blurSharpen, -5, 5);
-  simplification = std::clamp(simplification, 0, 9);
+  brightness = kToneRange.Clamp(brightness);
+  contrast = kToneRange.Clamp(contrast);
+  saturation = kToneRange.Clamp(saturation);
+  blurSharpen = kBlurSharpenRange.Clamp(blurSharpen);
+  simplification = kSimplificationRange.Clamp(simplification);
 }
 
 void ApplyRetouch(Raster& picture, const RetouchSettings& settings, Host& host) {

@@ -9,16 +9,22 @@
 
 #include "graphics/core/host.h"
 #include "graphics/core/raster.h"
+#include "pipeline/model/value_range.h"
 
 namespace qy {
 
+// The ranges of the retouch window's sliders.
+inline constexpr ValueRange kToneRange{-100, 100};  // brightness, contrast and saturation
+inline constexpr ValueRange kBlurSharpenRange{-5, 5};
+inline constexpr ValueRange kSimplificationRange{0, 9};
+
 // The five sliders of the retouch window.
 struct RetouchSettings {
-  int brightness = 0;      // -100..100
-  int contrast = 0;        // -100..100: below 0 toward grey 127, otherwise an unsharp mask
-  int saturation = 0;      // -100..100
-  int blurSharpen = 0;     // -5..5: below 0 blur rounds, above 0 sharpen rounds
-  int simplification = 0;  // 0..9: above 0 a median filter of size value + 2
+  int brightness = 0;      // kToneRange
+  int contrast = 0;        // kToneRange: below 0 toward grey 127, otherwise an unsharp mask
+  int saturation = 0;      // kToneRange
+  int blurSharpen = 0;     // below 0 blur rounds, above 0 sharpen rounds
+  int simplification = 0;  // above 0 a median filter of size value + 2
 
   // Every value brought into its slider's range.
   void Clamp();

@@ -7,12 +7,17 @@
 #include <string>
 
 #include "graphics/core/raster.h"
+#include "pipeline/model/value_range.h"
 
 namespace qy {
 
+// The font sizes offered, in points: twice the largest in pixels still fits a picture row for
+// a line of text.
+inline constexpr ValueRange kFontSizeRange{1, 200};
+
 struct FontSpec {
   std::string family = "DejaVu Sans";
-  int size = 12;  // points; the painter renders them at 96 dots per inch
+  int size = 12;  // points (kFontSizeRange); the painter renders them at 96 dots per inch
   bool bold = false;
   bool italic = false;
   bool underline = false;

@@ -101,15 +101,17 @@ FrameWindow::FrameWindow(MainWindow& main)
   style_->setObjectName("ComboBox1");
   for (std::size_t i = 0; i < kStyleLines.size(); ++i) style_->addItem(QString());
   style_->setMinimumWidth(190);
-  realistic_ = Counter("UpDown2", 1, 12, defaults.realisticNumber);
-  colored_ = Counter("UpDown3", 1, 5, defaults.coloredNumber);
+  realistic_ = Counter("UpDown2", kRealisticFrameNumbers.min, kRealisticFrameNumbers.max,
+                       defaults.realisticNumber);
+  colored_ = Counter("UpDown3", kColoredFrameNumbers.min, kColoredFrameNumbers.max,
+                     defaults.coloredNumber);
   row(styleCaption_, {style_, realistic_, colored_});
 
   marginCaption_ = new QLabel;
-  margin_ = CounterWithBox("UpDown1", "Edit1", 1000, defaults.margin);
+  margin_ = CounterWithBox("UpDown1", "Edit1", kMarginRange.max, defaults.margin);
   row(marginCaption_, {margin_});
   distanceCaption_ = new QLabel;
-  distance_ = CounterWithBox("UpDown5", "Edit2", 500, defaults.panelDistance);
+  distance_ = CounterWithBox("UpDown5", "Edit2", kPanelDistanceRange.max, defaults.panelDistance);
   distanceRow_ = row(distanceCaption_, {distance_});
 
   fillCaption_ = new QLabel;
@@ -136,7 +138,7 @@ FrameWindow::FrameWindow(MainWindow& main)
     captionLine->addWidget(swatch);
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setObjectName(QString("TrackBar%1").arg(i + 1));
-    slider->setRange(-255, 255);
+    slider->setRange(kTintRange.min, kTintRange.max);
     slider->setMinimumWidth(200);
     tint_[i] = slider;
     tintCaptions_[i] = caption;
@@ -301,8 +303,9 @@ void FrameWindow::ApplySettings(const SettingsValues& v) {
   for (std::size_t i = 0; i < 3; ++i) tint_[i]->setValue(v.frameSliders[i]);
   fill_ = v.frameFillColour & 0xFFFFFF;
   line_ = v.frameLineColour & 0xFFFFFF;
-  margin_->setValue(BoxOrDefault(v.frameMargin, 1000, FrameSettings{}.margin));
-  distance_->setValue(BoxOrDefault(v.framePanelDistance, 500, FrameSettings{}.panelDistance));
+  margin_->setValue(BoxOrDefault(v.frameMargin, kMarginRange.max, FrameSettings{}.margin));
+  distance_->setValue(
+      BoxOrDefault(v.framePanelDistance, kPanelDistanceRange.max, FrameSettings{}.panelDistance));
   applying_ = false;
   ShowSwatches();
   StyleChanged();

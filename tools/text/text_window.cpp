@@ -30,10 +30,6 @@ namespace qy {
 
 namespace {
 
-// The largest font the window takes: twice its pixel size still fits a picture row for a line
-// of text.
-constexpr int kMaxFontSize = 200;
-
 // The keys the main window gives up while the window is shown, so that typing cannot paste,
 // copy or turn the pictures.
 constexpr Command kTakenKeys[] = {Command::Paste, Command::CopyDrawing, Command::RotateLeft,
@@ -339,8 +335,7 @@ void TextWindow::ChooseFont() {
   }());
   if (!chosen) return;
   settings_.font.family = chosen->family().toStdString();
-  if (chosen->pointSize() > 0)
-    settings_.font.size = std::clamp(chosen->pointSize(), 1, kMaxFontSize);
+  if (chosen->pointSize() > 0) settings_.font.size = kFontSizeRange.Clamp(chosen->pointSize());
   settings_.font.bold = chosen->bold();
   settings_.font.italic = chosen->italic();
   settings_.font.underline = chosen->underline();
@@ -437,7 +432,7 @@ void TextWindow::ApplySettings(const SettingsValues& v) {
   if (v.textScrollX >= 0) settings_.horizontal = v.textScrollX;
   if (v.textScrollY >= 0) settings_.vertical = v.textScrollY;
   settings_.font.family = v.fontName;
-  settings_.font.size = std::clamp(v.fontSize, 1, kMaxFontSize);
+  settings_.font.size = kFontSizeRange.Clamp(v.fontSize);
   settings_.font.bold = v.bold;
   settings_.font.italic = v.italic;
   settings_.font.underline = v.underline;
