@@ -339,6 +339,10 @@ QImage PictureView::Rendered() {
   return grab().toImage();
 }
 
+bool PictureView::Settling() const {
+  return settle_->isActive();
+}
+
 // --- Input --------------------------------------------------------------------------------
 
 void PictureView::SetPictureCursor(const QCursor* cursor) {

@@ -66,6 +66,8 @@ class PictureView : public QWidget {
 
   // The view as painted (for tests and screenshots).
   QImage Rendered();
+  // The zoom changed moments ago: the copy scaled to the display size is still to be made.
+  bool Settling() const;
 
  signals:
   void pressed(Qt::MouseButton button, QPoint local, QPoint global, bool onPicture);

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QProgressDialog>
-#include <QTimer>
 #include <chrono>
 #include <new>
 #include <stdexcept>
@@ -47,14 +46,18 @@ TEST(BackgroundTask, CancelInTheWindowReachesTheWork) {
   setup.objectName = "TaskProgress";
   setup.showAfterMs = 0;
   bool shown = false;
-  QTimer::singleShot(100, [&] {
+  const auto window = [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* dialog = qobject_cast<QProgressDialog*>(w);
-          dialog && dialog->objectName() == "TaskProgress" && dialog->isVisible()) {
-        shown = true;
-        dialog->cancel();
-      }
-  });
+          dialog && dialog->objectName() == "TaskProgress" && dialog->isVisible())
+        return dialog;
+    return static_cast<QProgressDialog*>(nullptr);
+  };
+  test::WhenReady([&] { return window() != nullptr; },
+                  [&] {
+                    shown = true;
+                    window()->cancel();
+                  });
   int reports = 0;
   const bool finished = RunWithProgress(nullptr, setup, [&](TaskProgress& progress) {
     // Stops at Cancel; the bound only keeps a broken window from hanging the test.

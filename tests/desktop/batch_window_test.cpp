@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "automation/batch_window.h"
 #include "desktop/desktop_support.h"
 #include "graphics/io/imagefile.h"
 #include "support/fixtures.h"
+#include "support/qt_app.h"
 #include "workspace/actions.h"
 
 namespace qy::test {
@@ -32,7 +32,7 @@ struct BatchDesk : Desktop {
   // Process; Draw! in the parameters window, shown for tuning, starts the run.
   void Run() {
     main->Actions().Trigger(Command::Batch);
-    QTimer::singleShot(50, params, [this] { params->SpeedButton1Click(); });
+    WhenReady([this] { return params->InBatchTuning(); }, [this] { params->SpeedButton1Click(); });
     batch->Button5Click();
   }
 };
@@ -110,23 +110,23 @@ TEST(BatchWindow, TheTuningStepShowsTheFirstPictureAndCanBeCancelled) {
     d.batch->SetOutputFolder(d.Path("out") + "/");
     d.main->Actions().Trigger(Command::Batch);
     bool checked = false;
-    QTimer::singleShot(50, d.params, [&] {
-      ASSERT_TRUE(d.params->InBatchTuning());
-      EXPECT_LT(d.params->Model().previewOrigin.x, 60);
-      EXPECT_LT(d.params->Model().previewOrigin.y, 40);
-      auto* note = d.params->findChild<QLabel*>("BatchTuningNote");
-      EXPECT_TRUE(note->isVisible());
-      EXPECT_TRUE(note->text().contains("all 2 pictures")) << note->text().toStdString();
-      checked = true;
-      if (std::string(how) == "cancel") {
-        d.params->findChild<QPushButton*>("BatchTuningCancel")->click();
-      } else if (std::string(how) == "escape") {
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, {});
-        QCoreApplication::sendEvent(d.params, &escape);
-      } else {
-        d.params->close();
-      }
-    });
+    WhenReady([&] { return d.params->InBatchTuning(); },
+              [&] {
+                EXPECT_LT(d.params->Model().previewOrigin.x, 60);
+                EXPECT_LT(d.params->Model().previewOrigin.y, 40);
+                auto* note = d.params->findChild<QLabel*>("BatchTuningNote");
+                EXPECT_TRUE(note->isVisible());
+                EXPECT_TRUE(note->text().contains("all 2 pictures")) << note->text().toStdString();
+                checked = true;
+                if (std::string(how) == "cancel") {
+                  d.params->findChild<QPushButton*>("BatchTuningCancel")->click();
+                } else if (std::string(how) == "escape") {
+                  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, {});
+                  QCoreApplication::sendEvent(d.params, &escape);
+                } else {
+                  d.params->close();
+                }
+              });
     d.batch->Button5Click();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(QDir(d.Path("out")).entryList(QDir::Files).isEmpty());

@@ -19,6 +19,7 @@
 #include "desktop/desktop_support.h"
 #include "graphics/io/imagefile.h"
 #include "support/fixtures.h"
+#include "support/qt_app.h"
 #include "workspace/download.h"
 #include "workspace/download_dialog.h"
 #include "workspace/settings_file.h"
@@ -324,13 +325,18 @@ TEST(Download, AServerThatNeverAnswersCanBeCancelledWhileTheWindowStaysResponsiv
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
   ticker.start(10);
   bool dialogSeen = false;
-  QTimer::singleShot(700, [&] {
+  const auto window = [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) {
-        dialogSeen = true;
-        dialog->cancel();
-      }
-  });
+      if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
+        return dialog;
+    return static_cast<QProgressDialog*>(nullptr);
+  };
+  // Cancelled once the dialog shows and the loop has gone on a while under the download.
+  WhenReady([&] { return window() != nullptr && ticks > 20; },
+            [&] {
+              dialogSeen = true;
+              window()->cancel();
+            });
   QElapsedTimer clock;
   clock.start();
   std::string error;

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -49,7 +50,7 @@ QPoint OnPicture(Toolbar* bar, int button) {
 
 struct ViewDesk : Desktop {
   ViewController& views;
-  ViewDesk() : views(main->Views()) { RunLoopFor(50); }
+  ViewDesk() : views(main->Views()) {}
   PictureView* Src() { return views.SourceView(); }
   PictureView* Drw() { return views.DrawingView(); }
   Toolbar* Bar() { return views.ToolbarPanel(); }
@@ -121,46 +122,52 @@ TEST(ZoomControls, ToolbarRightClicksAndZoom100AndFit) {
 
 TEST(ZoomControls, AShortClickOnAZoomButtonIsExactlyOneStep) {
   // A click used to run the animation for as long as the button was down, so a 0.1 s click
-  // zoomed by a random amount.
+  // zoomed by a random amount. A release before the hold delay ends is exactly one step, and
+  // neither the hold nor the animation goes on after it.
   ViewDesk d;
+  QTimer* hold = d.main->findChild<QTimer*>("ZoomHoldTimer");
+  QTimer* animation = d.main->findChild<QTimer*>("ZoomTimer");
+  ASSERT_TRUE(hold && animation);
   for (int button : {17, 15}) {
-    for (int pressMs : {0, 100, 200}) {
-      d.main->SetZoom(100);
-      Mouse(d.Bar()->Button(button), QEvent::MouseButtonPress, OnPicture(d.Bar(), button),
-            Qt::LeftButton, Qt::LeftButton);
-      if (pressMs) RunLoopFor(pressMs);
-      Mouse(d.Bar()->Button(button), QEvent::MouseButtonRelease, OnPicture(d.Bar(), button),
-            Qt::LeftButton, Qt::NoButton);
-      EXPECT_EQ(d.main->Zoom(), button == 17 ? ZoomInStep(100) : ZoomOutStep(100))
-          << "button " << button << ", " << pressMs << " ms";
-      RunLoopFor(60);
-      EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
-    }
+    d.main->SetZoom(100);
+    Mouse(d.Bar()->Button(button), QEvent::MouseButtonPress, OnPicture(d.Bar(), button),
+          Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(hold->isActive());
+    EXPECT_EQ(d.main->Zoom(), 100) << "pressed, not yet released: " << button;
+    Mouse(d.Bar()->Button(button), QEvent::MouseButtonRelease, OnPicture(d.Bar(), button),
+          Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(d.main->Zoom(), button == 17 ? ZoomInStep(100) : ZoomOutStep(100)) << button;
+    EXPECT_FALSE(hold->isActive());
+    EXPECT_FALSE(animation->isActive());
+    EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
   }
 }
 
 TEST(ZoomControls, HeldButtonsAndKeypadKeysAnimate) {
   ViewDesk d;
+  QTimer* animation = d.main->findChild<QTimer*>("ZoomTimer");
+  ASSERT_NE(animation, nullptr);
   d.main->SetZoom(100);
   Mouse(d.Bar()->Button(17), QEvent::MouseButtonPress, OnPicture(d.Bar(), 17), Qt::LeftButton,
         Qt::LeftButton);
-  RunLoopFor(ViewController::kZoomHoldDelayMs + 150);
+  // Held past the hold delay, the animation starts and zooms in.
+  ASSERT_TRUE(RunLoopUntil([&] { return d.main->Zoom() > 110; }, 10000));
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::In);
   Mouse(d.Bar()->Button(17), QEvent::MouseButtonRelease, OnPicture(d.Bar(), 17), Qt::LeftButton,
         Qt::NoButton);
   const int afterHold = d.main->Zoom();
-  EXPECT_GT(afterHold, 110);
-  RunLoopFor(60);
-  EXPECT_EQ(d.main->Zoom(), afterHold);  // released: the animation stopped
+  EXPECT_FALSE(animation->isActive());  // released: the animation stopped
+  QCoreApplication::processEvents();
+  EXPECT_EQ(d.main->Zoom(), afterHold);
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
 
   Key(d.Src(), QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier);
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::Out);
   Key(d.Src(), QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier);  // a key is held: ignored
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::Out);
-  RunLoopFor(150);
+  EXPECT_TRUE(RunLoopUntil([&] { return d.main->Zoom() < afterHold; }, 10000));
   Key(d.Src(), QEvent::KeyRelease, Qt::Key_Minus, Qt::KeypadModifier);
-  EXPECT_LT(d.main->Zoom(), afterHold);
+  EXPECT_FALSE(animation->isActive());
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
   // The plain minus key (not on the keypad) does not zoom; nor do the keys while Busy.
   Key(d.Src(), QEvent::KeyPress, Qt::Key_Minus);
@@ -282,7 +289,7 @@ void Crop(ViewDesk& d, PictureView* view, QPoint from, QPoint to, bool answer) {
   d.dialogs->confirmAnswers = {answer};
   Click(d.Bar()->Button(7), OnPicture(d.Bar(), 7));
   ASSERT_TRUE(d.views.CropMode());
-  RunLoopFor(30);  // the idle handler leaves Busy to the crop
+  d.main->Render().OnIdle();  // the idle handler leaves Busy to the crop
   EXPECT_TRUE(d.main->Busy());
   Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
   Mouse(view, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
@@ -416,7 +423,7 @@ TEST(Painting, PictureDrawnAtTheZoomWhereItIs) {
         EXPECT_NEAR(qBlue(px), ny * 255 / 1199, 3) << at.x() << "," << at.y();
         EXPECT_EQ(qGreen(px), 90);
       }
-      RunLoopFor(200);
+      ASSERT_TRUE(RunLoopUntil([&] { return !d.Src()->Settling(); }, 10000));
     }
   }
 }
