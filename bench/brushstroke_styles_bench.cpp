@@ -19,18 +19,17 @@ PlainHost DefaultsOf(int style) {
   return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
 }
 
-template <void (*Style)(Raster&, Raster&, Host&)>
+template <void (*Style)(const Raster&, Raster&, Host&)>
 void RunStyle(benchmark::State& state, int style) {
   const Raster& photo = bench::Photo();
   PlainHost host = DefaultsOf(style);
-  Raster source, drawing;
+  Raster drawing;
   for (auto _ : state) {
     state.PauseTiming();
-    source = photo;
     drawing = photo;
     RandSeed = 1;
     state.ResumeTiming();
-    Style(source, drawing, host);
+    Style(photo, drawing, host);
     benchmark::DoNotOptimize(drawing.ScanLine(0));
   }
   state.SetItemsProcessed(state.iterations() * photo.Width() * photo.Height());

@@ -32,17 +32,16 @@ void RunShapes(benchmark::State& state, int style) {
   state.SetItemsProcessed(state.iterations() * photo.Width() * photo.Height());
 }
 
-template <EmergenceEnd (*Style)(Raster&, Raster&, Host&)>
+template <EmergenceEnd (*Style)(const Raster&, Raster&, Host&)>
 void RunEmergence(benchmark::State& state, int style) {
   const Raster& photo = bench::Photo();
   for (auto _ : state) {
     state.PauseTiming();
-    Raster source = photo;
     Raster drawing = photo;
     PlainHost host = DefaultsOf(style);
     host.flags.busy = true;
     state.ResumeTiming();
-    Style(source, drawing, host);
+    Style(photo, drawing, host);
     benchmark::DoNotOptimize(drawing.ScanLine(0));
   }
   state.SetItemsProcessed(state.iterations() * photo.Width() * photo.Height());

@@ -17,8 +17,8 @@ PlainHost DefaultsOf(int style) {
   return PlainHost(StyleCatalogue()[static_cast<std::size_t>(style)].Defaults());
 }
 
-// Runs an effect that changes its source on a fresh copy of the photograph (the copy is not
-// timed) into a result raster.
+// Runs an effect on a fresh copy of the photograph (the copy is not timed) into a result
+// raster.
 template <typename Effect>
 void RunEffect(benchmark::State& state, int style, Effect effect) {
   const Raster& photo = bench::Photo();

@@ -7,8 +7,8 @@
 
 namespace qy {
 
-// Style 20 paints over a copy of the unsharpened source, shown at once, from a second copy that
-// the algorithm sharpens (the user's source stays as it was opened).
+// Style 20 paints over a copy of the source, shown at once (the algorithm sharpens its own copy
+// to paint from).
 void ProcessExpressivePainting(Workspace& ws, Host& host) {
   host.NaturalSizeDisplay();
   ws.drawing = ws.source;
@@ -17,8 +17,7 @@ void ProcessExpressivePainting(Workspace& ws, Host& host) {
   host.CenterImages();
   host.PaintPartial(ws.drawing);
   host.ProcessMessages();
-  Raster working = ws.source;
-  ExpressivePainting(working, ws.drawing, host);
+  ExpressivePainting(ws.source, ws.drawing, host);
   ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
 }

@@ -10,7 +10,7 @@ namespace qy {
 namespace {
 
 using ShapeStyle = void (*)(const Raster&, Raster&, Host&);
-using EmergenceStyle = EmergenceEnd (*)(Raster&, Raster&, Host&);
+using EmergenceStyle = EmergenceEnd (*)(const Raster&, Raster&, Host&);
 
 void RunShapes(ShapeStyle style, Workspace& ws, Host& host) {
   host.NaturalSizeDisplay();
@@ -25,11 +25,10 @@ void RunEmergence(EmergenceStyle style, Workspace& ws, Host& host) {
   host.NaturalSizeDisplay();
   ws.drawing = ws.source;
   host.CenterImages();
-  Raster a = ws.source;
   Raster b = ws.source;
   // A run that ended itself because nothing improved any more is a finished drawing: only a
   // stop from outside takes the finishing stage's stop path.
-  if (style(a, b, host) == EmergenceEnd::EndedItself) host.flags.stopRequested = false;
+  if (style(ws.source, b, host) == EmergenceEnd::EndedItself) host.flags.stopRequested = false;
   ApplySoftenAndTexture(b, ws.drawing, host);
   Finalize(ws, host);
 }
@@ -43,9 +42,8 @@ Raster PreviewShapes(ShapeStyle style, const PreviewInput& in, Host& host) {
 }
 
 Raster PreviewEmergence(EmergenceStyle style, const PreviewInput& in, Host& host) {
-  Raster first = in.crop;
   Raster second = in.crop;
-  style(first, second, host);
+  style(in.crop, second, host);
   Raster result;
   ApplySoftenAndTexture(second, result, host);
   host.flags.busy = false;

@@ -30,10 +30,9 @@ void ProcessNoFilter(Workspace& ws, Host& host) {
 }
 
 Raster PreviewVivify(const PreviewInput& in, Host& host) {
-  Raster crop = in.crop;
-  Raster result(crop.Width(), crop.Height());
+  Raster result(in.crop.Width(), in.crop.Height());
   result.brushColor = kWhite;
-  VivifyPhoto(crop, result, host);
+  VivifyPhoto(in.crop, result, host);
   ApplySoftenAndTexture(result, result, host);
   return result;
 }
@@ -52,10 +51,9 @@ Raster PreviewNoFilter(const PreviewInput& in, Host& host) {
 }
 
 Raster PreviewSepia(const PreviewInput& in, Host& host) {
-  Raster crop = in.crop;
-  Raster result(crop.Width(), crop.Height());
+  Raster result(in.crop.Width(), in.crop.Height());
   host.flags.busy = true;
-  VintagePhoto(crop, result, host);
+  VintagePhoto(in.crop, result, host);
   host.flags.busy = false;
   ApplySoftenAndTexture(result, result, host);
   return result;

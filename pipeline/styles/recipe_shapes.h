@@ -10,8 +10,8 @@
 namespace qy {
 
 using DrawingStyle = Raster (*)(const Raster& source, Host& host);
-// Paints from the picture it is given, which it may change (sharpen), into the second one.
-using PaintingStyle = void (*)(Raster& source, Raster& painting, Host& host);
+// Paints from the picture it is given into the second one.
+using PaintingStyle = void (*)(const Raster& source, Raster& painting, Host& host);
 
 // One call: the style makes the drawing from the source. With `sourceShownMeanwhile`, the
 // drawing panel shows the source until the style's first partial drawing replaces it.
@@ -23,27 +23,25 @@ void DrawFromSource(Workspace& ws, Host& host) {
   Finalize(ws, host);
 }
 
-// A photo effect: the drawing panel shows the source, centred, while the effect works from a
-// copy of the source into a blank picture, which then gets soften and texture into the drawing.
+// A photo effect: the drawing panel shows the source, centred, while the effect works from the
+// source into a blank picture, which then gets soften and texture into the drawing.
 template <PaintingStyle Effect>
 void EffectOverSource(Workspace& ws, Host& host) {
   host.NaturalSizeDisplay();
   ws.drawing = ws.source;
   host.CenterImages();
-  Raster source = ws.source;
   Raster result(ws.source.Width(), ws.source.Height());
-  Effect(source, result, host);
+  Effect(ws.source, result, host);
   ApplySoftenAndTexture(result, ws.drawing, host);
   Finalize(ws, host);
 }
 
 // Strokes painted into the drawing as it is (its size before the render sets the stroke
-// budget), from a copy of the source that the style sharpens; then soften and texture.
+// budget), from the source; then soften and texture.
 template <PaintingStyle Strokes>
 void PaintIntoDrawing(Workspace& ws, Host& host) {
   host.NaturalSizeDisplay();
-  Raster source = ws.source;
-  Strokes(source, ws.drawing, host);
+  Strokes(ws.source, ws.drawing, host);
   ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
 }
@@ -55,13 +53,13 @@ Raster PreviewOnCrop(const PreviewInput& in, Host& host) {
   return Style(in.crop, host);
 }
 
-// The preview of a painting style: on two copies of the crop (the second is the painting, so it
-// starts from the crop), showing its intermediate states on the preview picture; then soften
-// and texture as the recipe does.
+// The preview of a painting style: from the crop into a copy of it (the painting starts from the
+// crop), showing its intermediate states on the preview picture; then soften and texture as
+// the recipe does.
 template <PaintingStyle Strokes>
 Raster PreviewPaintingOnCrop(const PreviewInput& in, Host& host) {
-  Raster source = in.crop, painting = in.crop;
-  Strokes(source, painting, host);
+  Raster painting = in.crop;
+  Strokes(in.crop, painting, host);
   Raster result;
   ApplySoftenAndTexture(painting, result, host);
   host.flags.busy = false;

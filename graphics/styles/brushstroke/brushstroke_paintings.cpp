@@ -313,8 +313,10 @@ class StampTrial {
 
 }  // namespace
 
-void StampPainting(Raster& source, Raster& dest, StampStyle style, Host& host) {
+void StampPainting(const Raster& original, Raster& dest, StampStyle style, Host& host) {
   const bool sheet = style == StampStyle::Brushstrokes;
+  // Sharpened in a copy, so the caller's picture stays as it is.
+  Raster source = original;
   UnsharpMask(source, 10, host);
   if (sheet) RandSeed = static_cast<std::uint32_t>(ParamSum(host));
   const int p5 = host.Param(5);
@@ -482,7 +484,7 @@ void StampPainting(Raster& source, Raster& dest, StampStyle style, Host& host) {
   host.flags.busy = false;
 }
 
-void RandomStrokesPainting(Raster& source, Raster& dest, Host& host) {
+void RandomStrokesPainting(const Raster& source, Raster& dest, Host& host) {
   StampPainting(source, dest, StampStyle::Brushstrokes, host);
 }
 
@@ -836,8 +838,10 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
   host.ProcessMessages();
 }
 
-void ExpressivePainting(Raster& source, Raster& dest, Host& host) {
+void ExpressivePainting(const Raster& original, Raster& dest, Host& host) {
   if (!host.InPreview()) host.flags.busy = true;
+  // Sharpened in a copy, so the caller's picture stays as it is.
+  Raster source = original;
   UnsharpMask(source, host.Param(4) / 5, host);
   dest.brushColor = kWhite;
   const int s = host.Param(1) / 4 + 15;

@@ -71,16 +71,16 @@ enum class StampStyle {
   OilPastel,     // style 16: the pencil stamp, unseeded, edges then saturated
 };
 constexpr int kCentreSearchLimit = 10000;
-void StampPainting(Raster& source, Raster& dest, StampStyle style, Host& host);
+void StampPainting(const Raster& source, Raster& dest, StampStyle style, Host& host);
 
-// Style 15: StampPainting with the brush sheet. Changes source (sharpening); dest receives the
-// painting. Clears Busy when it ends normally.
-void RandomStrokesPainting(Raster& source, Raster& dest, Host& host);
+// Style 15: StampPainting with the brush sheet, from a sharpened copy of source; dest receives
+// the painting. Clears Busy when it ends normally.
+void RandomStrokesPainting(const Raster& source, Raster& dest, Host& host);
 
 // Style 20: two passes of ExpressiveStrokes over dest's current content, with sharpening
-// before, between and after. Changes source (sharpening). Sets PreviewBusyStyle to 20 for its
-// whole run (the caller resets it) and sets Busy outside a preview.
-void ExpressivePainting(Raster& source, Raster& dest, Host& host);
+// before (a copy of source), between and after. Sets PreviewBusyStyle to 20 for its whole run
+// (the caller resets it) and sets Busy outside a preview.
+void ExpressivePainting(const Raster& source, Raster& dest, Host& host);
 
 // One pass of style 20 over dest (source of dest's size): candidate pixels get the best of ten
 // brush orientations (18 degrees apart) and, when it fits well, a quick stroke; then the best

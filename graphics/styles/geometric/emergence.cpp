@@ -150,8 +150,10 @@ void PaintPreviewProgress(const Raster& drawing, int lineEnd, Host& host) {
 }
 
 template <ShapeKind Kind>
-EmergenceEnd Emerge(Raster& src, Raster& dst, Host& host) {
+EmergenceEnd Emerge(const Raster& source, Raster& dst, Host& host) {
   constexpr bool kTriangles = Kind == ShapeKind::ShadedTriangle;
+  // Sharpened and brightened in a copy, so the caller's picture stays as it is.
+  Raster src = source;
   const int w = src.Width(), h = src.Height();
   const int n = 128 * host.Param(2) + (kTriangles ? 5000 : 4000);
 
@@ -417,11 +419,11 @@ bool TryShadedTriangle(const Raster& src, Raster& dst, const ShadeVertex (&v)[3]
   return true;
 }
 
-EmergenceEnd RandomPolygons(Raster& src, Raster& dst, Host& host) {
+EmergenceEnd RandomPolygons(const Raster& src, Raster& dst, Host& host) {
   return Emerge<ShapeKind::Quadrilateral>(src, dst, host);
 }
 
-EmergenceEnd ShadedTriangles(Raster& src, Raster& dst, Host& host) {
+EmergenceEnd ShadedTriangles(const Raster& src, Raster& dst, Host& host) {
   return Emerge<ShapeKind::ShadedTriangle>(src, dst, host);
 }
 

@@ -49,14 +49,13 @@ enum class EmergenceEnd {
   EndedItself,  // 800 fruitless trials in a row: the style requested the stop itself
 };
 
-// Style 22. src is a working copy of the source that is sharpened and brightened in place;
-// dst (src's size) is filled black and receives the drawing. A stopped run keeps the shapes
-// placed so far.
-EmergenceEnd RandomPolygons(Raster& src, Raster& dst, Host& host);
+// Style 22. Works from a copy of src, sharpened and brightened; dst (src's size) is filled black
+// and receives the drawing. A stopped run keeps the shapes placed so far.
+EmergenceEnd RandomPolygons(const Raster& src, Raster& dst, Host& host);
 
 // Style 25: the same with shaded triangles, which must improve their window by more than
 // (P1 / 8) * size to be kept.
-EmergenceEnd ShadedTriangles(Raster& src, Raster& dst, Host& host);
+EmergenceEnd ShadedTriangles(const Raster& src, Raster& dst, Host& host);
 
 // The red channel of the detail map: for every pixel but the border, the mean over the three
 // channels of |c - (sum of c over the 8 neighbours) >> 3|; the border is 0. W * H bytes.

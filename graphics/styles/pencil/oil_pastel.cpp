@@ -4,7 +4,7 @@
 
 namespace qy {
 
-void OilPastelSketch(Raster& source, Raster& dest, Host& host) {
+void OilPastelSketch(const Raster& source, Raster& dest, Host& host) {
   StampPainting(source, dest, StampStyle::OilPastel, host);
 }
 

@@ -19,8 +19,8 @@
 
 namespace qy {
 
-// Sharpens source in place; dest is resized to source and receives the sketch. A stop request
-// ends it before the next trial with the stamps laid so far. Clears Busy.
-void OilPastelSketch(Raster& source, Raster& dest, Host& host);
+// Works from a sharpened copy of source; dest is resized to source and receives the sketch. A
+// stop request ends it before the next trial with the stamps laid so far. Clears Busy.
+void OilPastelSketch(const Raster& source, Raster& dest, Host& host);
 
 }  // namespace qy

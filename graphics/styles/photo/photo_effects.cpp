@@ -109,14 +109,22 @@ void Vignette(Raster& raster) {
 
 // --- Vivify ----------------------------------------------------------------------------------
 
-void VivifyPhoto(Raster& src, Raster& dst, Host& host) {
+void VivifyPhoto(const Raster& source, Raster& dst, Host& host) {
   const bool showPartial = host.flags.busy && !host.flags.manualBrushMode;
-  const int w = src.Width(), h = src.Height();
+  const int w = source.Width(), h = source.Height();
   WhiteOfSize(dst, w, h);
   // The drawing panel shows white until the result is ready.
   if (showPartial) host.PaintPartial(dst);
   host.ShowProgress(0, w, 1, 1);
-  if (const int p5 = host.Param(5); p5 > 1) UnsharpMask(src, p5 / 2, host);
+  // The sharpening works on a copy, so the caller's picture stays as it is.
+  Raster sharpened;
+  const Raster* from = &source;
+  if (const int p5 = host.Param(5); p5 > 1) {
+    sharpened = source;
+    UnsharpMask(sharpened, p5 / 2, host);
+    from = &sharpened;
+  }
+  const Raster& src = *from;
   const int p1 = host.Param(1), p2 = host.Param(2), offset = host.Param(4) - 127;
 
   // Column by column (the progress follows the columns), x = 0 .. w - 2, y = 0 .. h - 2: in
@@ -257,9 +265,11 @@ class BlurPass {
 
 }  // namespace
 
-void VintagePhoto(Raster& src, Raster& dst, Host& host) {
+void VintagePhoto(const Raster& source, Raster& dst, Host& host) {
   host.flags.busy = true;
   const bool preview = host.InPreview();
+  // Vignetted and blurred in a copy, so the caller's picture stays as it is.
+  Raster src = source;
   if (!preview) Vignette(src);
   const Raster& paper = BuiltinPicture(builtin::kOldPaper);
   const int w = src.Width(), h = src.Height();

@@ -28,9 +28,9 @@
 
 namespace qy {
 
-// Style 12. src is sharpened in place (when P5 > 1); dst is resized to src and receives the
-// result. Clears Busy at its end.
-void VivifyPhoto(Raster& src, Raster& dst, Host& host);
+// Style 12. Works from a sharpened copy of src (when P5 > 1); dst is resized to src and
+// receives the result. Clears Busy at its end.
+void VivifyPhoto(const Raster& src, Raster& dst, Host& host);
 
 // Style 13. src and dst of one size: dst holds the drawing on entry and the blend on return.
 // When the sizes differ nothing changes. Clears Busy at its end.
@@ -43,9 +43,9 @@ void MergeImages(const Raster& src, Raster& dst, Host& host);
 // side is one pixel has only ring 0, which is white.
 void Vignette(Raster& raster);
 
-// Style 19. Sets Busy at its start and clears it at its end (in a preview too). Outside a
-// preview src is vignetted first; src is then blurred in place; dst is resized to src and
+// Style 19. Sets Busy at its start and clears it at its end (in a preview too). Works from a
+// copy of src, vignetted first outside a preview, then blurred; dst is resized to src and
 // receives the result. Pumps messages once per blur pass and once per column, in a preview too.
-void VintagePhoto(Raster& src, Raster& dst, Host& host);
+void VintagePhoto(const Raster& src, Raster& dst, Host& host);
 
 }  // namespace qy

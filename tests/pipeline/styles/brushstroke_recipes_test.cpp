@@ -21,8 +21,8 @@ constexpr int kStyles[] = {15, 16, 20};
 using test::HostWithDefaults;
 
 TEST(BrushstrokeRecipes, PaintFromACopyOfTheSourceIntoTheDrawing) {
-  // Styles 15 and 16 take the budget from the drawing as it was; all three sharpen a copy of
-  // the source, which stays as it was; style 20 paints over a copy of the unsharpened source.
+  // Styles 15 and 16 take the budget from the drawing as it was; all three sharpen their own
+  // copy of the source, which stays as it was; style 20 paints over a copy of the source.
   const Raster photo = test::PhotoFixture(51, 40);
   for (const int style : kStyles) {
     PlainHost host = HostWithDefaults(style);
@@ -34,7 +34,7 @@ TEST(BrushstrokeRecipes, PaintFromACopyOfTheSourceIntoTheDrawing) {
     RenderStyle(style, ws, host);
 
     PlainHost direct = HostWithDefaults(style);
-    Raster source = photo;
+    const Raster& source = photo;
     Raster drawing = style == 20 ? photo : test::Uniform(30, 20, kBlack);
     RandSeed = 5;
     if (style == 15) RandomStrokesPainting(source, drawing, direct);
@@ -42,7 +42,6 @@ TEST(BrushstrokeRecipes, PaintFromACopyOfTheSourceIntoTheDrawing) {
     if (style == 20) ExpressivePainting(source, drawing, direct);
     ApplySoftenAndTexture(drawing, drawing, direct);
     EXPECT_EQ(ws.drawing, drawing) << "style " << style;
-    EXPECT_NE(source, photo) << "style " << style;  // the algorithm did sharpen its copy
     EXPECT_EQ(ws.source, photo) << "style " << style;
   }
 }

@@ -450,7 +450,8 @@ TEST(StampPainting, FastFormEqualsThePlainSteps) {
         host->shared.useCustomBrush = c.custom;
         if (c.custom) host->shared.customBrush = CustomBrushFromPicture(PhotoFixture(30, 20));
       }
-      Raster s1 = PhotoFixture(c.w, c.h), s2 = s1;
+      const Raster s1 = PhotoFixture(c.w, c.h);
+      Raster s2 = s1;
       Raster d1 = PhotoFixture(c.w + 5, c.h), d2 = d1;
       RandSeed = 777;
       StampPainting(s1, d1, sheet ? StampStyle::Brushstrokes : StampStyle::OilPastel, fast);
@@ -459,7 +460,7 @@ TEST(StampPainting, FastFormEqualsThePlainSteps) {
       ReferenceStampPainting(s2, d2, sheet, plain);
       EXPECT_EQ(RandSeed, seedAfter);
       EXPECT_EQ(d1, d2);
-      EXPECT_EQ(s1, s2);
+      EXPECT_EQ(s1, PhotoFixture(c.w, c.h));  // sharpened in a copy of its own
       EXPECT_EQ(fast.params, plain.params);
     }
   }

@@ -17,7 +17,7 @@ using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
 
-using EmergenceStyle = EmergenceEnd (*)(Raster&, Raster&, Host&);
+using EmergenceStyle = EmergenceEnd (*)(const Raster&, Raster&, Host&);
 
 // Records what the style tells the program besides pumping.
 class RecordingHost : public CountingHost {

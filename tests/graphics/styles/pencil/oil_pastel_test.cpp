@@ -20,7 +20,7 @@ TEST(OilPastelSketch, GoldensDependOnTheSeedAndTheDrawingsSize) {
   RandSeed = 1;
   OilPastelSketch(src, dst, host);
   EXPECT_EQ(Checksum(dst), 9623558753533271114u);
-  EXPECT_EQ(Checksum(src), 10563111958869165308u);  // sharpened in place
+  EXPECT_EQ(src, PhotoFixture(64, 48));  // sharpened in a copy of its own
 
   PlainHost other({10, 50, 60, 200, 100});
   other.options.softenEdges = true;
