@@ -1,14 +1,19 @@
 #include "fuzz/harnesses.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli_arguments.h"
+#include "graphics/filters/resample.h"
 #include "graphics/io/exif_orientation.h"
 #include "graphics/io/imagefile.h"
 #include "graphics/io/imagefile_internal.h"
 #include "pipeline/batch/script.h"
+#include "pipeline/model/finishing_settings.h"
 #include "pipeline/model/history.h"
 #include "pipeline/parameters/parameter_file.h"
 #include "pipeline/render/render_command.h"
@@ -139,6 +144,19 @@ void ScriptFile(std::span<const std::uint8_t> data) {
 // finishing stage. The first byte chooses the options (soften, texture, frame and its style and
 // margin, the style); the rest is the picture file. Small pictures only, so that the fuzzer
 // spends its time on the sizes and shapes, not on pixels.
+// The built-in frame pictures at an eighth of their size: a small drawing is set into them by
+// the same steps, without the time that scaling the full pictures takes on every input.
+const Raster& SmallFramePicture(int style, int number) {
+  static std::map<std::pair<int, int>, Raster> pictures;
+  Raster& small = pictures[{style, number}];
+  if (small.Empty()) {
+    const Raster& full = BuiltinFramePicture(style, number);
+    small = Raster(std::max(full.Width() / 8, 1), std::max(full.Height() / 8, 1));
+    SmoothResize(full, small);
+  }
+  return small;
+}
+
 void Render(std::span<const std::uint8_t> data) {
   if (data.size() < 2) return;
   const std::uint8_t choice = data[0];
@@ -161,6 +179,7 @@ void Render(std::span<const std::uint8_t> data) {
   ws.finishing.frame.style = (choice >> 3) % 5;
   ws.finishing.frame.margin = ((choice >> 5) & 3) * 7;
   ws.finishing.frame.panelDistance = (choice >> 5) & 3;
+  ws.finishing.framePicture = SmallFramePicture;
   ws.source = picture;
   ws.drawing = std::move(picture);
   UpdateNaturalSizes(ws, host);

@@ -116,9 +116,17 @@ void CopyRect(Raster& dst, Rect d, const Raster& src, Rect s) {
 void FillRect(Raster& dst, Rect r) {
   if (dst.brushStyle == BrushStyle::Clear) return;
   const Bgr colour = ToBgr(dst.brushColor);
-  const int l = std::max(r.left, 0), rr = std::min(r.right, dst.Width());
-  for (int y = std::max(r.top, 0); y < std::min(r.bottom, dst.Height()); ++y)
-    for (int x = l; x < rr; ++x) dst.Row(y)[x] = colour;
+  const int l = std::max(r.left, 0), n = std::min(r.right, dst.Width()) - l;
+  if (n <= 0) return;
+  // Sixteen pixels are 48 bytes: whole runs of them are copied as three 16-byte stores.
+  Bgr run[16];
+  std::fill(run, run + 16, colour);
+  for (int y = std::max(r.top, 0); y < std::min(r.bottom, dst.Height()); ++y) {
+    Bgr* row = dst.Row(y) + l;
+    int x = 0;
+    for (; x + 16 <= n; x += 16) std::memcpy(row + x, run, sizeof run);
+    std::fill(row + x, row + n, colour);
+  }
 }
 
 void MoveTo(Raster& dst, int x, int y) {

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/core/canvas.h"
 #include "graphics/core/random.h"
@@ -24,76 +29,213 @@ struct WindowStats {
   int diff = 0;          // mean difference between source and drawing
 };
 
-// The widest window: sizes reach 255 / 5 + 3 = 54, windows s / 2 * 2 + 1 = 55 pixels.
-constexpr int kMaxWindowBytes = 3 * 55;
+// Columns xa..xb and rows ya..yb (inclusive); empty when xa > xb or ya > yb.
+struct Window {
+  int xa, xb, ya, yb;
+};
+
+// A trial's centre, and the generator's state before it was drawn.
+struct Centre {
+  int x, y;
+  std::uint32_t seedBefore;
+};
+
+// Every centre of one size, drawn in the order the trials take them. Where a trial lands does not
+// depend on the trials before it, so the centres can be known ahead.
+void DrawCentres(std::vector<Centre>& centres, std::int64_t count, int w, int h) {
+  centres.resize(static_cast<std::size_t>(count));
+  for (Centre& c : centres) {
+    c.seedBefore = RandSeed;
+    c.x = Random(w - 1);
+    c.y = Random(h - 1);
+  }
+}
+
 // Rows of the source fetched ahead while a window is summed.
 constexpr int kRowsAhead = 3;
 
-// Byte masks of the blue and green positions of a row of pixels. The window's sums run over
-// its bytes, so that they vectorise; the masks split the channels (red is the rest).
-struct ChannelMasks {
-  std::uint8_t blue[kMaxWindowBytes];
-  std::uint8_t green[kMaxWindowBytes];
-  constexpr ChannelMasks() : blue{}, green{} {
-    for (int k = 0; k < kMaxWindowBytes; ++k) {
-      blue[k] = k % 3 == 0 ? 0xFF : 0;
-      green[k] = k % 3 == 1 ? 0xFF : 0;
-    }
-  }
-};
-constexpr ChannelMasks kMasks;
-
-// Asks for the cache lines of n bytes from p.
-inline void Prefetch(const std::uint8_t* p, int n) {
+// Asks for the cache lines of n bytes from p. Both prefetching functions are inlined by force:
+// GCC takes a function that only prefetches for one without effect and drops its calls.
+[[gnu::always_inline]] inline void Prefetch(const std::uint8_t* p, int n) {
   for (int k = 0; k < n; k += 64) __builtin_prefetch(p + k);
   __builtin_prefetch(p + n - 1);
 }
 
-// Window X = xa..xb, Y = ya..yb (inclusive, already restricted to the picture without its
-// first row and column); empty when xa > xb or ya > yb. The windows lie at random places of two
-// large rasters, so the time goes into fetching their rows: the source's rows are requested a
-// few rows ahead, and the drawing's row while the source's is summed.
-WindowStats Measure(const Raster& src, const Raster& dst, int xa, int xb, int ya, int yb) {
-  WindowStats w;
-  if (xa > xb || ya > yb) return w;
-  const int j = (xb - xa + 1) * (yb - ya + 1);
+// The windows lie at random places of two rasters larger than the caches, so the time goes into
+// fetching their rows. While row y of the window is summed, the source's row a few rows further
+// down is requested, the drawing's row y, and row y of the next trial's window (next) in both,
+// so that the next window is at hand when its turn comes.
+[[gnu::always_inline]] inline void PrefetchAround(const Raster& src, const Raster& dst,
+                                                  const Window& window, const Window& next, int y) {
+  const int n = 3 * (window.xb - window.xa + 1);
+  if (y + kRowsAhead <= window.yb) Prefetch(src.ScanLine(y + kRowsAhead) + 3 * window.xa, n);
+  Prefetch(dst.ScanLine(y) + 3 * window.xa, n);
+  const int nextY = next.ya + (y - window.ya);
+  if (next.xa <= next.xb && nextY <= next.yb) {
+    const int nextBytes = 3 * (next.xb - next.xa + 1);
+    Prefetch(src.ScanLine(nextY) + 3 * next.xa, nextBytes);
+    Prefetch(dst.ScanLine(nextY) + 3 * next.xa, nextBytes);
+  }
+}
+
+// The byte sums of a window: of the source (all bytes, blue, green), then, with the source's
+// mean colour known, of the drawing, of the source's distance to its mean colour and of the
+// distance between source and drawing.
+struct WindowSums {
+  int j = 0;  // pixels
+  int total = 0, blue = 0, green = 0;
+  int drawingTotal = 0, drawingBlue = 0, drawingGreen = 0;
+  int dev = 0, diff = 0;
+};
+
+// Byte by byte over the window's rows, the channels told apart by their position.
+WindowSums SumBytes(const Raster& src, const Raster& dst, const Window& window,
+                    const Window& next) {
+  const auto [xa, xb, ya, yb] = window;
+  WindowSums sums;
+  sums.j = (xb - xa + 1) * (yb - ya + 1);
   const int n = 3 * (xb - xa + 1);
-  const std::uint8_t* blue = kMasks.blue;
-  const std::uint8_t* green = kMasks.green;
   for (int y = ya; y < ya + kRowsAhead && y <= yb; ++y) Prefetch(src.ScanLine(y) + 3 * xa, n);
-  int total = 0, sb = 0, sg = 0;
   for (int y = ya; y <= yb; ++y) {
-    if (y + kRowsAhead <= yb) Prefetch(src.ScanLine(y + kRowsAhead) + 3 * xa, n);
-    Prefetch(dst.ScanLine(y) + 3 * xa, n);
+    PrefetchAround(src, dst, window, next, y);
     const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
-    for (int k = 0; k < n; ++k) {
-      total += s[k];
-      sb += s[k] & blue[k];
-      sg += s[k] & green[k];
+    for (int k = 0; k < n; k += 3) {
+      sums.blue += s[k];
+      sums.green += s[k + 1];
+      sums.total += s[k] + s[k + 1] + s[k + 2];
     }
   }
-  w.m[0] = sb / j;
-  w.m[1] = sg / j;
-  w.m[2] = (total - sb - sg) / j;
-  std::uint8_t mean[kMaxWindowBytes];
-  for (int k = 0; k < n; ++k) mean[k] = static_cast<std::uint8_t>(w.m[k % 3]);
-  int dTotal = 0, db = 0, dg = 0, dev = 0, diff = 0;
+  const int mean[3] = {sums.blue / sums.j, sums.green / sums.j,
+                       (sums.total - sums.blue - sums.green) / sums.j};
   for (int y = ya; y <= yb; ++y) {
     const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
     const std::uint8_t* p = dst.ScanLine(y) + 3 * xa;
     for (int k = 0; k < n; ++k) {
-      dTotal += p[k];
-      db += p[k] & blue[k];
-      dg += p[k] & green[k];
-      dev += std::abs(s[k] - mean[k]);
-      diff += std::abs(s[k] - p[k]);
+      sums.drawingTotal += p[k];
+      sums.dev += std::abs(s[k] - mean[k % 3]);
+      sums.diff += std::abs(s[k] - p[k]);
+    }
+    for (int k = 0; k < n; k += 3) {
+      sums.drawingBlue += p[k];
+      sums.drawingGreen += p[k + 1];
     }
   }
-  w.d[0] = db / j;
-  w.d[1] = dg / j;
-  w.d[2] = (dTotal - db - dg) / j;
-  w.dev = dev / j + 15;
-  w.diff = diff / j;
+  return sums;
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time with the sum of absolute differences, which adds sixteen bytes (or
+// their distances to sixteen others) in one instruction. A chunk at byte offset k of a row
+// starts with channel k mod 3.
+struct ChunkMasks {
+  alignas(16) std::uint8_t blue[3][16];
+  alignas(16) std::uint8_t green[3][16];
+  alignas(16) std::uint8_t keep[32];  // from keep + r: 16 - r zeros, then r bytes of 0xFF
+  constexpr ChunkMasks() : blue{}, green{}, keep{} {
+    for (int phase = 0; phase < 3; ++phase)
+      for (int i = 0; i < 16; ++i) {
+        blue[phase][i] = (phase + i) % 3 == 0 ? 0xFF : 0;
+        green[phase][i] = (phase + i) % 3 == 1 ? 0xFF : 0;
+      }
+    for (int i = 16; i < 32; ++i) keep[i] = 0xFF;
+  }
+};
+constexpr ChunkMasks kChunks;
+
+inline __m128i Load(const std::uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline int Total(__m128i sums) {
+  return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+}
+
+// Calls chunk(offset, phase, keep) for the row's n bytes: whole chunks, then one chunk that ends
+// at the row's end (it starts before the row when n < 16) with keep masking the bytes that
+// were already counted.
+template <class Chunk>
+inline void ForEachChunk(int n, Chunk&& chunk) {
+  const __m128i all = _mm_set1_epi8(-1);
+  int at = 0, phase = 0;
+  for (; at + 16 <= n; at += 16, phase = phase == 2 ? 0 : phase + 1) chunk(at, phase, all);
+  if (at < n) {
+    const int start = n - 16;
+    chunk(start, (start % 3 + 3) % 3, Load(kChunks.keep + (n - at)));
+  }
+}
+
+// The same sums as SumBytes. The last chunk of a row may start up to 13 bytes before the window:
+// the caller makes sure those bytes lie inside the raster.
+WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window,
+                     const Window& next) {
+  const auto [xa, xb, ya, yb] = window;
+  WindowSums sums;
+  sums.j = (xb - xa + 1) * (yb - ya + 1);
+  const int n = 3 * (xb - xa + 1);
+  const __m128i zero = _mm_setzero_si128();
+  for (int y = ya; y < ya + kRowsAhead && y <= yb; ++y) Prefetch(src.ScanLine(y) + 3 * xa, n);
+  __m128i total = zero, blue = zero, green = zero;
+  for (int y = ya; y <= yb; ++y) {
+    PrefetchAround(src, dst, window, next, y);
+    const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
+    ForEachChunk(n, [&](int at, int phase, __m128i keep) {
+      const __m128i v = _mm_and_si128(Load(s + at), keep);
+      total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
+      blue = _mm_add_epi64(blue, _mm_sad_epu8(_mm_and_si128(v, Load(kChunks.blue[phase])), zero));
+      green =
+          _mm_add_epi64(green, _mm_sad_epu8(_mm_and_si128(v, Load(kChunks.green[phase])), zero));
+    });
+  }
+  sums.total = Total(total), sums.blue = Total(blue), sums.green = Total(green);
+  const int mean[3] = {sums.blue / sums.j, sums.green / sums.j,
+                       (sums.total - sums.blue - sums.green) / sums.j};
+  alignas(16) std::uint8_t meanBytes[3][16];
+  for (int phase = 0; phase < 3; ++phase)
+    for (int i = 0; i < 16; ++i)
+      meanBytes[phase][i] = static_cast<std::uint8_t>(mean[(phase + i) % 3]);
+  __m128i dTotal = zero, dBlue = zero, dGreen = zero, dev = zero, diff = zero;
+  for (int y = ya; y <= yb; ++y) {
+    const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
+    const std::uint8_t* p = dst.ScanLine(y) + 3 * xa;
+    ForEachChunk(n, [&](int at, int phase, __m128i keep) {
+      const __m128i a = _mm_and_si128(Load(s + at), keep);
+      const __m128i b = _mm_and_si128(Load(p + at), keep);
+      dTotal = _mm_add_epi64(dTotal, _mm_sad_epu8(b, zero));
+      dBlue = _mm_add_epi64(dBlue, _mm_sad_epu8(_mm_and_si128(b, Load(kChunks.blue[phase])), zero));
+      dGreen =
+          _mm_add_epi64(dGreen, _mm_sad_epu8(_mm_and_si128(b, Load(kChunks.green[phase])), zero));
+      dev = _mm_add_epi64(dev, _mm_sad_epu8(a, _mm_and_si128(Load(meanBytes[phase]), keep)));
+      diff = _mm_add_epi64(diff, _mm_sad_epu8(a, b));
+    });
+  }
+  sums.drawingTotal = Total(dTotal), sums.drawingBlue = Total(dBlue);
+  sums.drawingGreen = Total(dGreen), sums.dev = Total(dev), sums.diff = Total(diff);
+  return sums;
+}
+#endif
+
+// The window (already restricted to the picture without its first row and column) measured.
+WindowStats Measure(const Raster& src, const Raster& dst, const Window& window,
+                    const Window& next) {
+  WindowStats w;
+  if (window.xa > window.xb || window.ya > window.yb) return w;
+#if defined(__SSE2__)
+  // The chunks may reach 13 bytes before the window: the rows above it hold them.
+  static const bool force = getenv("BYTES") != nullptr;
+  const bool chunks = !force && window.ya * src.Stride() + 3 * window.xa >= 16;
+  const WindowSums sums =
+      chunks ? SumChunks(src, dst, window, next) : SumBytes(src, dst, window, next);
+#else
+  const WindowSums sums = SumBytes(src, dst, window, next);
+#endif
+  const int j = sums.j;
+  w.m[0] = sums.blue / j;
+  w.m[1] = sums.green / j;
+  w.m[2] = (sums.total - sums.blue - sums.green) / j;
+  w.d[0] = sums.drawingBlue / j;
+  w.d[1] = sums.drawingGreen / j;
+  w.d[2] = (sums.drawingTotal - sums.drawingBlue - sums.drawingGreen) / j;
+  w.dev = sums.dev / j + 15;
+  w.diff = sums.diff / j;
   return w;
 }
 
@@ -118,6 +260,7 @@ void PaintShapes(const Raster& src, Raster& dst, Host& host, Shape shape) {
   const int smin = host.Param(4) / 5 + 2;
   const int smax = host.Param(5) / 5 + 3;
   const std::int64_t area = static_cast<std::int64_t>(w) * h;
+  std::vector<Centre> centres;
 
   for (int s = smax; s >= smin; --s) {
     host.ShowProgress(smax - s, smax - smin, 1, 1);
@@ -127,17 +270,25 @@ void PaintShapes(const Raster& src, Raster& dst, Host& host, Shape shape) {
     if (!host.flags.busy && count < 5000) count *= 3;
     count = std::min(count, kMaxShapesPerSize);
     const int half = s / 2;
+    // The window of trial k around its centre (column 0 and row 0 never count).
+    auto windowOf = [&](const Centre& c) {
+      return Window{std::max(c.x - half, 1), std::min(c.x + half, w - 1), std::max(c.y - half, 1),
+                    std::min(c.y + half, h - 1)};
+    };
+    DrawCentres(centres, count + 1, w, h);
     for (std::int64_t k = 0; k <= count; ++k) {
       if (host.Stopped()) {
+        // The generator is left as if the centres had been drawn one trial at a time.
+        RandSeed = centres[static_cast<std::size_t>(k)].seedBefore;
         if (host.flags.busy && !host.flags.manualBrushMode) host.PaintPartial(dst);
         return;
       }
-      const int cx = Random(w - 1);
-      const int cy = Random(h - 1);
+      const Centre& centre = centres[static_cast<std::size_t>(k)];
+      const int cx = centre.x, cy = centre.y;
       if (host.flags.busy) host.ProcessMessages();
-      // Column 0 and row 0 never count.
-      const WindowStats st = Measure(src, dst, std::max(cx - half, 1), std::min(cx + half, w - 1),
-                                     std::max(cy - half, 1), std::min(cy + half, h - 1));
+      const Window next =
+          k < count ? windowOf(centres[static_cast<std::size_t>(k + 1)]) : Window{1, 0, 1, 0};
+      const WindowStats st = Measure(src, dst, windowOf(centre), next);
       const bool blank = st.d[2] > 250 && st.d[1] > 250 && st.d[0] > 250;
       if (!(host.Param(1) + st.dev < st.diff || blank)) continue;
       dst.brushColor = RGB(st.m[2], st.m[1], st.m[0]);

@@ -112,7 +112,10 @@ Raster PlainShapes(const Raster& src, std::array<int, 5> p, bool busy, bool circ
 TEST(Pixelation, MatchesThePlainStepsOnEverySize) {
   const std::array<int, 5> params[] = {
       test::DefaultsOf(10), {0, 255, 100, 0, 0}, {30, 40, 20, 60, 255}};
-  for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {13, 9}, {64, 41}}) {
+  // Windows of every width from one pixel to 55, whole and cut by the edges; pictures narrower
+  // than six pixels keep their windows' rows too short for sixteen-byte steps.
+  for (auto [w, h] :
+       {std::pair{1, 1}, {2, 2}, {3, 3}, {1, 7}, {7, 1}, {5, 9}, {13, 9}, {64, 41}, {131, 23}}) {
     const Raster src = PhotoFixture(w, h);
     for (const auto& p : params) {
       for (bool busy : {false, true}) {
@@ -211,6 +214,9 @@ TEST(Pixelation, AStopKeepsTheShapesAndSkipsTheSaturation) {
     ColouredSquares(PhotoFixture(60, 40), results[k], host);
     EXPECT_TRUE(host.flags.busy);  // a stopped run leaves Busy for the recipe
     EXPECT_EQ(host.pumps, 5);
+    // The generator has given the numbers of the five shapes tried, no more.
+    const std::uint32_t seedAfterStop = RandSeed;
+    EXPECT_EQ(seedAfterStop, SeedAfterShapes(3, 5));
   }
   EXPECT_EQ(results[0], results[1]);  // no saturation change either way
   int painted = 0;
