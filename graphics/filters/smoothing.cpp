@@ -245,50 +245,108 @@ void MedianFilter(const Raster& src, Raster& dst, int size, int pass, int passes
   dst = std::move(result);
 }
 
+namespace {
+
+// One row of ClippedMedianFilter, channel by channel with a sliding histogram of the window.
+void ClippedMedianRow(const Raster& raster, int y, int r, Bgr* out) {
+  const int w = raster.Width(), h = raster.Height();
+  const int top = std::max(y - r, 0), bottom = std::min(y + r, h - 1);
+  const int rowsIn = bottom - top + 1;
+  for (int c = 0; c < 3; ++c) {
+    SlidingRank median;
+    int columnsIn = 0;
+    auto addColumn = [&](int x, bool add) {
+      for (int yy = top; yy <= bottom; ++yy) {
+        const int v = raster.ScanLine(yy)[x * 3 + c];
+        if (add) {
+          median.Add(v);
+        } else {
+          median.Remove(v);
+        }
+      }
+      columnsIn += add ? 1 : -1;
+    };
+    for (int x = 0; x < std::min(r, w); ++x) addColumn(x, true);
+    std::uint8_t* o = reinterpret_cast<std::uint8_t*>(out) + c;
+    for (int x = 0; x < w; ++x) {
+      if (x + r < w) addColumn(x + r, true);
+      if (x - r - 1 >= 0) addColumn(x - r - 1, false);
+      const int count = rowsIn * columnsIn;
+      int v;
+      if (count % 2 == 1) {
+        v = median.Find(count / 2 + 1);
+      } else {
+        // The two middle values: the (count / 2)-th and the next one.
+        const int lower = median.Find(count / 2);
+        int upper = lower;
+        if (median.below + median.bins[lower] < count / 2 + 1) {
+          upper = lower + 1;
+          while (median.bins[upper] == 0) ++upper;
+        }
+        v = (lower + upper) / 2;
+      }
+      o[x * 3] = static_cast<std::uint8_t>(v);
+    }
+  }
+}
+
+inline std::uint8_t Middle(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+  return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// Row y (not the first or last) of the 3 x 3 median. The three values of every byte's column
+// are put in order first (lo, mid, hi); the median of nine is then the middle one of the
+// largest of three lows, the middle of three middles and the smallest of three highs. The
+// loops run over bytes with minimum and maximum only, so they vectorise. The first and last
+// pixel have six values in their window: the mean of the two middle ones.
+void Median3x3Row(const Raster& raster, int y, std::uint8_t* out, std::uint8_t* lo,
+                  std::uint8_t* mid, std::uint8_t* hi) {
+  const int w = raster.Width();
+  const std::size_t n = 3 * static_cast<std::size_t>(w);
+  const std::uint8_t* up = raster.ScanLine(y - 1);
+  const std::uint8_t* row = raster.ScanLine(y);
+  const std::uint8_t* down = raster.ScanLine(y + 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t a = up[i], b = row[i], c = down[i];
+    lo[i] = std::min(std::min(a, b), c);
+    mid[i] = Middle(a, b, c);
+    hi[i] = std::max(std::max(a, b), c);
+  }
+  for (std::size_t i = 3; i + 3 < n; ++i) {
+    const std::uint8_t highestLow = std::max(std::max(lo[i - 3], lo[i]), lo[i + 3]);
+    const std::uint8_t lowestHigh = std::min(std::min(hi[i - 3], hi[i]), hi[i + 3]);
+    out[i] = Middle(highestLow, Middle(mid[i - 3], mid[i], mid[i + 3]), lowestHigh);
+  }
+  for (const std::size_t edge : {std::size_t{0}, n - 3})
+    for (std::size_t c = edge; c < edge + 3; ++c) {
+      const std::size_t other = edge == 0 ? c + 3 : c - 3;
+      std::array<std::uint8_t, 6> v{lo[c], mid[c], hi[c], lo[other], mid[other], hi[other]};
+      std::sort(v.begin(), v.end());
+      out[c] = static_cast<std::uint8_t>((v[2] + v[3]) / 2);
+    }
+}
+
+}  // namespace
+
 Raster ClippedMedianFilter(const Raster& raster, int size) {
   const int r = std::max(size / 2, 0);
   const int w = raster.Width(), h = raster.Height();
   Raster result = Raster::Uninitialized(w, h);
-  ForEachRow(
+  if (r != 1 || w < 3 || h < 3) {
+    ForEachRow(
+        h, [&](int y) { ClippedMedianRow(raster, y, r, result.Row(y)); }, 0, w);
+    return result;
+  }
+  ForEachRowBlock(
       h,
-      [&](int y) {
-        const int top = std::max(y - r, 0), bottom = std::min(y + r, h - 1);
-        const int rowsIn = bottom - top + 1;
-        Bgr* out = result.Row(y);
-        for (int c = 0; c < 3; ++c) {
-          SlidingRank median;
-          int columnsIn = 0;
-          auto addColumn = [&](int x, bool add) {
-            for (int yy = top; yy <= bottom; ++yy) {
-              const int v = raster.ScanLine(yy)[x * 3 + c];
-              if (add) {
-                median.Add(v);
-              } else {
-                median.Remove(v);
-              }
-            }
-            columnsIn += add ? 1 : -1;
-          };
-          for (int x = 0; x < std::min(r, w); ++x) addColumn(x, true);
-          std::uint8_t* o = reinterpret_cast<std::uint8_t*>(out) + c;
-          for (int x = 0; x < w; ++x) {
-            if (x + r < w) addColumn(x + r, true);
-            if (x - r - 1 >= 0) addColumn(x - r - 1, false);
-            const int count = rowsIn * columnsIn;
-            int v;
-            if (count % 2 == 1) {
-              v = median.Find(count / 2 + 1);
-            } else {
-              // The two middle values: the (count / 2)-th and the next one.
-              const int lower = median.Find(count / 2);
-              int upper = lower;
-              if (median.below + median.bins[lower] < count / 2 + 1) {
-                upper = lower + 1;
-                while (median.bins[upper] == 0) ++upper;
-              }
-              v = (lower + upper) / 2;
-            }
-            o[x * 3] = static_cast<std::uint8_t>(v);
+      [&](int y0, int y1) {
+        std::vector<std::uint8_t> columns(9 * static_cast<std::size_t>(w));
+        std::uint8_t* lo = columns.data();
+        for (int y = y0; y < y1; ++y) {
+          if (y == 0 || y == h - 1) {
+            ClippedMedianRow(raster, y, r, result.Row(y));
+          } else {
+            Median3x3Row(raster, y, result.ScanLine(y), lo, lo + 3 * w, lo + 6 * w);
           }
         }
       },
