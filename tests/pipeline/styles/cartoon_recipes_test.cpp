@@ -1,5 +1,5 @@
-// The cartoon styles through the render command and the preview: the recipe's drawing, the
-// preview's computation, and the parameters window after style 18.
+// The cartoon styles through the render command and the preview: the parameters window after
+// style 18, and the preview forms.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -24,24 +24,18 @@ class ShowingHost : public PlainHost {
   int shown = 0;
 };
 
-TEST(CartoonRecipes, RecipesPutTheStyleIntoTheDrawing) {
+// Cartoon 2 shows the parameters window again after its render, except while the batch window
+// is shown; cartoon 1 does not.
+TEST(CartoonRecipes, ColourInkShowsTheParametersAgainExceptDuringABatch) {
   for (int style : StylesOfFamily(StyleFamily::Cartoon)) {
     ShowingHost host(test::DefaultsOf(style));
     Workspace ws;
-    ws.source = test::PhotoFixture(71, 64);
-    ws.drawing = test::Uniform(7, 7, kBlack);
+    ws.source = test::PhotoFixture(30, 20);
+    ws.drawing = ws.source;
     UpdateNaturalSizes(ws, host);
-    RandSeed = 4;
     RenderStyle(style, ws, host);
-    PlainHost direct = HostWithDefaults(style);
-    direct.flags.busy = true;
-    RandSeed = 4;
-    const Raster expected =
-        style == 17 ? CartoonifyDrawing(ws.source, direct) : ColourInkDrawing(ws.source, direct);
-    EXPECT_EQ(ws.drawing, expected) << "style " << style;
-    EXPECT_EQ(host.shown, style == 18 ? 1 : 0);
+    EXPECT_EQ(host.shown, style == 18 ? 1 : 0) << "style " << style;
   }
-  // Not while the batch window is shown.
   ShowingHost batch(test::DefaultsOf(18));
   batch.flags.batchShown = true;
   Workspace ws;

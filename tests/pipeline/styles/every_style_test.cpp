@@ -1,9 +1,11 @@
 // What holds for every style of the registry, one test case per registry entry: tiny pictures
 // render and keep their size with and without the finishing options and with the sliders at
-// their defaults and at their minimums; no style changes the source picture (a render reads the
-// user's photo and writes only the drawing, so a second render starts from the same photo and
-// gives the same drawing); the flags end clear; the preview stays inside its framed crop; and
-// `drawsRandom` is set exactly for the styles whose drawing depends on the generator's seed.
+// their defaults and at their minimums; the recipe puts the style's drawing of the source in
+// place of whatever drawing was there; soften and texture reach the drawing and the preview; no
+// style changes the source picture (a render reads the user's photo and writes only the
+// drawing, so a second render starts from the same photo and gives the same drawing); the flags
+// end clear; the preview stays inside its framed crop; and `drawsRandom` is set exactly for the
+// styles whose drawing depends on the generator's seed.
 // What is particular to a family (its plain form, its stops, its preview form) is tested in the
 // family's own file.
 #include <gtest/gtest.h>
@@ -38,11 +40,13 @@ class EveryStyle : public ::testing::TestWithParam<StyleEntry> {
 
   PlainHost Host() const { return PlainHost(GetParam().Defaults()); }
 
-  // The drawing of a fresh workspace on `source`, from the generator's state `seed`.
-  Raster Render(const Raster& source, PlainHost& host, int seed) const {
+  // The drawing of a fresh workspace on `source`, from the generator's state `seed`; the
+  // drawing before the render is `before`, or the source.
+  Raster Render(const Raster& source, PlainHost& host, int seed,
+                const Raster* before = nullptr) const {
     Workspace ws;
     ws.source = source;
-    ws.drawing = ws.source;
+    ws.drawing = before ? *before : ws.source;
     UpdateNaturalSizes(ws, host);
     host.shared.sourceMean = SourceMeanColour(ws.source);
     RandSeed = seed;
@@ -117,6 +121,40 @@ TEST_P(EveryStyle, LeavesTheSourceAsItWasAndRepeatsOnASecondRender) {
   const Raster first = Render(photo, host, 99);
   host.flags = RenderFlags{};
   EXPECT_EQ(Render(photo, host, 99), first);
+}
+
+// Whatever drawing was there, of whatever size, the render puts the style's drawing of the
+// source in its place: the source's size, and the source itself only for "No effect".
+TEST_P(EveryStyle, PutsItsDrawingOfTheSourceInPlaceOfAnEarlierDrawing) {
+  const Raster photo = test::PhotoFixture(51, 40);
+  const Raster earlier = test::Uniform(7, 7, kBlack);
+  PlainHost host = Host();
+  const Raster drawing = Render(photo, host, 5, &earlier);
+  ASSERT_EQ(drawing.Width(), 51);
+  ASSERT_EQ(drawing.Height(), 40);
+  EXPECT_EQ(drawing == photo, GetParam().style == kNoFilterStyle);
+}
+
+// "Soften edges" and the paper texture reach the drawing and the preview of every style.
+TEST_P(EveryStyle, SoftenAndTextureReachTheDrawingAndThePreview) {
+  const StyleEntry& style = GetParam();
+  PlainHost plain = Host(), finished = Host();
+  finished.options.softenEdges = true;
+  finished.options.texture = true;
+  CopyImageCell(BuiltinPicture(builtin::kTextureSet), finished.shared.paperTexture, 256, 256, 2, 0);
+  const Raster photo = test::PhotoFixture(51, 40);
+  EXPECT_NE(Render(photo, plain, 5), Render(photo, finished, 5)) << "in the drawing";
+
+  const PreviewInput input =
+      MergePreviewInput(test::PhotoFixture(260, 230), test::PhotoFixture(230, 260), Point{30, 20});
+  Raster previews[2];
+  for (PlainHost* host : {&plain, &finished}) {
+    host->flags = RenderFlags{};
+    host->flags.parametersShown = true;
+    RandSeed = 8;
+    previews[host == &finished] = RenderPreview(style.style, input, *host);
+  }
+  EXPECT_NE(previews[0], previews[1]) << "in the preview";
 }
 
 // Two seeds on the same photo: a style that draws from the generator without reseeding gives

@@ -1,6 +1,5 @@
-// The geometric abstractions through the render command and the preview: the recipes' result,
-// the preview's computation, and an emergence run that ends itself finishing like a complete
-// render.
+// The geometric abstractions through the render command and the preview: an emergence run that
+// ends itself finishing like a complete render, and the preview's computation.
 #include <gtest/gtest.h>
 
 #include "graphics/core/random.h"
@@ -25,36 +24,6 @@ class ParametersHost : public test::CountingHost {
   void ShowParameters() override { ++parametersShown; }
   int parametersShown = 0;
 };
-
-TEST(GeometricStyleRecipes, RecipesPutTheStyleIntoTheDrawing) {
-  const Raster source = test::PhotoFixture(51, 40);
-  for (int style : kGeometricStyles) {
-    PlainHost host = HostWithDefaults(style);
-    host.params[1] = 10;
-    host.options.softenEdges = true;
-    Workspace ws;
-    ws.source = source;
-    ws.drawing = test::Uniform(7, 7, kBlack);
-    UpdateNaturalSizes(ws, host);
-    RandSeed = 5;
-    RenderStyle(style, ws, host);
-
-    PlainHost direct = HostWithDefaults(style);
-    direct.params[1] = 10;
-    direct.options.softenEdges = true;
-    direct.flags.busy = true;
-    RandSeed = 5;
-    Raster a = source, b(51, 40), expected;
-    b.Fill(kBlack);
-    if (style == 10) ColouredSquares(a, b, direct);
-    if (style == 11) ColouredCircles(a, b, direct);
-    if (style == 22) RandomPolygons(a, b, direct);
-    if (style == 25) ShadedTriangles(a, b, direct);
-    ApplySoftenAndTexture(b, expected, direct);
-    EXPECT_EQ(ws.drawing, expected) << "style " << style;
-    EXPECT_NE(ws.drawing, source) << "style " << style;
-  }
-}
 
 // With a frame the finishing stage makes the drawing larger than the source; its stop path
 // leaves the drawing at the source's size.

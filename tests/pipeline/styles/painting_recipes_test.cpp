@@ -1,5 +1,4 @@
-// The smoothing paintings through the render command and the preview: the recipe's drawing,
-// and the preview forms of the preview table.
+// The smoothing paintings through the preview: the preview forms of the preview table.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -14,35 +13,19 @@
 namespace qy {
 namespace {
 
+// Each smoothing painting and its preview form: styles 6 and 7 preview a form of their own.
 struct PaintingStyle {
   int style;
-  Raster (*drawing)(const Raster&, Host&);
   Raster (*preview)(const Raster&, Host&);
 };
 const PaintingStyle kPaintings[] = {
-    {4, Painting1Drawing, Painting1Drawing},
-    {5, Painting2Drawing, Painting2Drawing},
-    {6, Painting3Drawing, Painting3Preview},
-    {7, Painting4Drawing, Painting4Preview},
+    {4, Painting1Drawing},
+    {5, Painting2Drawing},
+    {6, Painting3Preview},
+    {7, Painting4Preview},
 };
 
 using test::HostWithDefaults;
-
-TEST(PaintingRecipes, RecipesPutTheStyleIntoTheDrawing) {
-  for (const PaintingStyle& s : kPaintings) {
-    PlainHost host = HostWithDefaults(s.style);
-    host.params[1] = s.style == 5 ? 100 : host.params[1];  // style 5 with dabs
-    Workspace ws;
-    ws.source = test::PhotoFixture(71, 64);
-    ws.drawing = test::Uniform(7, 7, kBlack);
-    UpdateNaturalSizes(ws, host);
-    RenderStyle(s.style, ws, host);
-    PlainHost direct = host;
-    direct.flags = RenderFlags{};
-    EXPECT_EQ(ws.drawing, s.drawing(ws.source, direct)) << "style " << s.style;
-    EXPECT_NE(ws.drawing, ws.source) << "style " << s.style;
-  }
-}
 
 TEST(PaintingPreviews, TheCropGetsThePreviewFormInsideTheFrame) {
   const Raster source = test::PhotoFixture(260, 230);

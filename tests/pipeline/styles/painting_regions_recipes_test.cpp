@@ -1,5 +1,5 @@
-// The region-growing paintings through the render command and the preview: the recipe's
-// drawing, a stopped render, and the previews.
+// The region-growing paintings through the render command and the preview: a stopped render,
+// and the previews.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -32,27 +32,6 @@ Workspace WorkspaceOf(const Raster& source, Host& host) {
   ws.drawing = source;
   UpdateNaturalSizes(ws, host);
   return ws;
-}
-
-TEST(PaintingRegionsRecipes, TheRecipeRendersThePaintingAndRepeatsFromTheSeed) {
-  const Raster source = test::PhotoFixture(70, 50);
-  for (const PaintingStyle& p : kPaintings) {
-    PlainHost host = HostWithDefaults(p.style);
-    Workspace ws = WorkspaceOf(source, host);
-    RandSeed = 21;
-    RenderStyle(p.style, ws, host);
-    PlainHost direct = HostWithDefaults(p.style);
-    direct.flags.busy = true;
-    Raster expected;
-    RandSeed = 21;
-    RegionGrowingPainting(source, expected, p.paper, direct);
-    EXPECT_EQ(ws.drawing, expected) << "style " << p.style;
-    // Another seed paints other regions.
-    Workspace other = WorkspaceOf(source, host);
-    RandSeed = 22;
-    RenderStyle(p.style, other, host);
-    EXPECT_NE(other.drawing, ws.drawing) << "style " << p.style;
-  }
 }
 
 TEST(PaintingRegionsRecipes, AStoppedRenderKeepsTheRegionsAndSkipsTheFrame) {

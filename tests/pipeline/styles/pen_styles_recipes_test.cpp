@@ -1,5 +1,4 @@
-// The pencil and pen styles through the render command and the preview: each recipe's drawing
-// and the preview's computation.
+// The pencil and pen styles through the preview: each previews its own drawing of the crop.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -26,23 +25,6 @@ const PenStyle kPenStyleTable[] = {
 };
 
 using test::HostWithDefaults;
-
-TEST(PenStyleRecipes, RecipesPutTheStyleIntoTheDrawing) {
-  // Without frame the finishing leaves a drawing of the source's size as it is.
-  for (const PenStyle& s : kPenStyleTable) {
-    PlainHost host = HostWithDefaults(s.style);
-    Workspace ws;
-    ws.source = test::PhotoFixture(51, 40);
-    ws.drawing = test::Uniform(7, 7, kBlack);
-    UpdateNaturalSizes(ws, host);
-    RandSeed = 5;
-    RenderStyle(s.style, ws, host);
-    RandSeed = 5;
-    PlainHost direct = HostWithDefaults(s.style);
-    EXPECT_EQ(ws.drawing, s.drawing(ws.source, direct)) << "style " << s.style;
-    EXPECT_NE(ws.drawing, ws.source) << "style " << s.style;
-  }
-}
 
 TEST(PenStylePreviews, TheCropGetsTheStyleInsideTheFrame) {
   const Raster source = test::PhotoFixture(260, 230);

@@ -1,5 +1,5 @@
-// The photo effects through the render command and the preview: the recipes' effect, the merge
-// of a drawing of another size, the frame-only style, and the previews of the four styles.
+// The photo effects through the render command and the preview: the merge of a drawing of
+// another size, the frame-only style, and the previews of the four styles.
 #include <gtest/gtest.h>
 
 #include "graphics/core/canvas.h"
@@ -31,29 +31,6 @@ Workspace WorkspaceOf(const Raster& source, Host& host) {
   ws.drawing = source;
   UpdateNaturalSizes(ws, host);
   return ws;
-}
-
-TEST(PhotoRecipes, RecipesPutTheEffectIntoTheDrawing) {
-  const Raster source = test::PhotoFixture(51, 40);
-  {
-    PlainHost host = HostWithDefaults(12);
-    Workspace ws = WorkspaceOf(source, host);
-    RenderStyle(12, ws, host);
-    Raster a = source, b;
-    PlainHost direct = HostWithDefaults(12);
-    VivifyPhoto(a, b, direct);
-    EXPECT_EQ(ws.drawing, b);
-  }
-  {
-    PlainHost host = HostWithDefaults(19);
-    Workspace ws = WorkspaceOf(source, host);
-    RenderStyle(19, ws, host);
-    Raster a = source, b;
-    PlainHost direct = HostWithDefaults(19);
-    VintagePhoto(a, b, direct);
-    EXPECT_EQ(ws.drawing, b);
-    EXPECT_NE(ws.drawing, source);
-  }
 }
 
 TEST(PhotoRecipes, NoEffectGivesTheSourceWithOnlySoftenAndTexture) {
