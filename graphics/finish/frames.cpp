@@ -47,7 +47,9 @@ void TriptychFrame(Raster& drawing, int margin, int distance, TColor fill) {
   const int half = margin / 2, panel = w / 3;
   Raster t;
   t.brushColor = fill;
-  t.SetSize(std::max(w + 2 * distance + margin - 1, 0), std::max(h + margin, 0));
+  // A picture one pixel wide without margin and gaps would leave no column at all: the
+  // result keeps one, so that a frame never turns a drawing into nothing.
+  t.SetSize(std::max(w + 2 * distance + margin - 1, 1), std::max(h + margin, 1));
   t.Fill(fill);
   for (int k = 0; k < 3; ++k) {
     const int left = half + k * (panel + distance);

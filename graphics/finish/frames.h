@@ -15,9 +15,9 @@ void InnerShadow(Raster& raster, Rect rect);
 
 // Cuts the drawing into three panels of width / 3 pixels (the last width % 3 columns are
 // dropped) and sets them side by side, `distance` pixels apart, on a canvas in `fill` with a
-// margin of margin / 2 around them; the canvas is width + 2 distance + margin - 1 wide and
-// height + margin high. Each panel's bottom row stays in the fill colour, and each panel gets an
-// InnerShadow.
+// margin of margin / 2 around them; the canvas is width + 2 distance + margin - 1 wide (at least
+// one pixel) and height + margin high. Each panel's bottom row stays in the fill colour, and each
+// panel gets an InnerShadow.
 void TriptychFrame(Raster& drawing, int margin, int distance, TColor fill);
 
 // A pixel of a frame picture belongs to the white window when its colour value (0x00BBGGRR) is

@@ -60,6 +60,13 @@ TEST(TriptychFrame, ThreePanelsOf601Pixels) {
   EXPECT_EQ(tight.Width(), 600);
   EXPECT_EQ(tight.Height(), 120);
   EXPECT_EQ(tight.Pixel(599, 50), drawing.Pixel(599, 50));
+
+  // A picture one pixel wide has no panels: one column of the fill colour, not an empty picture.
+  Raster thin = test::PhotoFixture(1, 9);
+  TriptychFrame(thin, 0, 0, fill);
+  ASSERT_EQ(thin.Width(), 1);
+  ASSERT_EQ(thin.Height(), 9);
+  EXPECT_EQ(thin.Pixel(0, 4), fill);
 }
 
 // A dark frame around a white window with the given border widths.
