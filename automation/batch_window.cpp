@@ -24,6 +24,7 @@
 #include "i18n/tr.h"
 #include "pipeline/batch/batch.h"
 #include "workspace/actions.h"
+#include "workspace/file_commands.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/render_controller.h"
@@ -316,7 +317,7 @@ void BatchWindow::EndRun() {
 BatchWindow* InstallBatchWindow(MainWindow& main) {
   auto* batch = new BatchWindow(
       main.Render(), main.CreateParametersWindow(),
-      [&main](const QString& path) { return main.OpenBatchPicture(path); }, &main);
+      [&main](const QString& path) { return main.Files().OpenBatchPicture(path); }, &main);
   main.Actions().Bind(Command::Batch, [&main, batch] {
     // Not under a running render: the batch takes over the render's stop requests.
     if (main.Busy()) return;

@@ -28,6 +28,7 @@
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/picture_commands.h"
 #include "workspace/render_controller.h"
 
 namespace qy {
@@ -114,16 +115,16 @@ class ScriptWindow::Panels : public ScriptPanels {
     MainWindow& main = w_.main_;
     switch (step.code) {
       case kRotateLeft:
-        main.RotateLeft();
+        main.PictureEdits().RotateLeft();
         return;
       case kRotateRight:
-        main.RotateRight();
+        main.PictureEdits().RotateRight();
         return;
       case kAutoContrast:
-        main.AutomaticContrast();
+        main.PictureEdits().AutomaticContrast();
         return;
       case kSwap:
-        main.SwapPictures();
+        main.PictureEdits().SwapPictures();
         return;
       default:
         break;

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -34,34 +33,17 @@
 #include "i18n/tr.h"
 #include "pipeline/render/render_command.h"
 #include "pipeline/text/ui_text.h"
-#include "qt/qt_raster.h"
 #include "workspace/actions.h"
 #include "workspace/download.h"
-#include "workspace/download_dialog.h"
+#include "workspace/file_commands.h"
 #include "workspace/parameters_window.h"
+#include "workspace/picture_commands.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
-#include "workspace/save_names.h"
 #include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
-#include "workspace/wallpaper.h"
 
 namespace qy {
-
-namespace {
-
-std::string LowerExtension(const QString& path) {
-  return QFileInfo(path).suffix().toLower().toStdString();
-}
-
-// The picture files that open from the command line and by dropping: the usual four, and WebP
-// and TIFF through the image plugins.
-bool IsPictureExtension(const std::string& ext) {
-  return ext == "jpg" || ext == "jpeg" || ext == "bmp" || ext == "png" || ext == "webp" ||
-         ext == "tif" || ext == "tiff";
-}
-
-}  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), dialogs_(std::make_unique<UserDialogs>()) {
@@ -100,6 +82,14 @@ MainWindow::MainWindow(QWidget* parent)
 
   BuildMenus();
   BuildCentre();
+  files_ = new FileCommands(
+      {this, &ws_, &host_, render_, views_, &file_, &settings_, &toolWindows_}, this);
+  files_->SetRecentMenu(recentMenu_);
+  edits_ = new PictureCommands({this, &ws_, &host_, render_, views_, &file_, &toolWindows_}, this);
+  views_->confirmCrop = [this] { return edits_->AskCrop(); };
+  connect(views_, &ViewController::cropRequested, edits_, &PictureCommands::CropPicture);
+  connect(views_->SourceView(), &PictureView::fileDropped, files_, &FileCommands::DropFile);
+  BindCommands();
   BindCaptions(this, [this] { RetranslateUi(); });
   qApp->installEventFilter(this);
 
@@ -112,7 +102,7 @@ MainWindow::MainWindow(QWidget* parent)
   SaveToHistory(HistoryKind::Drawing);
   UpdateUndoRedo();
   ShowPictures();
-  SetStatus(currentFileName_);
+  SetStatus(file_.name);
 }
 
 MainWindow::~MainWindow() {
@@ -145,7 +135,6 @@ void MainWindow::SetDialogs(std::unique_ptr<UserDialogs> dialogs) {
 
 void MainWindow::BuildMenus() {
   actions_ = new ActionTable(this);
-  BindCommands();
 
   mainMenu1_ = new QMenuBar;
   mainMenu1_->setObjectName("MainMenu1");
@@ -183,7 +172,6 @@ void MainWindow::BuildMenus() {
   connect(slateAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Slate); });
 
   recentMenu_ = mainMenu1_->findChild<QMenu*>("Openrecent1");
-  UpdateRecentMenu();
 
   // The languages, each named in its own language.
   QMenu* languages = mainMenu1_->findChild<QMenu*>("Changelanguage1");
@@ -214,7 +202,7 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::RetranslateUi() {
   actions_->Retranslate();
-  UpdateRecentMenu();
+  if (files_) files_->UpdateRecentMenu();
   if (statusLabel_) ShowStatusLine();
   for (const MenuSpec& spec : MainMenuLayout()) {
     const auto name = [](std::string_view n) {
@@ -244,18 +232,18 @@ void MainWindow::ApplyStoredLanguage() {
 void MainWindow::BindCommands() {
   ActionTable& a = *actions_;
   a.BindLanguage([this](const Language& language) { ChooseLanguage(language); });
-  a.Bind(Command::Open, [this] { OpenPicture(); });
-  a.Bind(Command::Save, [this] { SavePicture(); });
+  a.Bind(Command::Open, [this] { files_->OpenPicture(); });
+  a.Bind(Command::Save, [this] { files_->SavePicture(); });
   a.Bind(Command::Quit, [this] { close(); });
   a.Bind(Command::Undo, [this] { Undo(); });
   a.Bind(Command::Redo, [this] { Redo(); });
-  a.Bind(Command::CopyDrawing, [this] { CopyDrawing(); });
-  a.Bind(Command::Paste, [this] { PastePicture(); });
-  a.Bind(Command::Swap, [this] { SwapPictures(); });
-  a.Bind(Command::Wallpaper, [this] { SetAsWallpaper(); });
-  a.Bind(Command::RotateRight, [this] { RotateRight(); });
-  a.Bind(Command::RotateLeft, [this] { RotateLeft(); });
-  a.Bind(Command::AutomaticContrast, [this] { AutomaticContrast(); });
+  a.Bind(Command::CopyDrawing, [this] { files_->CopyDrawing(); });
+  a.Bind(Command::Paste, [this] { files_->PastePicture(); });
+  a.Bind(Command::Swap, [this] { edits_->SwapPictures(); });
+  a.Bind(Command::Wallpaper, [this] { files_->SetAsWallpaper(); });
+  a.Bind(Command::RotateRight, [this] { edits_->RotateRight(); });
+  a.Bind(Command::RotateLeft, [this] { edits_->RotateLeft(); });
+  a.Bind(Command::AutomaticContrast, [this] { edits_->AutomaticContrast(); });
   a.Bind(Command::Crop, [this] {
     if (!Busy()) views_->StartCrop();
   });
@@ -265,11 +253,11 @@ void MainWindow::BindCommands() {
       return;
     }
     if (Busy()) return;
-    CloseTextWindow();
+    toolWindows_.CloseText();
     ShowParametersWindow();
   });
   a.Bind(Command::InterruptRender, [this] { render_->AskToStop(true); });
-  a.Bind(Command::SaveInProgress, [this] { SaveInProgress(); });
+  a.Bind(Command::SaveInProgress, [this] { files_->SaveInProgress(); });
   a.Bind(Command::ZoomIn, [this] { views_->ZoomStep(ZoomDirection::In); });
   a.Bind(Command::ZoomOut, [this] { views_->ZoomStep(ZoomDirection::Out); });
   a.Bind(Command::ZoomActualSize, [this] {
@@ -308,14 +296,11 @@ void MainWindow::BuildCentre() {
   line->addWidget(percentLabel_);
   // The views, toolbar, divider and zoom controls; the status panel is laid out with them.
   views_ = new ViewController(*render_, this, status);
-  views_->confirmCrop = [this] { return AskCrop(); };
-  connect(views_, &ViewController::cropRequested, this, &MainWindow::CropPicture);
   views_->ToolbarPanel()->ShowCommands(*actions_);
-  connect(views_, &ViewController::manualBrushCloseRequested, this, &MainWindow::CloseManualBrush);
+  connect(views_, &ViewController::manualBrushCloseRequested, this,
+          [this] { toolWindows_.CloseBrush(); });
   setCentralWidget(views_->Centre());
-  PictureView* sourceView = views_->SourceView();
-  connect(sourceView, &PictureView::fileDropped, this, &MainWindow::DropFile);
-  connect(sourceView, &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
+  connect(views_->SourceView(), &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
     if (contextMenusEnabled_) popupMenu1_->popup(p);
   });
   connect(views_->DrawingView(), &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
@@ -366,7 +351,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::SetStatus(const std::string& name) {
   statusText_ = QString::fromStdString(
-      StatusText(name, host_.shared.sourceWidth, host_.shared.sourceHeight, imageDpi_));
+      StatusText(name, host_.shared.sourceWidth, host_.shared.sourceHeight, file_.dpi));
   ShowStatusLine();
 }
 
@@ -375,6 +360,15 @@ void MainWindow::ShowStatusLine() {
   // unfinished, so that nobody saves it believing it complete.
   statusLabel_->setText(drawingUnfinished_ ? statusText_ + "  –  " + Tr(ExtraText::RenderStopped)
                                            : statusText_);
+}
+
+void MainWindow::ClearStoppedNote() {
+  drawingUnfinished_ = false;
+  ShowStatusLine();
+}
+
+int MainWindow::RenderProgress() const {
+  return progressBar_->value();
 }
 
 QString MainWindow::StatusLine() const {
@@ -435,7 +429,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::SaveToHistory(HistoryKind kind) {
   if (kind == HistoryKind::Source) {
-    history_.Record(HistoryKind::Source, ws_.source, currentFileName_);
+    history_.Record(HistoryKind::Source, ws_.source, file_.name);
     host_.shared.sourceMean = SourceMeanColour(ws_.source);
   } else {
     history_.Record(HistoryKind::Drawing, ws_.drawing);
@@ -450,19 +444,19 @@ void MainWindow::UpdateUndoRedo() {
 void MainWindow::Undo() {
   if (Busy() || !history_.CanUndo()) return;
   render_->RequestStop();
-  ShowHistoryStep(history_.Undo({&ws_.source, &ws_.drawing, &currentFileName_}));
+  ShowHistoryStep(history_.Undo({&ws_.source, &ws_.drawing, &file_.name}));
 }
 
 void MainWindow::Redo() {
   if (Busy() || !history_.CanRedo()) return;
   render_->RequestStop();
-  ShowHistoryStep(history_.Redo({&ws_.source, &ws_.drawing, &currentFileName_}));
+  ShowHistoryStep(history_.Redo({&ws_.source, &ws_.drawing, &file_.name}));
 }
 
 void MainWindow::ShowHistoryStep(HistoryKind changed) {
   if (changed == HistoryKind::Source) host_.shared.sourceMean = SourceMeanColour(ws_.source);
   UpdateNaturalSizes(ws_, host_);
-  SetStatus(currentFileName_);
+  SetStatus(file_.name);
   SetZoom(100);
   ShowPictures();
   UpdateUndoRedo();
@@ -472,10 +466,6 @@ void MainWindow::ShowHistoryStep(HistoryKind changed) {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-void MainWindow::ShowError(const QString& text) {
-  dialogs_->Error(this, text);
-}
-
 void MainWindow::ResetParametersPreview() {
   if (params_) params_->ResetPreviewCrop();
 }
@@ -483,280 +473,6 @@ void MainWindow::ResetParametersPreview() {
 void MainWindow::ShowParametersWindow() {
   if (!params_ || render_->BatchShown()) return;
   params_->ShowWindow();
-}
-
-void MainWindow::TakeNewPicture(Raster picture) {
-  CloseTextWindow();
-  drawingUnfinished_ = false;
-  ShowStatusLine();
-  ws_.source = std::move(picture);
-  ws_.drawing = ws_.source;
-  UpdateNaturalSizes(ws_, host_);
-  NaturalSizeDisplay();
-  ShowPictures();
-}
-
-QString MainWindow::OpenBatchPicture(const QString& path) {
-  try {
-    DecodedImage image = ReadImageFile(QFile::encodeName(path).toStdString());
-    SetZoom(100);
-    TakeNewPicture(std::move(image.raster));
-  } catch (const std::exception& e) {
-    return QString::fromStdString(e.what());
-  }
-  // The mean colour that the styles read follows the source, as after opening a file.
-  host_.shared.sourceMean = SourceMeanColour(ws_.source);
-  currentFileName_ = QFileInfo(path).fileName().toStdString();
-  openDialogFile_ = path;
-  SetStatus(currentFileName_);
-  SetZoom(100);
-  CenterImages();
-  return {};
-}
-
-void MainWindow::OpenPicture() {
-  if (Busy()) return;
-  if (params_ && params_->isVisible()) {
-    render_->RequestStop();
-    params_->hide();
-  }
-  CloseTextWindow();
-  NaturalSizeDisplay();
-  OpenChosenFile(dialogs_->OpenPicture(this, openDirectory_));
-}
-
-void MainWindow::OpenChosenFile(const QString& path) {
-  if (Busy()) return;
-  bool opened = false;
-  if (!path.isEmpty()) {
-    try {
-      DecodedImage image = ReadImageFile(QFile::encodeName(path).toStdString());
-      imageDpi_ = image.dpi > 0 ? image.dpi : 72;
-      TakeNewPicture(std::move(image.raster));
-      openDirectory_ = QFileInfo(path).absolutePath();
-      openDialogFile_ = path;
-      opened = true;
-      RememberRecentPicture(settings_.recentPictures,
-                            QFileInfo(path).absoluteFilePath().toStdString());
-      UpdateRecentMenu();
-    } catch (const std::exception& e) {
-      // Nothing changes: the pictures, the history and the settings stay as they were.
-      ShowError((Tr(ExtraText::OpenFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
-      // The parameters window, hidden for the dialog, comes back as it was.
-      ShowParametersWindow();
-      return;
-    }
-  }
-  if (!openDialogFile_.isEmpty()) {
-    currentFileName_ = QFileInfo(openDialogFile_).fileName().toStdString();
-    SetStatus(currentFileName_);
-  }
-  // Also a cancelled dialog records the pictures as they stand.
-  SaveToHistory(HistoryKind::Source);
-  SaveToHistory(HistoryKind::Drawing);
-  FitZoom();
-  CenterImages();
-  if (opened) ResetParametersPreview();
-  ShowParametersWindow();
-}
-
-bool MainWindow::LoadImageFile(const QString& path) {
-  render_->RequestStop();
-  const std::string ext = LowerExtension(path);
-  if (!IsPictureExtension(ext)) return false;
-  try {
-    DecodedImage image = ReadImageFile(QFile::encodeName(path).toStdString());
-    imageDpi_ = image.dpi > 0 ? image.dpi : 72;
-    TakeNewPicture(std::move(image.raster));
-  } catch (const std::exception& e) {
-    ShowError((Tr(ExtraText::OpenFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
-    return false;
-  }
-  openDialogFile_ = path;
-  RememberRecentPicture(settings_.recentPictures, QFileInfo(path).absoluteFilePath().toStdString());
-  UpdateRecentMenu();
-  // The status line and the save proposal name the file as after Open: its name, no folder.
-  currentFileName_ = QFileInfo(path).fileName().toStdString();
-  SetStatus(currentFileName_);
-  // Shown whole, as the Open command shows a picture.
-  FitZoom();
-  CenterImages();
-  SaveToHistory(HistoryKind::Source);
-  SaveToHistory(HistoryKind::Drawing);
-  return true;
-}
-
-void MainWindow::DropFile(const QString& path) {
-  if (Busy()) return;
-  const std::string ext = LowerExtension(path);
-  if (!IsPictureExtension(ext)) return;
-  // The source as it was before the drop is recorded first.
-  SaveToHistory(HistoryKind::Source);
-  if (LoadImageFile(path)) ResetParametersPreview();
-}
-
-void MainWindow::OpenRecentPicture(const QString& path) {
-  if (Busy()) return;
-  if (!QFileInfo(path).isFile()) {
-    std::erase(settings_.recentPictures, path.toStdString());
-    UpdateRecentMenu();
-    ShowError(Tr(ExtraText::RecentMissing) + "\n\n" + path);
-    return;
-  }
-  if (params_ && params_->isVisible()) {
-    render_->RequestStop();
-    params_->hide();
-  }
-  NaturalSizeDisplay();
-  OpenChosenFile(path);
-}
-
-void MainWindow::UpdateRecentMenu() {
-  if (!recentMenu_) return;
-  recentMenu_->clear();
-  const auto& recent = settings_.recentPictures;
-  for (std::size_t i = 0; i < recent.size(); ++i) {
-    const QString path = QString::fromStdString(recent[i]);
-    const QFileInfo file(path);
-    // "&1 photo.jpg  (/home/user/Pictures)": digits as access keys, 1 to 9 and then 0.
-    QAction* a = recentMenu_->addAction(
-        QString("&%1 %2  (%3)").arg((i + 1) % 10).arg(file.fileName(), file.absolutePath()));
-    a->setObjectName(QString("Recentpicture%1").arg(i + 1));
-    connect(a, &QAction::triggered, this, [this, path] { OpenRecentPicture(path); });
-  }
-  recentMenu_->addSeparator();
-  QAction* clear = recentMenu_->addAction(Tr(ExtraText::ClearRecent));
-  clear->setObjectName("Clearrecent1");
-  connect(clear, &QAction::triggered, this, [this] {
-    settings_.recentPictures.clear();
-    UpdateRecentMenu();
-  });
-  recentMenu_->menuAction()->setEnabled(!recent.empty());
-  AddAccessKeys(recentMenu_);
-}
-
-void MainWindow::PastePicture() {
-  if (Busy() || TextWindowShown()) return;
-  const QImage image = QGuiApplication::clipboard()->image();
-  if (!image.isNull()) {
-    ws_.source = FromQImage(image);
-    currentFileName_ = kDefaultPictureName;
-  }
-  TakeNewPicture(ws_.source);
-  SetStatus(currentFileName_);
-  CenterImages();
-  SaveToHistory(HistoryKind::Source);
-  SaveToHistory(HistoryKind::Drawing);
-  ShowParametersWindow();
-  ResetParametersPreview();
-}
-
-bool MainWindow::OpenAddress(const QString& address) {
-  render_->RequestStop();
-  try {
-    const auto bytes = DownloadWithProgress(this, address.toStdString());
-    DecodedImage image = DecodeImage(bytes);
-    TakeNewPicture(std::move(image.raster));
-  } catch (const std::exception& e) {
-    ShowError((Tr(ExtraText::DownloadFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
-    return false;
-  }
-  SetStatus(kDefaultPictureName);
-  CenterImages();
-  SaveToHistory(HistoryKind::Source);
-  SaveToHistory(HistoryKind::Drawing);
-  ResetParametersPreview();
-  return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Saving
-
-bool MainWindow::WriteDrawing(const QString& chosenPath, int filter, bool inProgress) {
-  // A typed extension chooses the format; otherwise the filter's extension is added.
-  const auto format =
-      FormatForName(chosenPath.toStdString(), static_cast<SaveFormat>(std::clamp(filter, 1, 3)));
-  const QString path = QString::fromStdString(NameForFormat(chosenPath.toStdString(), format));
-  if (QFileInfo::exists(path)) {
-    if (format == SaveFormat::Jpeg && params_ && params_->isVisible()) params_->hide();
-    if (!dialogs_->Confirm(this, QMessageBox::Warning, "?", Tr(166))) return false;
-  }
-  const std::string file = QFile::encodeName(path).toStdString();
-  try {
-    switch (format) {
-      case SaveFormat::Jpeg:
-        WriteJpegFile(file, ws_.drawing, 92, imageDpi_);
-        break;
-      case SaveFormat::Png:
-        WritePngFile(file, ws_.drawing, inProgress ? PngAlpha::Opaque : PngAlpha::DarkTransparent);
-        break;
-      case SaveFormat::Bmp:
-        WriteBmpFile(file, ws_.drawing);
-        break;
-    }
-  } catch (const std::exception& e) {
-    ShowError((Tr(ExtraText::SaveFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
-    return false;
-  }
-  return true;
-}
-
-void MainWindow::RememberSaveFolder(const UserDialogs::SaveChoice& choice) {
-  // The folder of the file chosen, which is not always the folder the dialog showed (a typed
-  // path names another one); after a cancelled dialog, the folder it showed.
-  if (choice.accepted && !choice.path.isEmpty())
-    saveDirectory_ = QFileInfo(choice.path).absolutePath();
-  else if (!choice.folder.isEmpty())
-    saveDirectory_ = choice.folder;
-}
-
-QString MainWindow::SaveFolder() const {
-  // Before the first save of the session: the folder of the picture on screen, else the
-  // user's pictures folder.
-  if (!saveDirectory_.isEmpty()) return saveDirectory_;
-  if (!openDialogFile_.isEmpty()) return QFileInfo(openDialogFile_).absolutePath();
-  return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-}
-
-void MainWindow::SavePicture() {
-  QCoreApplication::processEvents();
-  if (Busy()) return;
-  // The view keeps its zoom: saving writes the drawing at its natural size whatever is shown.
-  const auto choice = dialogs_->SavePicture(
-      this, SaveFolder(), QString::fromStdString(ProposedSaveName(currentFileName_)));
-  if (choice.accepted) WriteDrawing(choice.path, choice.filter, false);
-  RememberSaveFolder(choice);
-}
-
-void MainWindow::SaveInProgress() {
-  const auto choice = dialogs_->SavePicture(
-      this, SaveFolder(),
-      QString::fromStdString(ProposedProgressSaveName(currentFileName_, progressBar_->value())));
-  if (choice.accepted) WriteDrawing(choice.path, choice.filter, true);
-  RememberSaveFolder(choice);
-}
-
-void MainWindow::CopyDrawing() {
-  // The live text of the add-text window is not part of the drawing yet.
-  if (Busy() || TextWindowShown()) return;
-  NaturalSizeDisplay();
-  CenterImages();
-  QGuiApplication::clipboard()->setImage(ToQImage(ws_.drawing));
-}
-
-void MainWindow::SetAsWallpaper() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
-  QDir().mkpath(folder);
-  const QString path = QDir(folder).filePath("Quillory.bmp");
-  try {
-    WriteBmpFile(QFile::encodeName(path).toStdString(), ws_.drawing);
-  } catch (const std::exception& e) {
-    ShowError((Tr(ExtraText::WallpaperFailed) + "\n\n%1").arg(QString::fromStdString(e.what())));
-    return;
-  }
-  const std::string problem = SetDesktopWallpaper(path.toStdString());
-  if (!problem.empty()) dialogs_->Inform(this, QString::fromStdString(problem));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -780,7 +496,7 @@ void MainWindow::ReadSettingsFile(const QString& path) {
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())), values);
     settings_ = values;
     DecodeOptions::SetDefaultAutoRotate(settings_.autoRotate);
-    openDirectory_ = QString::fromStdString(settings_.openDirectory);
+    files_->SetOpenFolder(QString::fromStdString(settings_.openDirectory));
     if (settings_.width == -1) {
       showMaximized();
     } else if (settings_.width > 0) {
@@ -795,11 +511,11 @@ void MainWindow::ReadSettingsFile(const QString& path) {
       }
     }
     SetSkin(settings_.skin == 2 ? Skin::Slate : Skin::Charcoal);
-    UpdateRecentMenu();
+    files_->UpdateRecentMenu();
     if (params_) params_->ApplySettings(settings_);
     emit settingsRead();
   }
-  if (!exists || result != SettingsRead::MarkerMismatch) SetStatus(currentFileName_);
+  if (!exists || result != SettingsRead::MarkerMismatch) SetStatus(file_.name);
   ApplyStoredLanguage();
 }
 
@@ -817,7 +533,7 @@ bool MainWindow::WriteSettingsFile(const QString& path) {
     v.width = geometry().width();
     v.height = geometry().height();
   }
-  v.openDirectory = openDirectory_.toStdString();
+  v.openDirectory = files_->OpenFolder().toStdString();
   v.autoRotate = DecodeOptions::DefaultAutoRotate();
   if (params_) params_->StoreSettings(v);
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -841,7 +557,7 @@ void MainWindow::HandleCommandLine(const QStringList& args) {
   if (args.isEmpty()) return;
   const QString first = args.first();
   if (IsWebAddress(first.toStdString())) {
-    if (OpenAddress(first)) {
+    if (files_->OpenAddress(first)) {
       FitZoom();
       CenterImages();
     }
@@ -849,7 +565,7 @@ void MainWindow::HandleCommandLine(const QStringList& args) {
   }
   const std::string ext = LowerExtension(first);
   if (IsPictureExtension(ext)) {
-    LoadImageFile(first);
+    files_->LoadImageFile(first);
   } else if (ext == "qly") {
     if (!QFileInfo::exists(first)) {
       dialogs_->Inform(this, Tr(ExtraText::FileNotFound));

@@ -26,6 +26,7 @@
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
 #include "workspace/actions.h"
+#include "workspace/file_commands.h"
 #include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
 
@@ -73,7 +74,7 @@ TEST(NewUser, ADroppedPictureIsFittedAndNamedAsAfterOpen) {
   viaOpen.dialogs->openAnswers = {path};
   viaOpen.main->findChild<QAction*>("Openpicture1")->trigger();
   Desktop viaDrop;
-  viaDrop.main->DropFile(path);
+  viaDrop.main->Files().DropFile(path);
   EXPECT_LT(viaDrop.main->Zoom(), 100);
   EXPECT_EQ(viaDrop.main->Zoom(), viaOpen.main->Zoom());
   EXPECT_EQ(viaDrop.main->StatusLine(), viaOpen.main->StatusLine());
@@ -244,11 +245,11 @@ TEST(NewUser, RecentPicturesAreKeptAndAMissingOneIsTakenOffTheList) {
     QMenu* recent = d.main->findChild<QMenu*>("Openrecent1");
     ASSERT_NE(recent, nullptr);
     d.main->Settings().recentPictures.clear();
-    d.main->UpdateRecentMenu();
+    d.main->Files().UpdateRecentMenu();
     EXPECT_FALSE(recent->menuAction()->isEnabled());
     d.dialogs->openAnswers = {first};
     d.main->findChild<QAction*>("Openpicture1")->trigger();
-    d.main->DropFile(second);
+    d.main->Files().DropFile(second);
     EXPECT_TRUE(recent->menuAction()->isEnabled());
     EXPECT_TRUE(d.main->findChild<QAction*>("Recentpicture1")->text().contains("second.png"));
     EXPECT_TRUE(d.main->findChild<QAction*>("Recentpicture2")->text().contains("first.png"));

@@ -14,6 +14,8 @@
 #include "graphics/io/imagefile.h"
 #include "qt/qt_raster.h"
 #include "support/fixtures.h"
+#include "workspace/actions.h"
+#include "workspace/file_commands.h"
 #include "workspace/save_names.h"
 
 namespace qy::test {
@@ -62,7 +64,7 @@ TEST(OpenWindow, CancelledOpenStillRecordsAndBadFilesChangeNothing) {
   Desktop d;
   QTemporaryDir dir;
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->OpenPicture();  // cancelled
+  d.main->Actions().Trigger("open");  // cancelled
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
 
   QFile bad(dir.filePath("broken.jpg"));
@@ -72,7 +74,7 @@ TEST(OpenWindow, CancelledOpenStillRecordsAndBadFilesChangeNothing) {
   const Raster before = d.main->Pictures().source;
   const QString status = d.main->StatusLine();
   d.dialogs->openAnswers = {bad.fileName()};
-  d.main->OpenPicture();
+  d.main->Actions().Trigger("open");
   EXPECT_FALSE(d.dialogs->lastError.isEmpty());
   EXPECT_EQ(d.main->Pictures().source, before);
   EXPECT_EQ(d.main->StatusLine(), status);
@@ -85,15 +87,15 @@ TEST(OpenWindow, DropAndPaste) {
   const int entries = d.main->HistoryRef().CurrentEntry();
   const QString png = WritePng(dir, "dropped.png", Uniform(30, 20, RGB(10, 200, 10)));
   // A GIF is not taken by dropping; a PNG records the old source, then source and drawing.
-  d.main->DropFile(dir.filePath("anim.gif"));
+  d.main->Files().DropFile(dir.filePath("anim.gif"));
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
-  d.main->DropFile(png);
+  d.main->Files().DropFile(png);
   EXPECT_EQ(d.main->Pictures().source.Width(), 30);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 3);
   EXPECT_EQ(d.main->StatusLine(), "dropped.png - 30x20 - 72 dpi");
   // Dropping while a render runs is ignored.
   HostOf(*d.main).flags.busy = true;
-  d.main->DropFile(WritePng(dir, "late.png", Uniform(5, 5, kBlack)));
+  d.main->Files().DropFile(WritePng(dir, "late.png", Uniform(5, 5, kBlack)));
   HostOf(*d.main).flags.busy = false;
   EXPECT_EQ(d.main->Pictures().source.Width(), 30);
 
@@ -137,15 +139,15 @@ TEST(SaveWindow, PngTransparencyRuleAndOverwriteQuestion) {
   // Saved while rendering: every pixel opaque. The existing file is kept when the overwrite
   // question is declined and replaced when it is accepted.
   d.dialogs->confirmAnswers = {false, true};
-  EXPECT_FALSE(d.main->WriteDrawing(chosen, 2, true));
+  EXPECT_FALSE(d.main->Files().WriteDrawing(chosen, 2, true));
   EXPECT_EQ(ReadImageFile((chosen + ".png").toStdString()).raster.Pixel(0, 0), kWhite);
-  EXPECT_TRUE(d.main->WriteDrawing(chosen, 2, true));
+  EXPECT_TRUE(d.main->Files().WriteDrawing(chosen, 2, true));
   EXPECT_EQ(ReadImageFile((chosen + ".png").toStdString()).raster.Pixel(0, 0), kBlack);
   EXPECT_EQ(d.dialogs->lastConfirmText,
             "A file with this name already exists. Do you wish to overwrite it?");
 
   // An unwritable folder gives a message and no file.
-  EXPECT_FALSE(d.main->WriteDrawing(dir.filePath("missing/sub/x"), 3, false));
+  EXPECT_FALSE(d.main->Files().WriteDrawing(dir.filePath("missing/sub/x"), 3, false));
   EXPECT_FALSE(d.dialogs->lastError.isEmpty());
 }
 

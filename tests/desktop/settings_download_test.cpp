@@ -22,6 +22,7 @@
 #include "support/qt_app.h"
 #include "workspace/download.h"
 #include "workspace/download_dialog.h"
+#include "workspace/file_commands.h"
 #include "workspace/settings_file.h"
 
 namespace qy::test {
@@ -297,7 +298,7 @@ TEST(Download, FailuresKeepThePictures) {
   const int entries = d.main->HistoryRef().CurrentEntry();
   for (const auto& url : {missing.Url(), text.Url()}) {
     d.dialogs->lastError.clear();
-    EXPECT_FALSE(d.main->OpenAddress(QString::fromStdString(url)));
+    EXPECT_FALSE(d.main->Files().OpenAddress(QString::fromStdString(url)));
     EXPECT_FALSE(d.dialogs->lastError.isEmpty());
   }
   EXPECT_TRUE(d.dialogs->lastError.contains("Unrecognized file format!"));

@@ -9,6 +9,8 @@
 #include "graphics/filters/resample.h"
 #include "graphics/filters/tone.h"
 #include "support/fixtures.h"
+#include "workspace/actions.h"
+#include "workspace/picture_commands.h"
 #include "workspace/picture_view.h"
 #include "workspace/view_controller.h"
 
@@ -35,7 +37,7 @@ TEST(SourceCommands, FourQuarterTurnsRestoreBothPictures) {
   TwoPictures(d, source, drawing);
   d.main->SetZoom(50);
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->RotateRight();
+  d.main->Actions().Trigger("rotate-right");
   EXPECT_EQ(d.main->Pictures().source.Width(), 480);
   EXPECT_EQ(d.main->Pictures().source.Height(), 640);
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 480);
@@ -51,13 +53,13 @@ TEST(SourceCommands, FourQuarterTurnsRestoreBothPictures) {
   // The key R turns right too; L turns left.
   EXPECT_EQ(d.main->findChild<QAction*>("Rotateright1")->shortcut(), QKeySequence(Qt::Key_R));
   EXPECT_EQ(d.main->findChild<QAction*>("Rotateleft1")->shortcut(), QKeySequence(Qt::Key_L));
-  d.main->RotateRight();
-  d.main->RotateRight();
-  d.main->RotateRight();
+  d.main->Actions().Trigger("rotate-right");
+  d.main->Actions().Trigger("rotate-right");
+  d.main->Actions().Trigger("rotate-right");
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
-  d.main->RotateLeft();
-  d.main->RotateRight();
+  d.main->Actions().Trigger("rotate-left");
+  d.main->Actions().Trigger("rotate-right");
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);  // no history entry
 }
@@ -70,14 +72,14 @@ TEST(SourceCommands, RotateDoesNothingWhileTheTextWindowIsOpen) {
   textWindow->setObjectName("TForm9");
   d.main->ToolWindows().text = textWindow;
   textWindow->show();
-  d.main->RotateLeft();
+  d.main->Actions().Trigger("rotate-left");
   EXPECT_EQ(d.main->Pictures().source, source);
   textWindow->hide();
   // Nor under a running image loop that pumps messages (a render reading the pictures).
-  QTimer::singleShot(0, d.main.get(), [&] { d.main->RotateLeft(); });
+  QTimer::singleShot(0, d.main.get(), [&] { d.main->Actions().Trigger("rotate-left"); });
   HostOf(*d.main).ProcessMessages();
   EXPECT_EQ(d.main->Pictures().source, source);
-  d.main->RotateLeft();
+  d.main->Actions().Trigger("rotate-left");
   EXPECT_EQ(d.main->Pictures().source.Width(), 48);
 }
 
@@ -88,7 +90,7 @@ TEST(SourceCommands, AutomaticContrastChangesOnlyTheSourceAndUndoes) {
   TwoPictures(d, source, drawing);
   d.main->SaveToHistory(HistoryKind::Source);
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->AutomaticContrast();
+  d.main->Actions().Trigger("automatic-contrast");
   Raster expected = source;
   EqualizeHistogram(expected, 0.23f);
   AdaptiveSharpen(expected, expected, 25);
@@ -119,14 +121,14 @@ TEST(SourceCommands, SwapTwiceRestoresAndRecordsFourEntries) {
   TwoPictures(d, source, drawing);
   d.main->SetZoom(40);
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->SwapPictures();
+  d.main->Actions().Trigger("swap-pictures");
   EXPECT_EQ(d.main->Pictures().source, drawing);
   EXPECT_EQ(d.main->Pictures().drawing, source);
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 150);
   EXPECT_EQ(HostOf(*d.main).shared.drawingWidth, 320);
   EXPECT_EQ(d.main->Zoom(), 100);
   EXPECT_EQ(d.main->Views().SourceView()->DisplaySize(), QSize(150, 260));
-  d.main->SwapPictures();
+  d.main->Actions().Trigger("swap-pictures");
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 4);
@@ -142,11 +144,11 @@ TEST(SourceCommands, ResizeSource) {
   const Raster source = PhotoFixture(400, 300);
   const Raster drawing = Darker(source);
   TwoPictures(d, source, drawing);
-  d.main->ResizeSource(1, 500);
-  d.main->ResizeSource(500, 1);
+  d.main->PictureEdits().ResizeSource(1, 500);
+  d.main->PictureEdits().ResizeSource(500, 1);
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
-  d.main->ResizeSource(800, 600);
+  d.main->PictureEdits().ResizeSource(800, 600);
   Raster expected(800, 600);
   SmoothResize(source, expected);
   EXPECT_EQ(d.main->Pictures().source, expected);

@@ -14,6 +14,7 @@
 #include "graphics/filters/resample.h"
 #include "graphics/io/builtin.h"
 #include "graphics/io/imagefile.h"
+#include "workspace/file_commands.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
 #include "workspace/view_controller.h"
@@ -33,7 +34,7 @@ TEST(Screenshots, MainWindowZoomedInOnALargePhoto) {
   QTemporaryDir folder;
   const QString path = folder.filePath("summer-landscape.png");
   WritePngFile(QFile::encodeName(path).toStdString(), large, PngAlpha::Opaque);
-  d.main->OpenChosenFile(path);
+  d.main->Files().OpenChosenFile(path);
   d.params->hide();
   HostOf(*d.main).flags.stopRequested = false;
   bool finished = false;

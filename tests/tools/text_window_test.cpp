@@ -18,6 +18,8 @@
 #include "support/fixtures.h"
 #include "tools/text/text_window.h"
 #include "tools/tool_support.h"
+#include "workspace/actions.h"
+#include "workspace/file_commands.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
 #include "workspace/toolbar.h"
@@ -262,14 +264,14 @@ TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
                            "Copierledessindanslepressepapier1", "Rotateright1", "Rotateleft1"})
     EXPECT_TRUE(d.main->findChild<QAction*>(name)->shortcut().isEmpty()) << name;
   // The quarter turns do nothing while the window is open.
-  d.main->RotateRight();
+  d.main->Actions().Trigger("rotate-right");
   EXPECT_EQ(d.main->Pictures().source, photo);
 
   // Paste and copy wait for the window: the live text is not part of the drawing yet.
   QGuiApplication::clipboard()->setImage(ToQImage(Uniform(20, 10, kWhite)));
-  d.main->PastePicture();
+  d.main->Actions().Trigger("paste");
   EXPECT_EQ(d.main->Pictures().source, photo);
-  d.main->CopyDrawing();
+  d.main->Actions().Trigger("copy-drawing");
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(20, 10));
 
   // The drawing replaced while the live text shows (an undo, a render): closing leaves the new
@@ -284,7 +286,7 @@ TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
 
   // A new picture and the parameters window close it.
   ASSERT_TRUE(d.OpenByKey());
-  d.main->TakeNewPicture(photo);
+  d.main->Files().TakeNewPicture(photo);
   EXPECT_FALSE(d.window->isVisible());
   EXPECT_EQ(d.main->Pictures().drawing, photo);
   ASSERT_TRUE(d.OpenByKey());

@@ -15,6 +15,7 @@
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/picture_commands.h"
 #include "workspace/render_controller.h"
 
 namespace qy {
@@ -195,7 +196,7 @@ void ResizeWindow::Button1Click() {
   main_.SetZoom(100);
   main_.NaturalSizeDisplay();
   try {
-    main_.ResizeSource(w, h);
+    main_.PictureEdits().ResizeSource(w, h);
   } catch (const std::bad_alloc&) {
     main_.Dialogs().Error(this, QString("There is not enough memory to resize the picture to "
                                         "%1 x %2 pixels.")
