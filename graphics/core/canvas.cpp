@@ -1,6 +1,7 @@
 #include "graphics/core/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -62,16 +63,45 @@ bool InEllipse(const Rect& r, long long x, long long y) {
   return u * u * h * h + v * v * w * w <= w * w * h * h;
 }
 
+// The pixels of row y inside the rectangle's inscribed ellipse: columns from..to, empty when
+// from > to. A row of an ellipse is one run, symmetric about the rectangle's middle (columns x
+// and left + right - 1 - x lie equally far from it), so only its right end is searched: from an
+// estimate, made exact with InEllipse.
+struct EllipseRun {
+  long long from = 1, to = 0;
+  bool Contains(long long x) const { return from <= x && x <= to; }
+};
+
+EllipseRun EllipseRow(const Rect& r, long long y) {
+  const long long ends = static_cast<long long>(r.left) + r.right - 1;  // from + to
+  const long long middle = ends >= 0 ? ends / 2 : (ends - 1) / 2;       // rounded down
+  if (!InEllipse(r, middle, y)) return {};
+  const double w = static_cast<double>(r.right) - r.left, h = static_cast<double>(r.bottom) - r.top;
+  const double v = (2.0 * static_cast<double>(y) + 1 - r.top - r.bottom) / h;
+  const double half = w / 2 * std::sqrt(std::max(0.0, 1 - v * v));
+  long long to = std::max(middle, static_cast<long long>(std::floor(ends / 2.0 + half)));
+  while (InEllipse(r, to + 1, y)) ++to;
+  while (!InEllipse(r, to, y)) --to;
+  return {ends - to, to};
+}
+
+// The outline: the ellipse's pixels with a 4-neighbour outside it, and those on the rectangle's
+// sides.
 void EllipseBoundary(Raster& dst, const Rect& r, const Bgr& colour) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   const int top = std::max(r.top, 0), bottom = std::min(r.bottom, dst.Height());
   for (int y = top; y < bottom; ++y) {
-    for (int x = std::max(r.left, 0); x < std::min(r.right, dst.Width()); ++x) {
-      if (!InEllipse(r, x, y)) continue;
-      const bool edge = x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1 ||
-                        !InEllipse(r, x - 1, y) || !InEllipse(r, x + 1, y) ||
-                        !InEllipse(r, x, y - 1) || !InEllipse(r, x, y + 1);
-      if (edge) dst.Row(y)[x] = colour;
+    const EllipseRun run = EllipseRow(r, y);
+    if (run.from > run.to) continue;
+    const EllipseRun above = EllipseRow(r, y - 1LL), below = EllipseRow(r, y + 1LL);
+    const bool sideRow = y == r.top || y == r.bottom - 1;
+    const long long from = std::max<long long>(run.from, 0);
+    const long long to = std::min<long long>(run.to, dst.Width() - 1);
+    Bgr* row = dst.Row(y);
+    for (long long x = from; x <= to; ++x) {
+      const bool edge = sideRow || x == r.left || x == r.right - 1 || x == run.from ||
+                        x == run.to || !above.Contains(x) || !below.Contains(x);
+      if (edge) row[x] = colour;
     }
   }
 }
@@ -177,9 +207,12 @@ void Ellipse(Raster& dst, Rect r) {
   if (r.right == r.left || r.bottom == r.top) return;
   if (dst.brushStyle != BrushStyle::Clear) {
     const Bgr colour = ToBgr(dst.brushColor);
-    for (int y = std::max(r.top, 0); y < std::min(r.bottom, dst.Height()); ++y)
-      for (int x = std::max(r.left, 0); x < std::min(r.right, dst.Width()); ++x)
-        if (InEllipse(r, x, y)) dst.Row(y)[x] = colour;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, dst.Height()); ++y) {
+      const EllipseRun run = EllipseRow(r, y);
+      const long long from = std::max<long long>(run.from, 0);
+      const long long to = std::min<long long>(run.to, dst.Width() - 1);
+      if (from <= to) std::fill(dst.Row(y) + from, dst.Row(y) + to + 1, colour);
+    }
   }
   if (dst.penStyle == PenStyle::Clear) return;
   const Bgr pen = ToBgr(dst.penColor);

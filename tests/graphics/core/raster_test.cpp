@@ -174,6 +174,61 @@ TEST(Canvas, EllipseFillsTheInscribedCentresAndOutlinesThem) {
   EXPECT_EQ(edge.Pixel(0, 0), kWhite);
 }
 
+// Every pixel tested on its own: the reference for Ellipse, which finds each row's run.
+bool InInscribedEllipse(const Rect& r, long long x, long long y) {
+  using Wide = __int128;
+  const Wide w = Wide{r.right} - r.left, h = Wide{r.bottom} - r.top;
+  const Wide u = 2 * Wide{x} + 1 - r.left - r.right, v = 2 * Wide{y} + 1 - r.top - r.bottom;
+  return u * u * h * h + v * v * w * w <= w * w * h * h;
+}
+
+void PlainEllipseOutline(Raster& dst, const Rect& r, TColor colour) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  for (int y = std::max(r.top, 0); y < std::min(r.bottom, dst.Height()); ++y)
+    for (int x = std::max(r.left, 0); x < std::min(r.right, dst.Width()); ++x) {
+      if (!InInscribedEllipse(r, x, y)) continue;
+      if (x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1 ||
+          !InInscribedEllipse(r, x - 1, y) || !InInscribedEllipse(r, x + 1, y) ||
+          !InInscribedEllipse(r, x, y - 1) || !InInscribedEllipse(r, x, y + 1))
+        dst.SetPixel(x, y, colour);
+    }
+}
+
+TEST(Canvas, EllipseMatchesThePixelByPixelTest) {
+  const TColor fill = RGB(0, 0, 255), pen = RGB(255, 0, 0);
+  const Rect rects[] = {{0, 0, 10, 10},
+                        {0, 0, 7, 5},
+                        {-3, -2, 4, 9},
+                        {2, 3, 3, 4},
+                        {1, 1, 2, 9},
+                        {0, 4, 24, 5},
+                        {-20, 5, 30, 60},
+                        {5, -40, 18, 31},
+                        {24, 24, 40, 40},
+                        {-59995, -59995, 60005, 60005},
+                        {1, -60000, 120001, 60000}};
+  for (const Rect& rect : rects)
+    for (int penWidth : {1, 2})
+      for (bool filled : {true, false}) {
+        Raster fast(25, 25);
+        fast.brushColor = fill;
+        fast.brushStyle = filled ? BrushStyle::Solid : BrushStyle::Clear;
+        fast.penColor = pen;
+        fast.penWidth = penWidth;
+        Ellipse(fast, rect);
+        Raster plain(25, 25);
+        for (int y = std::max(rect.top, 0); filled && y < std::min(rect.bottom, 25); ++y)
+          for (int x = std::max(rect.left, 0); x < std::min(rect.right, 25); ++x)
+            if (InInscribedEllipse(rect, x, y)) plain.SetPixel(x, y, fill);
+        PlainEllipseOutline(plain, rect, pen);
+        if (penWidth >= 2)
+          PlainEllipseOutline(
+              plain, Rect{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, pen);
+        ASSERT_EQ(fast, plain) << rect.left << "," << rect.top << " " << rect.right << ","
+                               << rect.bottom << " pen " << penWidth << " filled " << filled;
+      }
+}
+
 TEST(Canvas, PolygonFillsByTheEvenOddRule) {
   Raster r(10, 10);
   r.brushColor = kBlack;
