@@ -1,19 +1,18 @@
 #include "app/desktop.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
 
 #include "app/display_check.h"
 #include "app/help_menu.h"
@@ -34,14 +33,23 @@ namespace qy {
 
 namespace {
 
-// Pumps events for `ms` milliseconds.
-void Pause(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
+// The splash stays 200 ms, then fades out in steps from 250 down to 10 (of 255), each shown a
+// little shorter than the one before; `done` runs once the last step is over. Everything runs
+// from the event loop, which meanwhile goes on painting and taking input.
+void FadeOut(QWidget* splash, std::function<void()> done) {
+  auto* step = new QTimer(splash);
+  step->setSingleShot(true);
+  auto opacity = std::make_shared<int>(270);
+  QObject::connect(step, &QTimer::timeout, splash, [splash, step, opacity, done] {
+    *opacity -= 20;
+    if (*opacity < 10) {
+      done();
+      return;
+    }
+    splash->setWindowOpacity(*opacity / 255.0);
+    step->start(*opacity / 20 + 12);
+  });
+  step->start(200);
 }
 
 // The splash window: white, 404 x 123, a one-pixel border, the name and a progress text.
@@ -197,30 +205,28 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   create("Form14", nullptr, [&] { InstallScriptWindow(*main); });
   create("Form15", nullptr, [&] { ShellWindow(main, "TForm15", "Quillory"); });
 
-  // The splash fades out.
-  Pause(200);
-  for (int opacity = 250; opacity >= 10; opacity -= 20) {
-    splash->setWindowOpacity(opacity / 255.0);
-    Pause(opacity / 20 + 12);
-  }
-  splash->hide();
-  splash.reset();
-
-  main->SetSettingsPath(MainWindow::DefaultSettingsPath());
-  main->ReadSettingsFile(MainWindow::DefaultSettingsPath());
-  main->setWindowOpacity(0.0);
-  main->show();
-  auto* fade = new QPropertyAnimation(main, "windowOpacity", main);
-  fade->setDuration(220);
-  fade->setStartValue(0.0);
-  fade->setEndValue(1.0);
-  fade->start(QAbstractAnimation::DeleteWhenStopped);
-
+  // The splash fades out; then the main window fades in with the settings applied and opens
+  // what the command line names.
   QStringList commandLine;
   for (const auto& a : args) commandLine << QString::fromStdString(a);
-  QTimer::singleShot(0, main, [main, commandLine] {
-    main->HandleCommandLine(commandLine);
-    if (main->Parameters()) main->Parameters()->ShowWindow();
+  SplashWindow* fading = splash.release();
+  FadeOut(fading, [fading, main, commandLine] {
+    main->SetSettingsPath(MainWindow::DefaultSettingsPath());
+    main->ReadSettingsFile(MainWindow::DefaultSettingsPath());
+    main->setWindowOpacity(0.0);
+    main->show();
+    // Gone only once the main window shows: the program must never be without a window.
+    fading->hide();
+    fading->deleteLater();
+    auto* fade = new QPropertyAnimation(main, "windowOpacity", main);
+    fade->setDuration(220);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    QTimer::singleShot(0, main, [main, commandLine] {
+      main->HandleCommandLine(commandLine);
+      if (main->Parameters()) main->Parameters()->ShowWindow();
+    });
   });
   const int status = QApplication::exec();
   delete main;
