@@ -100,11 +100,11 @@ std::string CheckRenderCanRun(int style, const Workspace& ws, const Host& host) 
 }
 
 std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
+  // The caller may hold Busy from its request on; it is clear on every way out, a refusal and a
+  // failure to keep the old drawing included, not only the ways out of the recipe.
+  const BusyScope busy(host.flags);
   // Refused before the style runs, not after minutes of work.
-  if (std::string refusal = CheckRenderCanRun(style, ws, host); !refusal.empty()) {
-    host.flags.busy = false;
-    return refusal;
-  }
+  if (std::string refusal = CheckRenderCanRun(style, ws, host); !refusal.empty()) return refusal;
   const int sizes[4] = {host.shared.sourceWidth, host.shared.sourceHeight, host.shared.drawingWidth,
                         host.shared.drawingHeight};
   std::string message;
@@ -130,7 +130,6 @@ std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
   host.shared.sourceHeight = sizes[1];
   host.shared.drawingWidth = sizes[2];
   host.shared.drawingHeight = sizes[3];
-  host.flags.busy = false;
   host.OnProgress(ProgressEvent::Close, 0);
   return message;
 }
