@@ -363,12 +363,13 @@ void Cartoonify(const Raster& src, Raster& dst, Host& host) {
   host.flags.busy = false;
 }
 
-void ColourInk(Raster& src, Raster& dst, Host& host) {
+void ColourInk(const Raster& source, Raster& dst, Host& host) {
   RandSeed = 1969;
+  // Softened in a copy, so the caller's picture stays as it is; the painting and the ink both
+  // start from the softened picture.
+  Raster src = source;
   SoftBlur(src);
-  Raster work = src;
-  dst = src;
-  RecursiveFilterPainting(work, dst, host);
+  RecursiveFilterPainting(src, dst, host);
   ChangeBrightness(dst, host.Param(4) - 127);
 
   // Ink where the dark-detail response (over the softened source, per channel) is low; the
@@ -399,9 +400,8 @@ Raster CartoonifyDrawing(const Raster& source, Host& host) {
 }
 
 Raster ColourInkDrawing(const Raster& source, Host& host) {
-  Raster work = source;
   Raster out;
-  ColourInk(work, out, host);
+  ColourInk(source, out, host);
   return out;
 }
 
@@ -415,10 +415,9 @@ Raster CartoonifyPreview(const Raster& crop, Host& host) {
 }
 
 Raster ColourInkPreview(const Raster& crop, Host& host) {
-  Raster work = crop;
   Raster result;
   host.flags.busy = true;
-  ColourInk(work, result, host);
+  ColourInk(crop, result, host);
   host.flags.busy = false;
   ApplySoftenAndTexture(result, result, host);
   return result;

@@ -32,9 +32,9 @@ namespace qy {
 // painting likewise divides by at least 1.
 void Cartoonify(const Raster& src, Raster& dst, Host& host);
 
-// Style 18. src is soft-blurred in place; dst takes its size. Resets RandSeed to 1969. The
-// two-pixel border keeps the brightness-adjusted painting.
-void ColourInk(Raster& src, Raster& dst, Host& host);
+// Style 18. src is only read (a soft-blurred copy is painted and inked); dst takes its size. Resets
+// RandSeed to 1969. The two-pixel border keeps the brightness-adjusted painting.
+void ColourInk(const Raster& src, Raster& dst, Host& host);
 
 // The region painting of Cartoonify (its first phase): regions grown from seeds drawn from the
 // generator, painted into dst (white, src's size) with mask (white, src's size) as working

@@ -100,8 +100,10 @@ void RecursiveSmoothingPass(const Raster& src, const Raster& reference, Raster& 
       w);
 }
 
-void RecursiveFilterPainting(Raster& source, Raster& dest, Host& host) {
+void RecursiveFilterPainting(const Raster& original, Raster& dest, Host& host) {
   RandSeed = 1969;
+  // Blurred, sharpened and smoothed in a copy, so the caller's picture stays as it is.
+  Raster source = original;
   SoftBlur(source);
   Raster reference = source;
   dest = source;
@@ -254,10 +256,13 @@ void PaintDabs(Raster& dest, int count, int limit) {
   }
 }
 
-void BilateralFilterPainting(Raster& source, Raster& dest, int pass, int passes, bool dabs,
+void BilateralFilterPainting(const Raster& original, Raster& dest, int pass, int passes, bool dabs,
                              Host& host) {
   RandSeed = 1969;
   host.SetBusyCursor(true);
+  // Blurred and sharpened in a copy, so the caller's picture stays as it is; the copy becomes
+  // the painting.
+  Raster source = original;
   const int w = source.Width(), h = source.Height();
   dest = Raster(w, h);
   SoftBlur(source);
@@ -273,7 +278,7 @@ void BilateralFilterPainting(Raster& source, Raster& dest, int pass, int passes,
     host.SetBusyCursor(false);
     return;
   }
-  dest = source;
+  dest = std::move(source);
 
   if (dabs) {
     const int precision = 255 - host.Param(2);
@@ -308,26 +313,24 @@ void BilateralFilterPainting(Raster& source, Raster& dest, int pass, int passes,
 }
 
 Raster Painting1Drawing(const Raster& source, Host& host) {
-  Raster work = source;
   Raster painting(source.Width(), source.Height());
-  RecursiveFilterPainting(work, painting, host);
+  RecursiveFilterPainting(source, painting, host);
   return painting;
 }
 
 Raster Painting2Drawing(const Raster& source, Host& host) {
-  Raster work = source;
   Raster painting(source.Width(), source.Height());
-  BilateralFilterPainting(work, painting, 1, 1, true, host);
+  BilateralFilterPainting(source, painting, 1, 1, true, host);
   return painting;
 }
 
 Raster Painting3Drawing(const Raster& source, Host& host) {
-  Raster a = source;
-  Raster b(source.Width(), source.Height());
-  MedianFilter(a, b, host.Param(2) + 1, 1, 2, host);
-  Sharpen(b);
-  BilateralFilterPainting(b, a, 2, 2, false, host);
-  return a;
+  Raster median(source.Width(), source.Height());
+  MedianFilter(source, median, host.Param(2) + 1, 1, 2, host);
+  Sharpen(median);
+  Raster painting;
+  BilateralFilterPainting(median, painting, 2, 2, false, host);
+  return painting;
 }
 
 Raster Painting3Preview(const Raster& crop, Host& host) {
@@ -336,7 +339,9 @@ Raster Painting3Preview(const Raster& crop, Host& host) {
   BoxBlur(result);
   MedianFilter(crop, result, host.Param(2) + 1, 1, 1, host);
   Sharpen(result);
-  Raster median = result;
+  // The painting starts from a white picture of its own: the sharpened median moves out of the
+  // way instead of being copied.
+  const Raster median = std::move(result);
   BilateralFilterPainting(median, result, 1, 1, false, host);
   return result;
 }

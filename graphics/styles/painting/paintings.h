@@ -32,17 +32,16 @@
 
 namespace qy {
 
-// Style 4. source is a working copy that is changed; dest takes its size and receives the
-// painting. During a full render each smoothing pass shows progress and pumps messages; a stop
-// request (checked before every pass, also in a preview) leaves dest with the passes done so
-// far.
-void RecursiveFilterPainting(Raster& source, Raster& dest, Host& host);
+// Style 4. source is only read; dest takes its size and receives the painting. During a full
+// render each smoothing pass shows progress and pumps messages; a stop request (checked before
+// every pass, also in a preview) leaves dest with the passes done so far.
+void RecursiveFilterPainting(const Raster& source, Raster& dest, Host& host);
 
-// Styles 5 and 6. source is a working copy that is changed; dest takes its size and receives
-// the painting. `dabs` is set for style 5 (the dab pre-pass). Progress is pass `pass` of
-// `passes`. A stop request ends it before the unsharp mask and after it (also in a preview)
-// with dest white, and before a block pass during a full render with the passes done so far.
-void BilateralFilterPainting(Raster& source, Raster& dest, int pass, int passes, bool dabs,
+// Styles 5 and 6. source is only read; dest takes its size and receives the painting. `dabs` is
+// set for style 5 (the dab pre-pass). Progress is pass `pass` of `passes`. A stop request ends it
+// before the unsharp mask and after it (also in a preview) with dest white, and before a block pass
+// during a full render with the passes done so far.
+void BilateralFilterPainting(const Raster& source, Raster& dest, int pass, int passes, bool dabs,
                              Host& host);
 
 // One smoothing pass of style 4 over rows 2 .. H - 2 and columns 2 .. W - 3: the mean M of the

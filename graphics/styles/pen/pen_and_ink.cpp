@@ -28,9 +28,9 @@ constexpr int PenTextureStrength(TextureStrength s) {
 
 }  // namespace
 
-void PenAndInkSketch1(Raster& src, Raster& dst, Host& host) {
+void PenAndInkSketch1(const Raster& source, Raster& dst, Host& host) {
   RandSeed = 1969;
-  const int w = src.Width(), h = src.Height();
+  const int w = source.Width(), h = source.Height();
   dst.SetSize(w, h);
   dst.Fill(kWhite);
   const Raster& sheet = BuiltinPicture(builtin::kPenHatchingTiles);
@@ -40,6 +40,8 @@ void PenAndInkSketch1(Raster& src, Raster& dst, Host& host) {
     CopyImageCell(sheet, tiles[t], kHatchWidth, kHatchHeight, t % 3, t / 3);
   }
 
+  // Blurred, brightened and saturated in a copy, so the caller's picture stays as it is.
+  Raster src = source;
   BoxBlur(src);
   ChangeBrightness(src, 10);
   ChangeSaturation(src, 25, host);
@@ -311,9 +313,8 @@ void InkSimplify(Raster& raster, Host& host) {
 }
 
 Raster PenAndInkSketch1Drawing(const Raster& source, Host& host) {
-  Raster copy = source;
   Raster drawing;
-  PenAndInkSketch1(copy, drawing, host);
+  PenAndInkSketch1(source, drawing, host);
   return drawing;
 }
 

@@ -22,10 +22,10 @@
 
 namespace qy {
 
-// Style 3. src is a working copy: it is blurred, brightened by 10 % and saturated by 25 % in
-// place. dst (resized to src, white) receives the drawing from row 1 and column 1 on. Resets
+// Style 3. src is only read: a copy of it is blurred, brightened by 10 % and saturated by 25 %.
+// dst (resized to src, white) receives the drawing from row 1 and column 1 on. Resets
 // RandSeed to 1969 (nothing is drawn from it; later users find it in a known state).
-void PenAndInkSketch1(Raster& src, Raster& dst, Host& host);
+void PenAndInkSketch1(const Raster& src, Raster& dst, Host& host);
 
 // Style 21, first stage, in place: every pixel becomes black or white by comparing its softened
 // colour with the softened 9 x 9 neighbourhood and the source mean colour; then pixels whose

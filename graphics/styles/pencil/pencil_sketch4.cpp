@@ -69,10 +69,17 @@ Bgr TileShading(const PencilTiles& tiles, int g, int x, int y) {
   return Shade(RowsOf(tiles, y), g, x % PencilTiles::kWidth);
 }
 
-void PencilSketch4(Raster& src, Raster& dst, Host& host) {
+void PencilSketch4(const Raster& source, Raster& dst, Host& host) {
   RandSeed = 1969;
   host.ShowProgress(0, 1, 1, 3);
-  if (const int p3 = host.Param(3); p3 > 0) LocalContrast(src, p3, host);
+  // The local contrast works on a copy, so the caller's picture stays as it is.
+  Raster contrasted;
+  const int p3 = host.Param(3);
+  if (p3 > 0) {
+    contrasted = source;
+    LocalContrast(contrasted, p3, host);
+  }
+  const Raster& src = p3 > 0 ? contrasted : source;
   host.ShowProgress(0, 1, 2, 3);
   const int w = src.Width(), h = src.Height();
   dst.SetSize(w, h);
@@ -323,9 +330,8 @@ void PencilShading(const Raster& src, Raster& dst, Host& host) {
 }
 
 Raster PencilSketch4Drawing(const Raster& source, Host& host) {
-  Raster copy = source;
   Raster drawing;
-  PencilSketch4(copy, drawing, host);
+  PencilSketch4(source, drawing, host);
   return drawing;
 }
 

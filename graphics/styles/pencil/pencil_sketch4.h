@@ -40,10 +40,10 @@ PencilTiles LoadPencilTiles();
 // tones 240..255 give 254 where the paper is white.
 Bgr TileShading(const PencilTiles& tiles, int g, int x, int y);
 
-// Style 23. src is changed in place by the local contrast step when P3 > 0; dst (resized to
-// src) receives the drawing. Resets RandSeed to 1969 (nothing is drawn from it). A stop request
+// Style 23. src is only read (the local contrast step works on a copy); dst (resized to src)
+// receives the drawing. Resets RandSeed to 1969 (nothing is drawn from it). A stop request
 // ends it at the next row.
-void PencilSketch4(Raster& src, Raster& dst, Host& host);
+void PencilSketch4(const Raster& src, Raster& dst, Host& host);
 
 // Style 24. dst must have src's size (it is filled with its brush colour, white from the
 // callers); src is only read. The hatching draws from the generator's current state. During a
