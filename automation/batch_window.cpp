@@ -23,6 +23,7 @@
 #include "i18n/extra_texts.h"
 #include "i18n/tr.h"
 #include "pipeline/batch/batch.h"
+#include "pipeline/text/ui_lines.h"
 #include "workspace/actions.h"
 #include "workspace/file_commands.h"
 #include "workspace/main_window.h"
@@ -96,13 +97,13 @@ BatchWindow::BatchWindow(RenderController& render, ParametersWindow* parameters,
     close();
   });
   BindCaptions(this, [this, label1, add, label2] {
-    setWindowTitle(Tr(36));
-    label1->setText(Tr(33));
-    add->setText(Tr(37));
-    label2->setText(Tr(34));
-    overwrite_->setText(Tr(35));
-    cancel_->setText(Tr(38));
-    process_->setText(Tr(39));
+    setWindowTitle(Tr(ui::kBatchCaption));
+    label1->setText(Tr(ui::kFilesToProcess));
+    add->setText(Tr(ui::kAddFiles));
+    label2->setText(Tr(ui::kOutputFolder));
+    overwrite_->setText(Tr(ui::kOverwriteFiles));
+    cancel_->setText(Tr(ui::kCancelBatch));
+    process_->setText(Tr(ui::kProcess));
   });
 }
 

@@ -25,6 +25,7 @@
 #include "i18n/extra_texts.h"
 #include "i18n/tr.h"
 #include "pipeline/styles/catalogue.h"
+#include "pipeline/text/ui_lines.h"
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
@@ -259,16 +260,16 @@ ScriptWindow::ScriptWindow(MainWindow& main, ParametersWindow* parameters)
 
   if (parameters_) parameters_->installEventFilter(this);
   BindCaptions(this, [this, newScript, load, save, del, ins] {
-    setWindowTitle(Tr(208));
-    newScript->setText(Tr(209));
-    load->setText(Tr(210));
-    save->setText(Tr(211));
+    setWindowTitle(Tr(ui::kScriptCaption));
+    newScript->setText(Tr(ui::kNewScript));
+    load->setText(Tr(ui::kLoadScript));
+    save->setText(Tr(ui::kSaveScript));
     const QList<QAction*> items = popup_->actions();
     for (std::size_t i = 0; i < std::size(kLineItems); ++i)
       items[static_cast<int>(i)]->setText(Tr(kLineItems[i].textLine));
-    del->setText(Tr(223));
-    ins->setText(Tr(224));
-    run_->setText(Tr(227));
+    del->setText(Tr(ui::kDeleteLine));
+    ins->setText(Tr(ui::kInsertLine));
+    run_->setText(Tr(ui::kRunScript));
     RetranslateUi();
   });
   ShowScript();
@@ -438,7 +439,8 @@ void ScriptWindow::CellClicked(int row, int column, Qt::MouseButton button) {
 
 void ScriptWindow::Newscript1Click() {
   if (running_) return;
-  if (!main_.Dialogs().Confirm(this, QMessageBox::Question, QString(), Tr(225))) return;
+  if (!main_.Dialogs().Confirm(this, QMessageBox::Question, QString(), Tr(ui::kNewScriptQuestion)))
+    return;
   const ScriptRow titles = script_.rows[0];
   script_.rows.assign(script_.rows.size(), ScriptRow{});
   script_.rows[0] = titles;
@@ -487,7 +489,7 @@ ScriptOutcome ScriptWindow::SpeedButton1Click() {
   if (running_ || render_.IsBusy()) return ScriptOutcome::Stopped;
   std::vector<ScriptStep> steps;
   try {
-    steps = ScriptSteps(script_, Tr(208).toStdString());
+    steps = ScriptSteps(script_, Tr(ui::kScriptCaption).toStdString());
   } catch (const std::exception& e) {
     main_.Dialogs().Error(this, QString::fromStdString(e.what()));
     return ScriptOutcome::Stopped;

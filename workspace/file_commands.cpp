@@ -15,6 +15,7 @@
 #include "i18n/tr.h"
 #include "pipeline/model/workspace.h"
 #include "pipeline/render/render_command.h"
+#include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 #include "workspace/actions.h"
 #include "workspace/command_window.h"
@@ -254,7 +255,7 @@ bool FileCommands::WriteDrawing(const QString& chosenPath, int filter, bool inPr
     ParametersWindow* params = p_.window->Parameters();
     if (format == SaveFormat::Jpeg && params && params->isVisible()) params->hide();
     if (!p_.window->Dialogs().Confirm(p_.window->DialogParent(), QMessageBox::Warning, "?",
-                                      Tr(166)))
+                                      Tr(ui::kOverwriteQuestion)))
       return false;
   }
   const std::string file = QFile::encodeName(path).toStdString();

@@ -33,6 +33,7 @@
 #include "i18n/tr.h"
 #include "pipeline/parameters/parameter_file.h"
 #include "pipeline/render/preview.h"
+#include "pipeline/text/ui_lines.h"
 #include "pipeline/text/ui_text.h"
 #include "qt/qt_raster.h"
 #include "workspace/actions.h"
@@ -44,7 +45,7 @@ namespace {
 
 // "Quillory parameter files (*.qly)|*.qly" in Qt's filter form.
 QString ParameterFilter() {
-  const QString text = Tr(114);
+  const QString text = Tr(ui::kParameterFileFilter);
   const auto bar = text.indexOf('|');
   return bar < 0 ? text : text.left(bar);
 }
@@ -156,28 +157,28 @@ ParametersWindow::~ParametersWindow() {
 }
 
 void ParametersWindow::RetranslateUi() {
-  setWindowTitle(Tr(42));
+  setWindowTitle(Tr(ui::kParametersCaption));
   if (tuningNote_) {
     tuningNote_->setText(
-        Tr(ExtraText::BatchTuning).arg(tuningFiles_).arg(Tr(80).remove('&').trimmed()));
-    tuningCancel_->setText(Tr(38));
+        Tr(ExtraText::BatchTuning).arg(tuningFiles_).arg(Tr(ui::kDraw).remove('&').trimmed()));
+    tuningCancel_->setText(Tr(ui::kCancelBatch));
   }
-  findChild<QMenu*>("File1")->setTitle(Tr(0));
+  findChild<QMenu*>("File1")->setTitle(Tr(ui::kFileMenu));
   // The table's captions, without access keys until the line below gives them theirs.
   for (Command command : ParametersMenuLayout())
     actions_.Action(command)->setText(Tr(SpecOf(command).caption));
   AddAccessKeys(findChild<QMenuBar*>("MainMenu1"));
-  findChild<QLabel*>("Label10")->setText(Tr(75));
-  findChild<QLabel*>("Label11")->setText(Tr(76));
-  findChild<QLabel*>("Label13")->setText(Tr(78));
-  findChild<QLabel*>("Label14")->setText(Tr(79));
+  findChild<QLabel*>("Label10")->setText(Tr(ui::kDrawingStyle));
+  findChild<QLabel*>("Label11")->setText(Tr(ui::kSoftenEdges));
+  findChild<QLabel*>("Label13")->setText(Tr(ui::kAddFrame));
+  findChild<QLabel*>("Label14")->setText(Tr(ui::kAddTextOption));
   UpdateTextureCaption();
   for (int i = 0; i < 3; ++i) strength_->setItemText(i, Tr(108 + i).trimmed());
-  strength_->setPlaceholderText(Tr(107));
-  loadBrush_->setText(Tr(176));
-  resetBrush_->setText(Tr(177));
-  findChild<QPushButton*>("Button4")->setText(Tr(203));
-  draw_->setText(Tr(80));
+  strength_->setPlaceholderText(Tr(ui::kTextureStrength));
+  loadBrush_->setText(Tr(ui::kLoadCustomBrush));
+  resetBrush_->setText(Tr(ui::kResetBrush));
+  findChild<QPushButton*>("Button4")->setText(Tr(ui::kManualBrush));
+  draw_->setText(Tr(ui::kDraw));
 
   for (const ListRowEntry& row : StyleListRows())
     list_->item(row.row)->setText(QString::fromStdString(ComposeRowText(row, UiText(row.line))));
@@ -204,11 +205,13 @@ void ParametersWindow::BuildControls() {
   // with the table.
   for (Command command : ParametersMenuLayout()) file->addAction(actions_.Action(command));
   actions_.Bind(Command::LoadParameters, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, Tr(111), QString(), ParameterFilter());
+    const QString path =
+        QFileDialog::getOpenFileName(this, Tr(ui::kLoadParameters), QString(), ParameterFilter());
     if (!path.isEmpty()) LoadParameterFile(path);
   });
   actions_.Bind(Command::SaveParameters, [this] {
-    const QString path = QFileDialog::getSaveFileName(this, Tr(112), QString(), ParameterFilter());
+    const QString path =
+        QFileDialog::getSaveFileName(this, Tr(ui::kSaveParameters), QString(), ParameterFilter());
     if (path.isEmpty()) return;
     try {
       SaveParameterFile(QFile::encodeName(path).toStdString(), model_);
@@ -598,7 +601,7 @@ void ParametersWindow::SetTextureTile(int n, bool tick) {
 
 void ParametersWindow::UpdateTextureCaption() {
   const int n = std::max(0, model_.textureNumber);
-  textureCaption_->setText(Tr(77) + " " + QString::number(n + 1) + "  ");
+  textureCaption_->setText(Tr(ui::kTexture) + " " + QString::number(n + 1) + "  ");
 }
 
 void ParametersWindow::LoadCustomBrush() {

@@ -7,6 +7,7 @@
 #include "i18n/tr.h"
 #include "pipeline/model/workspace.h"
 #include "pipeline/render/render_command.h"
+#include "pipeline/text/ui_lines.h"
 #include "workspace/command_window.h"
 #include "workspace/desktop_host.h"
 #include "workspace/parameters_window.h"
@@ -25,8 +26,8 @@ bool PictureCommands::AskCrop() {
   ParametersWindow* params = p_.window->Parameters();
   const bool paramsShown = params && params->isVisible();
   if (paramsShown) params->hide();
-  const bool ok =
-      p_.window->Dialogs().Confirm(p_.window->DialogParent(), QMessageBox::Question, "?", Tr(167));
+  const bool ok = p_.window->Dialogs().Confirm(p_.window->DialogParent(), QMessageBox::Question,
+                                               "?", Tr(ui::kCropQuestion));
   if (paramsShown) params->show();
   return ok;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "i18n/tr.h"
+#include "pipeline/text/ui_lines.h"
 #include "pipeline/text/ui_text.h"
 #include "workspace/actions.h"
 #include "workspace/full_screen_preview.h"
@@ -149,7 +150,7 @@ ViewController::ViewController(RenderController& render, QWidget* window, QWidge
   drawing_->setObjectName("DrawingView");
   ConnectView(source_, true);
   ConnectView(drawing_, false);
-  BindCaptions(drawing_, [this] { drawing_->setToolTip(Tr(26)); });
+  BindCaptions(drawing_, [this] { drawing_->setToolTip(Tr(ui::kFullScreenHint)); });
   divider_ = new DividerGrip(*this, centre_);
   status_->setParent(centre_);
   centre->outlined = {toolbar_, source_, drawing_, status_};

@@ -18,6 +18,7 @@
 
 #include "i18n/tr.h"
 #include "pipeline/model/source_tools.h"
+#include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 #include "tools/frames/frame_preview.h"
 #include "workspace/main_window.h"
@@ -207,12 +208,12 @@ FrameWindow::FrameWindow(MainWindow& main)
 }
 
 void FrameWindow::RetranslateUi() {
-  setWindowTitle(Tr(115));
-  styleCaption_->setText(Tr(116));
-  marginCaption_->setText(Tr(119));
-  distanceCaption_->setText(Tr(120));
-  fillCaption_->setText(Tr(117));
-  lineCaption_->setText(Tr(118));
+  setWindowTitle(Tr(ui::kFrameCaption));
+  styleCaption_->setText(Tr(ui::kFrameStyle));
+  marginCaption_->setText(Tr(ui::kMarginSize));
+  distanceCaption_->setText(Tr(ui::kPanelSpacing));
+  fillCaption_->setText(Tr(ui::kFillColour));
+  lineCaption_->setText(Tr(ui::kLineColour));
   for (int i = 0; i < style_->count(); ++i)
     style_->setItemText(i, Tr(kStyleLines[static_cast<std::size_t>(i)]));
   // The captions share one width, so that the controls line up.

@@ -22,6 +22,7 @@
 
 #include "i18n/extra_texts.h"
 #include "i18n/tr.h"
+#include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
@@ -210,21 +211,21 @@ PrintWindow::PrintWindow(MainWindow& main)
 PrintWindow::~PrintWindow() = default;
 
 void PrintWindow::RetranslateUi() {
-  setWindowTitle(Tr(126).trimmed());
-  printerCaption_->setText(Tr(127));
+  setWindowTitle(Tr(ui::kPrintCaption).trimmed());
+  printerCaption_->setText(Tr(ui::kPrinter));
   if (printerMissing_)
     printerName_->setText(Tr(ExtraText::NoPrinter));
   else
     printerName_->setText(printer_->printerName());
-  static_cast<QGroupBox*>(orientationBox_)->setTitle(Tr(190));
-  portrait_->setText(Tr(129));
-  landscape_->setText(Tr(130));
-  scaleCaption_->setText(Tr(128));
-  static_cast<QGroupBox*>(positionBox_)->setTitle(Tr(131));
-  fullPage_->setText(Tr(132));
-  centre_->setText(Tr(133));
-  userPosition_->setText(Tr(134));
-  cancel_->setText(Tr(137));
+  static_cast<QGroupBox*>(orientationBox_)->setTitle(Tr(ui::kOrientation));
+  portrait_->setText(Tr(ui::kVertical));
+  landscape_->setText(Tr(ui::kHorizontal));
+  scaleCaption_->setText(Tr(ui::kImageScale));
+  static_cast<QGroupBox*>(positionBox_)->setTitle(Tr(ui::kPositionAndSize));
+  fullPage_->setText(Tr(ui::kFullPage));
+  centre_->setText(Tr(ui::kCentreImage));
+  userPosition_->setText(Tr(ui::kUserPosition));
+  cancel_->setText(Tr(ui::kCancel));
   pdf_->setText(Tr(ExtraText::PrintToPdf));
 }
 

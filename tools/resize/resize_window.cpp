@@ -12,6 +12,7 @@
 #include <new>
 
 #include "i18n/tr.h"
+#include "pipeline/text/ui_lines.h"
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
@@ -121,12 +122,12 @@ ResizeWindow::ResizeWindow(MainWindow& main)
 }
 
 void ResizeWindow::RetranslateUi() {
-  setWindowTitle(Tr(153));
-  widthCaption_->setText(Tr(154));
-  heightCaption_->setText(Tr(155));
-  keepRatio_->setText(Tr(156));
-  desktop_->setText(Tr(157));
-  cancel_->setText(Tr(137));
+  setWindowTitle(Tr(ui::kResizeCaption));
+  widthCaption_->setText(Tr(ui::kWidth));
+  heightCaption_->setText(Tr(ui::kHeight));
+  keepRatio_->setText(Tr(ui::kKeepRatio));
+  desktop_->setText(Tr(ui::kDesktopSize));
+  cancel_->setText(Tr(ui::kCancel));
 }
 
 void ResizeWindow::changeEvent(QEvent* event) {

@@ -11,6 +11,7 @@
 
 #include "graphics/core/canvas.h"
 #include "i18n/tr.h"
+#include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
@@ -111,12 +112,12 @@ RetouchWindow::RetouchWindow(MainWindow& main)
 }
 
 void RetouchWindow::RetranslateUi() {
-  setWindowTitle(Tr(158));
+  setWindowTitle(Tr(ui::kRetouchCaption));
   for (std::size_t i = 0; i < kSliders.size(); ++i)
     captions_[i]->setText(Tr(kSliders[i].captionLine));
-  reset_->setText(Tr(164));
-  cancel_->setText(Tr(137));
-  apply_->setText(Tr(165));
+  reset_->setText(Tr(ui::kResetValues));
+  cancel_->setText(Tr(ui::kCancel));
+  apply_->setText(Tr(ui::kApplyChanges));
 }
 
 void RetouchWindow::changeEvent(QEvent* event) {

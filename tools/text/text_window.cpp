@@ -17,6 +17,7 @@
 #include "graphics/core/canvas.h"
 #include "i18n/tr.h"
 #include "pipeline/model/source_tools.h"
+#include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 #include "workspace/actions.h"
 #include "workspace/main_window.h"
@@ -151,13 +152,13 @@ TextWindow::TextWindow(MainWindow& main)
 }
 
 void TextWindow::RetranslateUi() {
-  setWindowTitle(Tr(138));
-  textCaption_->setText(Tr(139));
-  font_->setText(Tr(140));
-  colour_->setText(Tr(141));
+  setWindowTitle(Tr(ui::kTextCaption));
+  textCaption_->setText(Tr(ui::kEnterText));
+  font_->setText(Tr(ui::kFont));
+  colour_->setText(Tr(ui::kColour));
   for (int i = 0; i < position_->count(); ++i) position_->setItemText(i, Tr(142 + i));
-  shadow_->setText(Tr(152));
-  cancel_->setText(Tr(137));
+  shadow_->setText(Tr(ui::kAddShadow));
+  cancel_->setText(Tr(ui::kCancel));
 }
 
 void TextWindow::changeEvent(QEvent* event) {
