@@ -701,13 +701,15 @@ void ParametersWindow::showEvent(QShowEvent* event) {
     strength_->setCurrentIndex(model_.textureStrength);
   }
   UpdateTextureCaption();
-  if (!render_.ManualBrushOn() || model_.styleNumber == 13) ShowCrop();
+  // While the manual brush is active only a style that blends the drawing previews (the
+  // selection below may still move away from it).
+  if (!render_.ManualBrushOn() || BlendsDrawing(model_.styleNumber)) ShowCrop();
   if (model_.selectedRow < 0) model_.SelectRow(1);
   if (model_.selectedRow == kMergeRow && !PicturesSameSize()) {
     model_.CorrectMergeRow(false);
     edit1_->setText(list_->item(model_.selectedRow)->text());
   }
-  if (!render_.ManualBrushOn() || model_.styleNumber == 13) SchedulePreview(500);
+  if (!render_.ManualBrushOn() || BlendsDrawing(model_.styleNumber)) SchedulePreview(500);
 }
 
 void ParametersWindow::PlaceBesideOwner() {

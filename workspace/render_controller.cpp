@@ -188,9 +188,14 @@ void RenderController::RequestPreview(int style, Point origin) {
   host_.ProcessMessages();
   // The pump may have brought a stop, closed the window or replaced the pictures.
   if (host_.flags.stopRequested || !host_.flags.parametersShown || !host_.PreviewPicture()) return;
-  // The merge style blends the drawing's square; pictures of two sizes show the crop as it is.
-  if (style == 13 && pictures_.drawing.Width() != pictures_.source.Width()) style = kNoFilterStyle;
-  if (style == 13) input = MergePreviewInput(pictures_.source, pictures_.drawing, origin);
+  // A style that blends the drawing blends the drawing's square; pictures of two sizes show the
+  // crop as it is.
+  if (BlendsDrawing(style)) {
+    if (pictures_.drawing.Width() != pictures_.source.Width())
+      style = kNoFilterStyle;
+    else
+      input = MergePreviewInput(pictures_.source, pictures_.drawing, origin);
+  }
   // The same boundary as a full render: an error (or a lack of memory) ends the preview with a
   // message, the crop shown as it is and no flag left set.
   Raster result;

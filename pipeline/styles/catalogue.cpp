@@ -217,7 +217,8 @@ const std::array<StyleEntry, kUsedStyles> kCatalogue{{
      .recipe = ProcessAlphaBlend,
      .preview = PreviewAlphaBlend,
      .params = {P(kBlendingIntensity, 127), P(kMultiplication, 0), Pct(kDarkenLighten, 50),
-                Hidden(P(kEightSpaces, 0)), Hidden(P(kEightSpaces, 0))}},
+                Hidden(P(kEightSpaces, 0)), Hidden(P(kEightSpaces, 0))},
+     .blendsDrawing = true},
     {.style = 14,
      .row = 31,
      .family = StyleFamily::Photo,
@@ -395,6 +396,11 @@ std::vector<int> StylesOfFamily(StyleFamily family) {
 bool HasSlowPreview(int style) {
   const StyleEntry* entry = FindStyle(style);
   return entry && entry->slowPreview;
+}
+
+bool BlendsDrawing(int style) {
+  const StyleEntry* entry = FindStyle(style);
+  return entry && entry->blendsDrawing;
 }
 
 const std::array<ListRowEntry, kListRows>& StyleListRows() {

@@ -104,6 +104,10 @@ struct StyleEntry {
   // host.flags.previewBusyStyle holds the style's number, which holds back other previews and
   // renders, and closing the parameters window stops it.
   bool slowPreview = false;
+  // The style blends the source with the current drawing, its second picture: it needs the two
+  // of one size, its preview blends the drawing's square of the crop, and it is the preview the
+  // parameters window keeps showing while the manual brush changes the drawing.
+  bool blendsDrawing = false;
   // The memory a render holds at its peak: `workingPictures` pictures of the source's size
   // (the source, the drawing and the recipe's working pictures), or what `needs` computes for
   // a style whose pictures have other sizes.
@@ -145,6 +149,8 @@ const StyleEntry* FindStyle(int style);
 std::vector<int> StylesOfFamily(StyleFamily family);
 // Whether the preview of `style` is a slow one (see StyleEntry::slowPreview).
 bool HasSlowPreview(int style);
+// Whether `style` blends the source with the current drawing (see StyleEntry::blendsDrawing).
+bool BlendsDrawing(int style);
 
 // A row of the style list. Composed rows take their UI text line, drop its last character when
 // `dropLast` is set, and append `suffix`.

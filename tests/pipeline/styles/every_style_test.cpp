@@ -4,8 +4,9 @@
 // place of whatever drawing was there; soften and texture reach the drawing and the preview; no
 // style changes the source picture (a render reads the user's photo and writes only the
 // drawing, so a second render starts from the same photo and gives the same drawing); the flags
-// end clear; the preview stays inside its framed crop; and `drawsRandom` is set exactly for the
-// styles whose drawing depends on the generator's seed.
+// end clear; the preview stays inside its framed crop; `drawsRandom` is set exactly for the
+// styles whose drawing depends on the generator's seed, and `blendsDrawing` exactly for those
+// whose drawing and preview depend on the drawing that was there.
 // What is particular to a family (its plain form, its stops, its preview form) is tested in the
 // family's own file.
 #include <gtest/gtest.h>
@@ -166,6 +167,30 @@ TEST_P(EveryStyle, DrawsRandomHoldsExactlyWhenTwoSeedsGiveDifferentDrawings) {
   EXPECT_EQ(differ, GetParam().drawsRandom)
       << (differ ? "the drawing depends on the seed but the registry does not say so"
                  : "the registry says the drawing depends on the seed but it does not");
+}
+
+// Two earlier drawings of the source's size: a style that blends the drawing shows which one
+// was there, in the drawing and in the preview; any other style gives the same result twice.
+TEST_P(EveryStyle, BlendsDrawingHoldsExactlyWhenTheEarlierDrawingShowsInTheResult) {
+  const Raster photo = test::PhotoFixture(51, 40);
+  const Raster earlier[2] = {photo, test::Uniform(51, 40, kBlack)};
+  Raster drawings[2], previews[2];
+  for (int i = 0; i < 2; ++i) {
+    PlainHost render = Host();
+    render.params[1] = GetParam().Param(2).min;  // the shortest emergence run
+    PlainHost preview(render.params);
+    drawings[i] = Render(photo, render, 5, &earlier[i]);
+    preview.flags.parametersShown = true;
+    RandSeed = 8;
+    previews[i] = RenderPreview(
+        GetParam().style,
+        MergePreviewInput(test::PhotoFixture(260, 230),
+                          test::Uniform(260, 230, i ? kBlack : kWhite), Point{30, 20}),
+        preview);
+  }
+  const bool blends = GetParam().blendsDrawing;
+  EXPECT_EQ(drawings[0] != drawings[1], blends) << "in the drawing";
+  EXPECT_EQ(previews[0] != previews[1], blends) << "in the preview";
 }
 
 // Records the slow-preview mark at every message pump.
