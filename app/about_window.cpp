@@ -14,6 +14,7 @@
 #include "app/web_pages.h"
 #include "graphics/io/builtin.h"
 #include "i18n/apply_language.h"
+#include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 
 namespace qy {
@@ -200,9 +201,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent), strip_(AboutStrip()
 }
 
 void AboutWindow::RetranslateUi() {
-  setWindowTitle(QString::fromStdString(UiText(23)));
-  label1_->setText(QString::fromStdString(UiText(40)));
-  label1_->setToolTip(QString::fromStdString(UiText(41)));
+  setWindowTitle(QString::fromStdString(UiText(ui::kAboutCaption)));
+  label1_->setText(QString::fromStdString(UiText(ui::kSiteName)));
+  label1_->setToolTip(QString::fromStdString(UiText(ui::kSiteHint)));
   label2_->setVisible(!French());
   label3_->setVisible(French());
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "pipeline/text/ui_lines.h"
 #include "pipeline/text/ui_text.h"
 
 namespace qy {
@@ -42,7 +43,7 @@ CreditsWindow::CreditsWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void CreditsWindow::RetranslateUi() {
-  setWindowTitle(QString::fromStdString(UiText(169)));
+  setWindowTitle(QString::fromStdString(UiText(ui::kCreditsCaption)));
   for (std::size_t i = 0; i < labels_.size(); ++i)
     labels_[i]->setText(QString::fromStdString(UiText(CreditLines()[i])) +
                         QString::fromUtf8(kCredit));

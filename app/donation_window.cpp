@@ -9,6 +9,7 @@
 
 #include "app/web_pages.h"
 #include "i18n/apply_language.h"
+#include "pipeline/text/ui_lines.h"
 
 namespace qy {
 
@@ -98,9 +99,9 @@ DonationWindow::DonationWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void DonationWindow::RetranslateUi() {
-  setWindowTitle(QString::fromStdString(UiText(135)));
-  label_->setText(QString::fromStdString(UiText(136)));
-  cancel_->setText(QString::fromStdString(UiText(137)));
+  setWindowTitle(QString::fromStdString(UiText(ui::kDonationCaption)));
+  label_->setText(QString::fromStdString(UiText(ui::kDonationAmount)));
+  cancel_->setText(QString::fromStdString(UiText(ui::kCancel)));
   for (int i = 0; i < 7; ++i) list_->item(i)->setText(QString::fromStdString(UiText(183 + i)));
   const bool french = CurrentLanguage().code == "fr";
   memo_->setPlainText(QString::fromUtf8(DonationText(CurrentLanguage().code)));

@@ -12,6 +12,7 @@
 #include "app/web_pages.h"
 #include "i18n/tr.h"
 #include "pipeline/styles/catalogue.h"
+#include "pipeline/text/ui_lines.h"
 #include "pipeline/text/ui_text.h"
 #include "workspace/actions.h"
 #include "workspace/background_task.h"
@@ -150,8 +151,8 @@ QString OfflineHelpHtml(const QString& examplesFolder) {
       "and press Draw!: the drawing appears on the right. Every change of either "
       "picture can be undone.</p>\n");
   h += QStringLiteral("<h2>%1</h2>\n")
-           .arg(Html(UiText(0)) + QStringLiteral(", ") + Html(UiText(7)) + QStringLiteral(", ") +
-                Html(UiText(22)));
+           .arg(Html(UiText(ui::kFileMenu)) + QStringLiteral(", ") + Html(UiText(ui::kEditMenu)) +
+                QStringLiteral(", ") + Html(UiText(ui::kHelpMenu)));
   for (const char* menu : {"File1", "Edit1", "Help1"})
     h += CommandTable(QStringLiteral("Menu"), MenuNamed(menu));
   h += QStringLiteral(
@@ -159,7 +160,7 @@ QString OfflineHelpHtml(const QString& examplesFolder) {
            "picture's saves, copies and swaps. A double-click on either picture shows "
            "it full screen. While a drawing is made the menu bar offers <b>%1</b> "
            "(Escape) and <b>%2</b>.</p>\n")
-           .arg(Html(UiText(18)), Html(UiText(2)));
+           .arg(Html(UiText(ui::kInterruptRender)), Html(UiText(ui::kSaveDrawing)));
 
   h += QStringLiteral("<h2>Windows</h2>\n<table>\n");
   for (const WindowHelp& w : kWindows)
@@ -167,7 +168,7 @@ QString OfflineHelpHtml(const QString& examplesFolder) {
              .arg(Html(UiText(w.line)), QString::fromUtf8(w.what));
   h += QStringLiteral("</table>\n");
 
-  h += QStringLiteral("<h2>%1</h2>\n").arg(Html(UiText(75)));
+  h += QStringLiteral("<h2>%1</h2>\n").arg(Html(UiText(ui::kDrawingStyle)));
   const QDir examples(examplesFolder);
   for (const ListRowEntry& row : StyleListRows()) {
     if (row.header) {
@@ -231,11 +232,11 @@ void Aideenligne1Click(QWidget* parent, UserDialogs& dialogs, const HelpSettings
     return;
   }
   if (!dialogs.Confirm(parent, QMessageBox::Question, QString(),
-                       QString::fromStdString(UiText(25))))
+                       QString::fromStdString(UiText(ui::kOnlineHelpQuestion))))
     return;
   const std::string& address = settings.page;
   bool reachable = false;
-  if (!RunWithProgress(parent, QString::fromStdString(UiText(24)),
+  if (!RunWithProgress(parent, QString::fromStdString(UiText(ui::kOnlineHelp)),
                        [&](const std::atomic<bool>& cancel) {
                          reachable = AddressReachable(address, 5, &cancel);
                        }))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/web_pages.h"
+#include "pipeline/text/ui_lines.h"
 #include "pipeline/text/ui_text.h"
 #include "workspace/background_task.h"
 #include "workspace/http_client.h"
@@ -101,18 +102,19 @@ void Check4Update(QWidget* parent, UserDialogs& dialogs, const std::string& vers
                   long timeoutSeconds) {
   UpdateCheckResult result;
   const std::string running(runningVersion);
-  const bool finished = RunWithProgress(
-      parent, QString::fromStdString(UiText(180)), [&](const std::atomic<bool>& cancel) {
-        result = CheckForUpdate(versionFile, running, timeoutSeconds, &cancel);
-      });
+  const bool finished =
+      RunWithProgress(parent, QString::fromStdString(UiText(ui::kCheckForUpdate)),
+                      [&](const std::atomic<bool>& cancel) {
+                        result = CheckForUpdate(versionFile, running, timeoutSeconds, &cancel);
+                      });
   if (!finished) return;  // the user gave up: nothing to tell
   switch (result.outcome) {
     case UpdateCheckResult::Outcome::UpToDate:
-      dialogs.Inform(parent, QString::fromStdString(UiText(181)));
+      dialogs.Inform(parent, QString::fromStdString(UiText(ui::kUpToDate)));
       break;
     case UpdateCheckResult::Outcome::Different: {
       const QString question =
-          QString::fromStdString(UiText(182) + " " + result.serverVersion + " ?");
+          QString::fromStdString(UiText(ui::kNewVersion) + " " + result.serverVersion + " ?");
       if (dialogs.Confirm(parent, QMessageBox::Question, QString(), question))
         OpenWebPage(QString::fromStdString(downloadPage));
       break;

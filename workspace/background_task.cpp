@@ -8,6 +8,7 @@
 #include <exception>
 #include <thread>
 
+#include "pipeline/text/ui_lines.h"
 #include "pipeline/text/ui_text.h"
 
 namespace qy {
@@ -114,7 +115,7 @@ bool RunWithProgress(QWidget* parent, const QString& caption,
   ProgressWindowSetup setup;
   setup.title = caption;
   setup.label = caption;
-  setup.cancelText = QString::fromStdString(UiText(137));
+  setup.cancelText = QString::fromStdString(UiText(ui::kCancel));
   return RunWithProgress(parent, setup, [&work](TaskProgress& progress) { work(progress.cancel); });
 }
 

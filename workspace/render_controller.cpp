@@ -8,6 +8,7 @@
 
 #include "pipeline/render/preview.h"
 #include "pipeline/render/render_command.h"
+#include "pipeline/text/ui_lines.h"
 #include "pipeline/text/ui_text.h"
 
 namespace qy {
@@ -112,7 +113,7 @@ bool RenderController::AskToStop(bool alsoBatch) {
   // The render waits inside the pump that delivered the key while the question is open. The
   // title is the program's name: the menu item's caption is too long for a title bar.
   if (!dialogs_->Confirm(nullptr, QMessageBox::Question, "Quillory",
-                         QString::fromStdString(UiText(168))))
+                         QString::fromStdString(UiText(ui::kStopQuestion))))
     return false;
   if (alsoBatch) host_.flags.batchStopRequested = true;
   host_.flags.stopRequested = true;
