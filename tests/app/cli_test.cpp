@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -308,20 +309,28 @@ TEST_F(CommandLine, UsageErrorsHelpAndVersion) {
   EXPECT_FALSE(fs::exists(Path("x.png")));
 }
 
+// The styles of these families, in increasing order.
+std::vector<int> StylesOf(std::initializer_list<StyleFamily> families) {
+  std::vector<int> styles;
+  for (StyleFamily family : families)
+    for (int style : StylesOfFamily(family)) styles.push_back(style);
+  std::sort(styles.begin(), styles.end());
+  return styles;
+}
+
 TEST_F(CommandLine, PencilAndPenStylesRenderAndRepeatFromTheSameSeed) {
-  // Styles 1, 2 and 24 draw their hatching from the generator's current state: the same seed
-  // repeats the drawing, another seed changes it. Styles 3, 21 and 23 draw nothing from it.
-  for (const char* style : {"1", "2", "3", "21", "23", "24"}) {
-    const std::string a = Path(std::string("s") + style + "a.png");
-    const std::string b = Path(std::string("s") + style + "b.png");
-    const std::string c = Path(std::string("s") + style + "c.png");
+  // A style that draws its hatching from the generator's current state repeats its drawing from
+  // the same seed and changes it with another; the others give one drawing for every seed.
+  for (const int number : StylesOf({StyleFamily::Pencil, StyleFamily::Pen})) {
+    const std::string style = std::to_string(number);
+    const std::string a = Path("s" + style + "a.png");
+    const std::string b = Path("s" + style + "b.png");
+    const std::string c = Path("s" + style + "c.png");
     ASSERT_EQ(RunProgram({"render", photo_, "-o", a, "--style", style, "--seed", "5"}).status, 0);
     ASSERT_EQ(RunProgram({"render", photo_, "-o", b, "--style", style, "--seed", "5"}).status, 0);
     ASSERT_EQ(RunProgram({"render", photo_, "-o", c, "--style", style, "--seed", "6"}).status, 0);
     EXPECT_EQ(Slurp(a), Slurp(b)) << style;
-    const bool random =
-        std::string(style) == "1" || std::string(style) == "2" || std::string(style) == "24";
-    EXPECT_EQ(Slurp(a) == Slurp(c), !random) << style;
+    EXPECT_EQ(Slurp(a) == Slurp(c), !FindStyle(number)->drawsRandom) << style;
     const Raster drawing = ReadImageFile(a).raster;
     EXPECT_EQ(drawing.Width(), 120) << style;
     EXPECT_NE(drawing, test::PhotoFixture(120, 90)) << style;
@@ -356,27 +365,33 @@ TEST_F(CommandLine, NoEffectFramesAndLabelsThePhotoUnchanged) {
 }
 
 TEST_F(CommandLine, RegionGrowingPaintingsRepeatFromTheSameSeed) {
-  // Styles 8 and 9 seed their regions from the generator's current state.
+  // The paintings that seed their regions from the generator's current state.
   const std::string photo = photo_;
   auto render = [&](const std::string& style, const std::string& seed) {
     const std::string out = Path("region.png");
     EXPECT_EQ(RunProgram({"render", photo, "-o", out, "--style", style, "--seed", seed}).status, 0);
     return Slurp(out);
   };
-  for (const std::string style : {"8", "9"}) {
+  int seeded = 0;
+  for (const int number : StylesOfFamily(StyleFamily::Painting)) {
+    if (!FindStyle(number)->drawsRandom) continue;
+    ++seeded;
+    const std::string style = std::to_string(number);
     const std::string a = render(style, "5");
     EXPECT_EQ(render(style, "5"), a) << style;
     EXPECT_NE(render(style, "6"), a) << style;
     EXPECT_EQ(ReadImageFile(Path("region.png")).raster.Width(), 120) << style;
   }
+  EXPECT_GT(seeded, 0);
 }
 
 TEST_F(CommandLine, GeometricStylesRenderAndAnEmergenceThatEndsItselfIsWritten) {
-  // Styles 10 and 11 draw from the generator's current state; 22 and 25 reseed it.
-  for (const char* style : {"10", "11", "22", "25"}) {
-    const std::string a = Path(std::string("g") + style + "a.png");
-    const std::string b = Path(std::string("g") + style + "b.png");
-    const std::string c = Path(std::string("g") + style + "c.png");
+  // Squares and dots draw from the generator's current state; the emergence styles reseed it.
+  for (const int number : StylesOfFamily(StyleFamily::Geometric)) {
+    const std::string style = std::to_string(number);
+    const std::string a = Path("g" + style + "a.png");
+    const std::string b = Path("g" + style + "b.png");
+    const std::string c = Path("g" + style + "c.png");
     const std::vector<std::string> common = {"--style", style, "--params", "65,10,50,25,130"};
     auto run = [&](const std::string& out, const char* seed) {
       std::vector<std::string> args = {"render", photo_, "-o", out, "--seed", seed};
@@ -387,8 +402,7 @@ TEST_F(CommandLine, GeometricStylesRenderAndAnEmergenceThatEndsItselfIsWritten) 
     ASSERT_EQ(run(b, "1"), 0) << style;
     ASSERT_EQ(run(c, "2"), 0) << style;
     EXPECT_EQ(Slurp(a), Slurp(b)) << style;
-    const bool random = std::string(style) == "10" || std::string(style) == "11";
-    EXPECT_EQ(Slurp(a) == Slurp(c), !random) << style;
+    EXPECT_EQ(Slurp(a) == Slurp(c), !FindStyle(number)->drawsRandom) << style;
     EXPECT_EQ(ReadImageFile(a).raster.Width(), 120) << style;
   }
   // On a uniform picture nothing improves after a while and the style ends itself: the file is
