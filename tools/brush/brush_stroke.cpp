@@ -20,6 +20,7 @@
 #include "graphics/styles/pencil/pencil_sketch2.h"
 #include "graphics/styles/pencil/pencil_sketch4.h"
 #include "graphics/styles/photo/photo_effects.h"
+#include "pipeline/styles/catalogue.h"
 
 namespace qy {
 
@@ -271,7 +272,7 @@ std::optional<Rect> RenderStroke(int style, const Raster& source, Raster& drawin
   Raster a(box->Width(), box->Height());
   CopyOut(source, a, box->left - ox, box->top - oy);
   Raster b = a;
-  if (style == 13) CopyOut(drawing, b, box->left, box->top);
+  if (BlendsDrawing(style)) CopyOut(drawing, b, box->left, box->top);
   ProcessManualBrush(style, a, b, host);
   // The style's result blended in through the mask: 0 takes the style, 255 keeps the drawing.
   const int w = std::min(box->Width(), b.Width());

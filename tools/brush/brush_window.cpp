@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "graphics/filters/resample.h"
+#include "pipeline/styles/catalogue.h"
 #include "qt/qt_raster.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
@@ -317,8 +318,8 @@ void BrushWindow::EndStroke(QPoint local) {
   else
     mask_ = BrushMask();  // the window closed during the stroke
   main_.ShowPictures();
-  // A stroke that painted nothing leaves nothing to wait for; style 13 is quick.
-  if (!changed || style == 13) render.ReleaseRenderHold();
+  // A stroke that painted nothing leaves nothing to wait for; blending with the drawing is quick.
+  if (!changed || BlendsDrawing(style)) render.ReleaseRenderHold();
   if (changed) main_.SaveToHistory(HistoryKind::Drawing);
 }
 
