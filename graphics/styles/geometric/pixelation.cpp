@@ -220,8 +220,7 @@ WindowStats Measure(const Raster& src, const Raster& dst, const Window& window,
   if (window.xa > window.xb || window.ya > window.yb) return w;
 #if defined(__SSE2__)
   // The chunks may reach 13 bytes before the window: the rows above it hold them.
-  static const bool force = getenv("BYTES") != nullptr;
-  const bool chunks = !force && window.ya * src.Stride() + 3 * window.xa >= 16;
+  const bool chunks = window.ya * src.Stride() + 3 * window.xa >= 16;
   const WindowSums sums =
       chunks ? SumChunks(src, dst, window, next) : SumBytes(src, dst, window, next);
 #else
