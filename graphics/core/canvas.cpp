@@ -90,10 +90,10 @@ EllipseRun EllipseRow(const Rect& r, long long y) {
 void EllipseBoundary(Raster& dst, const Rect& r, const Bgr& colour) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   const int top = std::max(r.top, 0), bottom = std::min(r.bottom, dst.Height());
+  // Each row's run is found once and kept for the rows above and below it.
+  EllipseRun above = EllipseRow(r, top - 1LL), run = EllipseRow(r, top);
   for (int y = top; y < bottom; ++y) {
-    const EllipseRun run = EllipseRow(r, y);
-    if (run.from > run.to) continue;
-    const EllipseRun above = EllipseRow(r, y - 1LL), below = EllipseRow(r, y + 1LL);
+    const EllipseRun below = EllipseRow(r, y + 1LL);
     const bool sideRow = y == r.top || y == r.bottom - 1;
     const long long from = std::max<long long>(run.from, 0);
     const long long to = std::min<long long>(run.to, dst.Width() - 1);
@@ -103,6 +103,8 @@ void EllipseBoundary(Raster& dst, const Rect& r, const Bgr& colour) {
                         x == run.to || !above.Contains(x) || !below.Contains(x);
       if (edge) row[x] = colour;
     }
+    above = run;
+    run = below;
   }
 }
 
