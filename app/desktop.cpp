@@ -187,22 +187,21 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   };
   create("Form1", nullptr, [&] { main = new MainWindow; });
   if (!main) return 1;
+  const WindowParts parts = main->Parts();
   // The about (Form3), credits (Form12) and coffee (Form8) windows with the Help menu.
-  create("Form12", nullptr, [&] { InstallHelpCommands(*main); });
-  BrushWindow* brush = nullptr;
-  create("Form13", "10 %", [&] { brush = InstallBrushWindow(*main); });
-  create("Form10", "20 %", [&] { InstallResizeWindow(*main); });
-  create("Form11", "30 %", [&] { InstallRetouchWindow(*main); });
-  create("Form9", "40 %", [&] { InstallTextWindow(*main); });
-  create("Form2", "60 %", [&] { InstallBatchWindow(*main); });
-  create("Form4", "80 %", [&] {
-    main->CreateParametersWindow();
-    BindManualBrushButton(*main, brush);
-  });
-  create("Form5", "90 %", [&] { InstallFrameWindow(*main); });
-  create("Form6", "100 %", [&] { InstallPrintWindow(*main); });
+  create("Form12", nullptr, [&] { InstallHelpCommands(parts); });
+  create("Form13", "10 %", [&] { InstallBrushWindow(parts); });
+  create("Form10", "20 %", [&] { InstallResizeWindow(parts); });
+  create("Form11", "30 %", [&] { InstallRetouchWindow(parts); });
+  create("Form9", "40 %", [&] { InstallTextWindow(parts); });
+  create("Form2", "60 %", [&] { InstallBatchWindow(parts); });
+  // The parameters window (Form4) is made with the main window.
+  splash->SetProgress("80 %");
+  QCoreApplication::processEvents();
+  create("Form5", "90 %", [&] { InstallFrameWindow(parts); });
+  create("Form6", "100 %", [&] { InstallPrintWindow(parts); });
   create("Form7", nullptr, [&] { main->Views().FullScreen(); });
-  create("Form14", nullptr, [&] { InstallScriptWindow(*main); });
+  create("Form14", nullptr, [&] { InstallScriptWindow(parts); });
   create("Form15", nullptr, [&] { ShellWindow(main, "TForm15", "Quillory"); });
 
   // The splash fades out; then the main window fades in with the settings applied and opens
@@ -225,7 +224,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
     fade->start(QAbstractAnimation::DeleteWhenStopped);
     QTimer::singleShot(0, main, [main, commandLine] {
       main->HandleCommandLine(commandLine);
-      if (main->Parameters()) main->Parameters()->ShowWindow();
+      if (ParametersWindow* parameters = main->Parts().parameters) parameters->ShowWindow();
     });
   });
   const int status = QApplication::exec();

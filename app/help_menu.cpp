@@ -7,38 +7,44 @@
 #include "app/update_check.h"
 #include "app/version.h"
 #include "workspace/actions.h"
-#include "workspace/main_window.h"
+#include "workspace/command_window.h"
+#include "workspace/render_controller.h"
+#include "workspace/settings_file.h"
+#include "workspace/window_parts.h"
 
 namespace qy {
 
-HelpWindows InstallHelpCommands(MainWindow& main) {
+HelpWindows InstallHelpCommands(const WindowParts& parts) {
   HelpWindows w;
-  w.about = new AboutWindow(&main);
-  w.credits = new CreditsWindow(&main);
-  w.donation = new DonationWindow(&main);
-  ActionTable& actions = main.Actions();
-  actions.Bind(Command::OnlineHelp, [&main] {
-    if (main.Busy()) return;
-    const WebAddresses& web = main.Settings().web;
-    Aideenligne1Click(&main, main.Dialogs(), {web.helpPage, web.offlineHelp});
+  QWidget* owner = parts.owner;
+  w.about = new AboutWindow(owner);
+  w.credits = new CreditsWindow(owner);
+  w.donation = new DonationWindow(owner);
+  // The addresses are read when a command runs: a settings file read later changes them.
+  const WebAddresses& web = parts.settings->web;
+  const RenderController* render = parts.render;
+  CommandWindow* window = parts.window;
+  ActionTable& actions = *parts.actions;
+  actions.Bind(Command::OnlineHelp, [owner, window, render, &web] {
+    if (render->IsBusy()) return;
+    Aideenligne1Click(owner, window->Dialogs(), {web.helpPage, web.offlineHelp});
   });
-  actions.Bind(Command::CheckForUpdate, [&main] {
-    if (main.Busy()) return;
-    const WebAddresses& web = main.Settings().web;
-    Check4Update(&main, main.Dialogs(), web.versionFile, web.downloadPage, ProgramVersion());
+  actions.Bind(Command::CheckForUpdate, [owner, window, render, &web] {
+    if (render->IsBusy()) return;
+    Check4Update(owner, window->Dialogs(), web.versionFile, web.downloadPage, ProgramVersion());
   });
-  actions.Bind(Command::Credits, [&main, credits = w.credits] {
-    if (!main.Busy()) credits->exec();
+  actions.Bind(Command::Credits, [render, credits = w.credits] {
+    if (!render->IsBusy()) credits->exec();
   });
-  actions.Bind(Command::About, [&main, about = w.about] {
-    if (main.Busy()) return;
-    about->SetSiteAddress(main.Settings().web.site);
+  actions.Bind(Command::About, [render, &web, about = w.about] {
+    if (render->IsBusy()) return;
+    about->SetSiteAddress(web.site);
     about->exec();
   });
-  actions.Bind(Command::Donation, [&main, donation = w.donation] {
-    if (main.Busy()) return;
+  actions.Bind(Command::Donation, [render, &web, donation = w.donation] {
+    if (render->IsBusy()) return;
     DonationSettings settings;
-    settings.account = main.Settings().web.donationAccount;
+    settings.account = web.donationAccount;
     donation->SetSettings(settings);
     donation->exec();
   });

@@ -9,7 +9,7 @@ namespace qy {
 class AboutWindow;
 class CreditsWindow;
 class DonationWindow;
-class MainWindow;
+struct WindowParts;
 
 struct HelpWindows {
   AboutWindow* about = nullptr;
@@ -17,8 +17,8 @@ struct HelpWindows {
   DonationWindow* donation = nullptr;
 };
 
-// Creates the three information windows (owned by `main`, hidden) and binds the Help menu's
-// commands. None of them does anything while a render runs.
-HelpWindows InstallHelpCommands(MainWindow& main);
+// Creates the three information windows (owned by the main window, hidden) and binds the Help
+// menu's commands. None of them does anything while a render runs.
+HelpWindows InstallHelpCommands(const WindowParts& parts);
 
 }  // namespace qy

@@ -26,9 +26,9 @@
 #include "pipeline/text/ui_lines.h"
 #include "workspace/actions.h"
 #include "workspace/file_commands.h"
-#include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/render_controller.h"
+#include "workspace/window_parts.h"
 
 namespace qy {
 
@@ -315,14 +315,15 @@ void BatchWindow::EndRun() {
   }
 }
 
-BatchWindow* InstallBatchWindow(MainWindow& main) {
+BatchWindow* InstallBatchWindow(const WindowParts& parts) {
+  FileCommands* files = parts.files;
   auto* batch = new BatchWindow(
-      main.Render(), main.CreateParametersWindow(),
-      [&main](const QString& path) { return main.Files().OpenBatchPicture(path); }, &main);
-  main.Actions().Bind(Command::Batch, [&main, batch] {
+      *parts.render, parts.parameters,
+      [files](const QString& path) { return files->OpenBatchPicture(path); }, parts.owner);
+  parts.actions->Bind(Command::Batch, [render = parts.render, p = parts.parameters, batch] {
     // Not under a running render: the batch takes over the render's stop requests.
-    if (main.Busy()) return;
-    if (ParametersWindow* p = main.Parameters(); p && p->isVisible()) p->close();
+    if (render->IsBusy()) return;
+    if (p && p->isVisible()) p->close();
     batch->show();
     batch->raise();
     batch->activateWindow();

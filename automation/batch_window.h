@@ -19,9 +19,9 @@ class QTimer;
 
 namespace qy {
 
-class MainWindow;
 class ParametersWindow;
 class RenderController;
+struct WindowParts;
 
 class BatchWindow : public QWidget {
   Q_OBJECT
@@ -81,6 +81,6 @@ class BatchWindow : public QWidget {
 };
 
 // Creates the batch window of the main window and binds "Batch processing..." to it.
-BatchWindow* InstallBatchWindow(MainWindow& main);
+BatchWindow* InstallBatchWindow(const WindowParts& parts);
 
 }  // namespace qy

@@ -24,13 +24,17 @@
 
 #include "i18n/extra_texts.h"
 #include "i18n/tr.h"
+#include "pipeline/model/workspace.h"
 #include "pipeline/styles/catalogue.h"
 #include "pipeline/text/ui_lines.h"
 #include "workspace/actions.h"
-#include "workspace/main_window.h"
+#include "workspace/command_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_commands.h"
 #include "workspace/render_controller.h"
+#include "workspace/user_dialogs.h"
+#include "workspace/view_controller.h"
+#include "workspace/window_parts.h"
 
 namespace qy {
 
@@ -85,7 +89,7 @@ QCheckBox* Box(ParametersWindow* parameters, const char* name) {
 }  // namespace
 
 // The run's view of the desktop: styles through the parameters window and the render
-// controller, operations through the main window's commands, all recorded in the history.
+// controller, operations through the picture commands, all recorded in the history.
 class ScriptWindow::Panels : public ScriptPanels {
  public:
   explicit Panels(ScriptWindow& w) : w_(w) {}
@@ -113,41 +117,41 @@ class ScriptWindow::Panels : public ScriptPanels {
   }
 
   void Operation(const ScriptStep& step, const Raster& original) override {
-    MainWindow& main = w_.main_;
     switch (step.code) {
       case kRotateLeft:
-        main.PictureEdits().RotateLeft();
+        w_.edits_.RotateLeft();
         return;
       case kRotateRight:
-        main.PictureEdits().RotateRight();
+        w_.edits_.RotateRight();
         return;
       case kAutoContrast:
-        main.PictureEdits().AutomaticContrast();
+        w_.edits_.AutomaticContrast();
         return;
       case kSwap:
-        main.PictureEdits().SwapPictures();
+        w_.edits_.SwapPictures();
         return;
       default:
         break;
     }
-    main.NaturalSizeDisplay();
-    ScriptPictures pictures{main.Pictures(), w_.render_.Shared(), w_.stored_,
-                            [&main](HistoryKind kind) { main.SaveToHistory(kind); }};
+    w_.views_.NaturalSizeDisplay();
+    CommandWindow& window = w_.window_;
+    ScriptPictures pictures{w_.pictures_, w_.render_.Shared(), w_.stored_,
+                            [&window](HistoryKind kind) { window.SaveToHistory(kind); }};
     try {
       ApplyScriptOperation(step, original, pictures);
     } catch (const std::exception& e) {
-      main.Dialogs().Error(&w_, QString::fromStdString(e.what()));
+      window.Dialogs().Error(&w_, QString::fromStdString(e.what()));
     }
     if (step.code == kResizeSource || step.code == kRetrieveToSource ||
         step.code == kRestoreSource) {
-      main.SetStatus(main.CurrentFileName());
+      window.SetStatus(w_.file_.name);
       if (w_.parameters_) w_.parameters_->ResetPreviewCrop();
     }
-    main.ShowPictures();
-    main.CenterImages();
+    window.ShowPictures();
+    w_.views_.CenterImages();
   }
 
-  Raster CurrentSource() const override { return w_.main_.Pictures().source; }
+  Raster CurrentSource() const override { return w_.pictures_.source; }
 
   FinishingOptions Options() const override {
     return w_.parameters_ ? w_.parameters_->Options() : FinishingOptions{};
@@ -170,11 +174,16 @@ class ScriptWindow::Panels : public ScriptPanels {
   ScriptWindow& w_;
 };
 
-ScriptWindow::ScriptWindow(MainWindow& main, ParametersWindow* parameters)
-    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint),
-      main_(main),
-      render_(main.Render()),
-      parameters_(parameters) {
+ScriptWindow::ScriptWindow(const Parts& parts)
+    : QWidget(parts.owner, Qt::Tool | Qt::WindowStaysOnTopHint),
+      owner_(parts.owner),
+      window_(*parts.window),
+      pictures_(*parts.pictures),
+      file_(*parts.file),
+      render_(*parts.render),
+      views_(*parts.views),
+      edits_(*parts.edits),
+      parameters_(parts.parameters) {
   setObjectName("TForm14");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -343,7 +352,7 @@ void ScriptWindow::AddCurrentEffect() {
 }
 
 void ScriptWindow::AddResizeLine(bool source) {
-  const Workspace& ws = main_.Pictures();
+  const Workspace& ws = pictures_;
   const Raster& picture = source ? ws.source : ws.drawing;
   const QString title = Tr(ExtraText::ResizeImage);
   const auto w = askValue(this, title, "x = ", QString::number(picture.Width()));
@@ -439,7 +448,8 @@ void ScriptWindow::CellClicked(int row, int column, Qt::MouseButton button) {
 
 void ScriptWindow::Newscript1Click() {
   if (running_) return;
-  if (!main_.Dialogs().Confirm(this, QMessageBox::Question, QString(), Tr(ui::kNewScriptQuestion)))
+  if (!window_.Dialogs().Confirm(this, QMessageBox::Question, QString(),
+                                 Tr(ui::kNewScriptQuestion)))
     return;
   const ScriptRow titles = script_.rows[0];
   script_.rows.assign(script_.rows.size(), ScriptRow{});
@@ -467,7 +477,7 @@ bool ScriptWindow::LoadScript(const QString& path) {
     Script loaded = ReadScriptFile(path.toStdString());
     script_ = std::move(loaded);
   } catch (const std::exception& e) {
-    main_.Dialogs().Error(this, QString::fromStdString(e.what()));
+    window_.Dialogs().Error(this, QString::fromStdString(e.what()));
     return false;
   }
   current_ = 1;
@@ -479,7 +489,7 @@ bool ScriptWindow::SaveScript(const QString& path) {
   try {
     SaveScriptFile(WithScriptExtension(path.toStdString()), script_);
   } catch (const std::exception& e) {
-    main_.Dialogs().Error(this, QString::fromStdString(e.what()));
+    window_.Dialogs().Error(this, QString::fromStdString(e.what()));
     return false;
   }
   return true;
@@ -491,7 +501,7 @@ ScriptOutcome ScriptWindow::SpeedButton1Click() {
   try {
     steps = ScriptSteps(script_, Tr(ui::kScriptCaption).toStdString());
   } catch (const std::exception& e) {
-    main_.Dialogs().Error(this, QString::fromStdString(e.what()));
+    window_.Dialogs().Error(this, QString::fromStdString(e.what()));
     return ScriptOutcome::Stopped;
   }
   running_ = true;
@@ -512,11 +522,11 @@ ScriptOutcome ScriptWindow::SpeedButton1Click() {
   grid_->setEnabled(true);
   menu_->setEnabled(true);
   run_->setEnabled(true);
-  main_.ShowPictures();
+  window_.ShowPictures();
   if (parameters_ && (parametersWereShown || outcome == ScriptOutcome::Finished))
     parameters_->ShowWindow();
   raise();
-  main_.activateWindow();
+  owner_->activateWindow();
   return outcome;
 }
 
@@ -583,22 +593,24 @@ bool ScriptWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-ScriptWindow* InstallScriptWindow(MainWindow& main) {
-  auto* window = new ScriptWindow(main, main.CreateParametersWindow());
-  const auto show = [&main, window] {
-    if (ParametersWindow* p = main.Parameters(); p && !p->isVisible()) p->ShowWindow();
+ScriptWindow* InstallScriptWindow(const WindowParts& parts) {
+  ParametersWindow* p = parts.parameters;
+  auto* window = new ScriptWindow({parts.owner, parts.window, parts.pictures, parts.file,
+                                   parts.render, parts.views, parts.edits, p});
+  const auto show = [p, window] {
+    if (p && !p->isVisible()) p->ShowWindow();
     window->show();
     window->raise();
     window->activateWindow();
-    if (ParametersWindow* p = main.Parameters()) {
+    if (p) {
       const QRect frame = p->frameGeometry();
       window->move(frame.left() - window->frameGeometry().width(), frame.top());
     }
   };
-  main.Actions().Bind(Command::Script, [&main, show] {
-    if (!main.Busy()) show();
+  parts.actions->Bind(Command::Script, [render = parts.render, show] {
+    if (!render->IsBusy()) show();
   });
-  main.openScript = [window, show](const QString& path) {
+  parts.toolWindows->openScript = [window, show](const QString& path) {
     if (window->LoadScript(path)) show();
   };
   return window;

@@ -20,15 +20,33 @@ class QTimer;
 
 namespace qy {
 
-class MainWindow;
+class CommandWindow;
 class ParametersWindow;
+class PictureCommands;
 class RenderController;
+class ViewController;
+struct PictureFile;
+struct WindowParts;
+struct Workspace;
 
 class ScriptWindow : public QWidget {
   Q_OBJECT
 
  public:
-  ScriptWindow(MainWindow& main, ParametersWindow* parameters);
+  // What the window works with: the main window (the parent, and its dialogs, status line and
+  // history), the pictures and their file, the render, the views and the picture commands that
+  // run the operation lines.
+  struct Parts {
+    QWidget* owner;
+    CommandWindow* window;
+    Workspace* pictures;
+    const PictureFile* file;
+    RenderController* render;
+    ViewController* views;
+    PictureCommands* edits;
+    ParametersWindow* parameters;
+  };
+  explicit ScriptWindow(const Parts& parts);
 
   // The questions the window asks, replaceable by tests: the file dialogs (an empty string
   // when cancelled) and the input boxes (nothing when cancelled).
@@ -90,8 +108,13 @@ class ScriptWindow : public QWidget {
   void DockParametersToMe();
   void DockMeToParameters();
 
-  MainWindow& main_;
+  QWidget* owner_;
+  CommandWindow& window_;
+  Workspace& pictures_;
+  const PictureFile& file_;
   RenderController& render_;
+  ViewController& views_;
+  PictureCommands& edits_;
   ParametersWindow* parameters_;
   Script script_ = Script::Empty();
   int current_ = 1;
@@ -108,6 +131,6 @@ class ScriptWindow : public QWidget {
 
 // Creates the script window of the main window, binds "Script..." to it and opens the ".qls"
 // files of the command line in it.
-ScriptWindow* InstallScriptWindow(MainWindow& main);
+ScriptWindow* InstallScriptWindow(const WindowParts& parts);
 
 }  // namespace qy

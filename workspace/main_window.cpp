@@ -103,6 +103,7 @@ MainWindow::MainWindow(QWidget* parent)
   UpdateUndoRedo();
   ShowPictures();
   SetStatus(file_.name);
+  CreateParametersWindow();
 }
 
 MainWindow::~MainWindow() {
@@ -116,13 +117,15 @@ bool MainWindow::Busy() const {
   return render_->IsBusy();
 }
 
-ParametersWindow* MainWindow::CreateParametersWindow() {
-  if (!params_) {
-    params_ = new ParametersWindow(*render_, *actions_, settings_, this);
-    connect(params_, &ParametersWindow::skinToggleRequested, this,
-            [this] { SetSkin(skin_ == Skin::Charcoal ? Skin::Slate : Skin::Charcoal); });
-  }
-  return params_;
+void MainWindow::CreateParametersWindow() {
+  params_ = new ParametersWindow(*render_, *actions_, settings_, this);
+  connect(params_, &ParametersWindow::skinToggleRequested, this,
+          [this] { SetSkin(skin_ == Skin::Charcoal ? Skin::Slate : Skin::Charcoal); });
+}
+
+WindowParts MainWindow::Parts() {
+  return {this,   this,   &ws_,    render_, views_,     actions_,
+          files_, edits_, params_, &file_,  &settings_, &toolWindows_};
 }
 
 void MainWindow::SetDialogs(std::unique_ptr<UserDialogs> dialogs) {
@@ -513,7 +516,7 @@ void MainWindow::ReadSettingsFile(const QString& path) {
     SetSkin(settings_.skin == 2 ? Skin::Slate : Skin::Charcoal);
     files_->UpdateRecentMenu();
     if (params_) params_->ApplySettings(settings_);
-    emit settingsRead();
+    for (const auto& read : toolWindows_.settingsReaders) read(settings_);
   }
   if (!exists || result != SettingsRead::MarkerMismatch) SetStatus(file_.name);
   ApplyStoredLanguage();
@@ -575,8 +578,8 @@ void MainWindow::HandleCommandLine(const QStringList& args) {
   } else if (ext == "qls") {
     if (!QFileInfo::exists(first))
       dialogs_->Inform(this, Tr(ExtraText::FileNotFound));
-    else if (openScript)
-      openScript(first);
+    else if (toolWindows_.openScript)
+      toolWindows_.openScript(first);
   }
 }
 

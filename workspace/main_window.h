@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "workspace/settings_file.h"
 #include "workspace/theme.h"
 #include "workspace/user_dialogs.h"
+#include "workspace/window_parts.h"
 
 class QAction;
 class QActionGroup;
@@ -54,39 +54,25 @@ class MainWindow : public QMainWindow, public RenderDisplay, public CommandWindo
   History& HistoryRef() { return history_; }
   const std::string& CurrentFileName() const { return file_.name; }
   bool Busy() const;
-  // The parameters window, created once as the main window's tool window.
-  ParametersWindow* CreateParametersWindow();
-  ParametersWindow* Parameters() const override { return params_; }
   // The render lifecycle: render requests, the stop question, the idle handler.
   RenderController& Render() { return *render_; }
   // Every command of the menus, toolbar and context menus.
   ActionTable& Actions() { return *actions_; }
-  // The commands behind the table: opening and saving, and changing the pictures in place.
-  FileCommands& Files() { return *files_; }
-  PictureCommands& PictureEdits() { return *edits_; }
+  // What the tool, automation and help windows are made from.
+  WindowParts Parts();
   // Replaces the file dialogs and questions (tests answer them).
   void SetDialogs(std::unique_ptr<UserDialogs> dialogs);
-  UserDialogs& Dialogs() override { return *dialogs_; }
 
   // The pictures changed outside the window's own commands: refresh both views.
-  void ShowPictures();
+  void ShowPictures() override;
 
   // --- View -----------------------------------------------------------------------------
   int Zoom() const;
   void SetZoom(int percent);  // the zoom slider TrackBar3, 5..1000
   void CenterImages() override;
-  void NaturalSizeDisplay() override;
   // The zoom at which the wider picture fits its view, at most 100.
   void FitZoom();
   ViewController& Views() { return *views_; }
-
-  // The tool windows register here; the commands close or ask them.
-  ToolWindowSet& ToolWindows() { return toolWindows_; }
-
-  // --- History --------------------------------------------------------------------------
-  void SaveToHistory(HistoryKind kind) override;
-  void Undo();  // Annuler1
-  void Redo();  // Rtablir1
 
   // --- Start-up, settings, shutdown -----------------------------------------------------
   // Applies a settings file (missing or damaged files keep the defaults).
@@ -94,25 +80,13 @@ class MainWindow : public QMainWindow, public RenderDisplay, public CommandWindo
   bool WriteSettingsFile(const QString& path);
   static QString DefaultSettingsPath();
   SettingsValues& Settings() { return settings_; }
-  // A language menu item: the language applies to every open window at once and is stored in
-  // the settings.
-  void ChooseLanguage(const Language& language);
-  // The settings' language, or on the very first start ("void") the locale's, applied.
-  void ApplyStoredLanguage();
   void SetSkin(Skin skin);
   Skin CurrentSkin() const { return skin_; }
   // The command line's picture file, .qly file, .qls script or web address.
   void HandleCommandLine(const QStringList& args);
-  // Opens a script file in the script window (set by the window).
-  std::function<void(const QString&)> openScript;
   // Where the settings are written at close (empty: nowhere).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
   QString StatusLine() const;
-  void SetStatus(const std::string& name) override;
-
- signals:
-  // A settings file was read into Settings(): the tool windows take their values from it.
-  void settingsRead();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -122,22 +96,35 @@ class MainWindow : public QMainWindow, public RenderDisplay, public CommandWindo
   void PaintPartialDrawing(const Raster& drawing) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
-  // What the command classes reach of the window.
+  void NaturalSizeDisplay() override;
+  // What the command classes and the tool windows reach of the window.
   QWidget* DialogParent() override { return this; }
+  UserDialogs& Dialogs() override { return *dialogs_; }
+  void SetStatus(const std::string& name) override;
+  void SaveToHistory(HistoryKind kind) override;
   void ClearStoppedNote() override;
+  ParametersWindow* Parameters() const override { return params_; }
   void ShowParametersWindow() override;
   int RenderProgress() const override;
 
  private:
+  void CreateParametersWindow();
   void BuildMenus();
   // Every caption of the menus, the actions and the toolbar from the current language.
   void RetranslateUi();
   void BindCommands();
   void BuildCentre();
+  void Undo();  // Annuler1
+  void Redo();  // Rtablir1
   void UpdateUndoRedo();
   // Shows the pictures after an undo or redo step changed one of them.
   void ShowHistoryStep(HistoryKind changed);
   void ResetParametersPreview();
+  // A language menu item: the language applies to every open window at once and is stored in
+  // the settings.
+  void ChooseLanguage(const Language& language);
+  // The settings' language, or on the very first start ("void") the locale's, applied.
+  void ApplyStoredLanguage();
 
   Workspace ws_;
   DesktopHost host_;

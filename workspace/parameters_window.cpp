@@ -387,6 +387,7 @@ void ParametersWindow::BuildControls() {
   right->addStretch(1);
   auto* manual = new QPushButton;
   manual->setObjectName("Button4");
+  connect(manual, &QPushButton::clicked, this, &ParametersWindow::manualBrushRequested);
   right->addWidget(manual);
   draw_ = new QPushButton;
   draw_->setObjectName("SpeedButton1");

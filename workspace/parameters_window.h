@@ -86,6 +86,8 @@ class ParametersWindow : public QWidget {
   // "..." of the frame row and of the text row ("Add a frame" and "Add text" are ticked).
   void frameWindowRequested();
   void textWindowRequested();
+  // "Manual brush" (Button4): the brush mode is switched on or off.
+  void manualBrushRequested();
   void batchTuningAccepted();
   void batchTuningCancelled();
 

@@ -42,7 +42,7 @@ TEST(HelpMenu, ItemsAndToolbarButtonsOpenTheInformationWindows) {
   Desktop d;
   Toolbar& toolbar = *d.main->Views().ToolbarPanel();
   for (int b : {12, 13, 14}) EXPECT_FALSE(toolbar.ButtonEnabled(b)) << "nothing to do yet: " << b;
-  InstallHelpCommands(*d.main);
+  InstallHelpCommands(d.main->Parts());
   for (int b : {12, 13, 14}) EXPECT_TRUE(toolbar.ButtonEnabled(b)) << b;
   ActionTable& a = d.main->Actions();
   for (Command c : {Command::OnlineHelp, Command::CheckForUpdate, Command::Credits, Command::About,
@@ -63,7 +63,7 @@ TEST(HelpMenu, ItemsAndToolbarButtonsOpenTheInformationWindows) {
 TEST(HelpMenu, OnlineHelpAndTheUpdateCheckUseTheAddressesOfTheSettings) {
   ApplyLanguage(EnglishLanguage());
   Desktop d;
-  InstallHelpCommands(*d.main);
+  InstallHelpCommands(d.main->Parts());
   QStringList opened;
   SetWebPageOpener([&](const QString& address) { opened << address; });
 

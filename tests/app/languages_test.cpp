@@ -51,13 +51,13 @@ struct AllWindows : Desktop {
   PrintWindow* print = nullptr;
 
   AllWindows() {
-    batch = InstallBatchWindow(*main);
-    help = InstallHelpCommands(*main);
-    resize = InstallResizeWindow(*main);
-    retouch = InstallRetouchWindow(*main);
-    text = InstallTextWindow(*main);
-    frame = InstallFrameWindow(*main);
-    print = InstallPrintWindow(*main);
+    batch = InstallBatchWindow(main->Parts());
+    help = InstallHelpCommands(main->Parts());
+    resize = InstallResizeWindow(main->Parts());
+    retouch = InstallRetouchWindow(main->Parts());
+    text = InstallTextWindow(main->Parts());
+    frame = InstallFrameWindow(main->Parts());
+    print = InstallPrintWindow(main->Parts());
     for (QWidget* w :
          std::initializer_list<QWidget*>{params, batch, help.about, help.credits, help.donation,
                                          resize, retouch, text, frame, print})

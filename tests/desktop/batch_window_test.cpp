@@ -19,7 +19,7 @@ namespace qy::test {
 namespace {
 
 struct BatchDesk : Desktop {
-  BatchWindow* batch = InstallBatchWindow(*main);
+  BatchWindow* batch = InstallBatchWindow(main->Parts());
   QTemporaryDir dir;
   QString Path(const QString& name) const { return dir.filePath(name); }
   QString Write(const QString& name, const Raster& picture) {

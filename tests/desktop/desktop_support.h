@@ -110,7 +110,7 @@ struct Desktop {
   Desktop() {
     EnsureApp();
     main = std::make_unique<MainWindow>();
-    params = main->CreateParametersWindow();
+    params = main->Parts().parameters;
     auto d = std::make_unique<ScriptedDialogs>();
     dialogs = d.get();
     main->SetDialogs(std::move(d));

@@ -74,7 +74,7 @@ TEST(NewUser, ADroppedPictureIsFittedAndNamedAsAfterOpen) {
   viaOpen.dialogs->openAnswers = {path};
   viaOpen.main->findChild<QAction*>("Openpicture1")->trigger();
   Desktop viaDrop;
-  viaDrop.main->Files().DropFile(path);
+  viaDrop.main->Parts().files->DropFile(path);
   EXPECT_LT(viaDrop.main->Zoom(), 100);
   EXPECT_EQ(viaDrop.main->Zoom(), viaOpen.main->Zoom());
   EXPECT_EQ(viaDrop.main->StatusLine(), viaOpen.main->StatusLine());
@@ -245,11 +245,11 @@ TEST(NewUser, RecentPicturesAreKeptAndAMissingOneIsTakenOffTheList) {
     QMenu* recent = d.main->findChild<QMenu*>("Openrecent1");
     ASSERT_NE(recent, nullptr);
     d.main->Settings().recentPictures.clear();
-    d.main->Files().UpdateRecentMenu();
+    d.main->Parts().files->UpdateRecentMenu();
     EXPECT_FALSE(recent->menuAction()->isEnabled());
     d.dialogs->openAnswers = {first};
     d.main->findChild<QAction*>("Openpicture1")->trigger();
-    d.main->Files().DropFile(second);
+    d.main->Parts().files->DropFile(second);
     EXPECT_TRUE(recent->menuAction()->isEnabled());
     EXPECT_TRUE(d.main->findChild<QAction*>("Recentpicture1")->text().contains("second.png"));
     EXPECT_TRUE(d.main->findChild<QAction*>("Recentpicture2")->text().contains("first.png"));

@@ -87,15 +87,15 @@ TEST(OpenWindow, DropAndPaste) {
   const int entries = d.main->HistoryRef().CurrentEntry();
   const QString png = WritePng(dir, "dropped.png", Uniform(30, 20, RGB(10, 200, 10)));
   // A GIF is not taken by dropping; a PNG records the old source, then source and drawing.
-  d.main->Files().DropFile(dir.filePath("anim.gif"));
+  d.main->Parts().files->DropFile(dir.filePath("anim.gif"));
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
-  d.main->Files().DropFile(png);
+  d.main->Parts().files->DropFile(png);
   EXPECT_EQ(d.main->Pictures().source.Width(), 30);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 3);
   EXPECT_EQ(d.main->StatusLine(), "dropped.png - 30x20 - 72 dpi");
   // Dropping while a render runs is ignored.
   HostOf(*d.main).flags.busy = true;
-  d.main->Files().DropFile(WritePng(dir, "late.png", Uniform(5, 5, kBlack)));
+  d.main->Parts().files->DropFile(WritePng(dir, "late.png", Uniform(5, 5, kBlack)));
   HostOf(*d.main).flags.busy = false;
   EXPECT_EQ(d.main->Pictures().source.Width(), 30);
 
@@ -139,15 +139,15 @@ TEST(SaveWindow, PngTransparencyRuleAndOverwriteQuestion) {
   // Saved while rendering: every pixel opaque. The existing file is kept when the overwrite
   // question is declined and replaced when it is accepted.
   d.dialogs->confirmAnswers = {false, true};
-  EXPECT_FALSE(d.main->Files().WriteDrawing(chosen, 2, true));
+  EXPECT_FALSE(d.main->Parts().files->WriteDrawing(chosen, 2, true));
   EXPECT_EQ(ReadImageFile((chosen + ".png").toStdString()).raster.Pixel(0, 0), kWhite);
-  EXPECT_TRUE(d.main->Files().WriteDrawing(chosen, 2, true));
+  EXPECT_TRUE(d.main->Parts().files->WriteDrawing(chosen, 2, true));
   EXPECT_EQ(ReadImageFile((chosen + ".png").toStdString()).raster.Pixel(0, 0), kBlack);
   EXPECT_EQ(d.dialogs->lastConfirmText,
             "A file with this name already exists. Do you wish to overwrite it?");
 
   // An unwritable folder gives a message and no file.
-  EXPECT_FALSE(d.main->Files().WriteDrawing(dir.filePath("missing/sub/x"), 3, false));
+  EXPECT_FALSE(d.main->Parts().files->WriteDrawing(dir.filePath("missing/sub/x"), 3, false));
   EXPECT_FALSE(d.dialogs->lastError.isEmpty());
 }
 

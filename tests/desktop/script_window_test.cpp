@@ -24,7 +24,7 @@ namespace qy::test {
 namespace {
 
 struct ScriptDesk : Desktop {
-  ScriptWindow* window = InstallScriptWindow(*main);
+  ScriptWindow* window = InstallScriptWindow(main->Parts());
   QTemporaryDir dir;
   std::deque<QString> answers;  // the input boxes' answers
   ScriptDesk() {
@@ -179,10 +179,10 @@ TEST(ScriptWindow, ARunDrawsWhatTheCommandLineDrawsAndKeepsTheHistoryUsable) {
   // second style drew from (the first drawing), and redo brings the photo back (as the history
   // keeps it, recompressed).
   ASSERT_TRUE(d.main->HistoryRef().CanUndo());
-  d.main->Undo();
+  d.main->Actions().Trigger("undo");
   const std::uint64_t undone = Checksum(d.main->Pictures().source);
   EXPECT_NE(undone, Checksum(photo));
-  d.main->Redo();
+  d.main->Actions().Trigger("redo");
   EXPECT_NE(Checksum(d.main->Pictures().source), undone);
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 60);
 }
@@ -220,9 +220,9 @@ TEST(ScriptWindow, AStopDuringTheSecondRenderEndsTheRunWithThePanelsUsable) {
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, ws.source.Width());
   // The history still steps back and forth.
   ASSERT_TRUE(d.main->HistoryRef().CanUndo());
-  d.main->Undo();
+  d.main->Actions().Trigger("undo");
   EXPECT_TRUE(d.main->HistoryRef().CanRedo());
-  d.main->Redo();
+  d.main->Actions().Trigger("redo");
   // A new run works after the stop.
   HostOf(*d.main).flags.stopRequested = false;
   EXPECT_EQ(d.window->SpeedButton1Click(), ScriptOutcome::Finished);

@@ -298,7 +298,7 @@ TEST(Download, FailuresKeepThePictures) {
   const int entries = d.main->HistoryRef().CurrentEntry();
   for (const auto& url : {missing.Url(), text.Url()}) {
     d.dialogs->lastError.clear();
-    EXPECT_FALSE(d.main->Files().OpenAddress(QString::fromStdString(url)));
+    EXPECT_FALSE(d.main->Parts().files->OpenAddress(QString::fromStdString(url)));
     EXPECT_FALSE(d.dialogs->lastError.isEmpty());
   }
   EXPECT_TRUE(d.dialogs->lastError.contains("Unrecognized file format!"));

@@ -70,7 +70,7 @@ TEST(SourceCommands, RotateDoesNothingWhileTheTextWindowIsOpen) {
   d.UseSource(source);
   auto* textWindow = new QWidget(d.main.get(), Qt::Tool);
   textWindow->setObjectName("TForm9");
-  d.main->ToolWindows().text = textWindow;
+  d.main->Parts().toolWindows->text = textWindow;
   textWindow->show();
   d.main->Actions().Trigger("rotate-left");
   EXPECT_EQ(d.main->Pictures().source, source);
@@ -88,7 +88,7 @@ TEST(SourceCommands, AutomaticContrastChangesOnlyTheSourceAndUndoes) {
   const Raster source = PhotoFixture(200, 150);
   const Raster drawing = Darker(source);
   TwoPictures(d, source, drawing);
-  d.main->SaveToHistory(HistoryKind::Source);
+  d.main->Parts().window->SaveToHistory(HistoryKind::Source);
   const int entries = d.main->HistoryRef().CurrentEntry();
   d.main->Actions().Trigger("automatic-contrast");
   Raster expected = source;
@@ -99,7 +99,7 @@ TEST(SourceCommands, AutomaticContrastChangesOnlyTheSourceAndUndoes) {
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
   EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Source);
   EXPECT_FALSE(d.main->Busy());
-  d.main->Undo();
+  d.main->Actions().Trigger("undo");
   // The history keeps JPEG copies: the previous source comes back as its entry holds it.
   const Raster& back = d.main->Pictures().source;
   ASSERT_EQ(back.Width(), 200);
@@ -144,11 +144,11 @@ TEST(SourceCommands, ResizeSource) {
   const Raster source = PhotoFixture(400, 300);
   const Raster drawing = Darker(source);
   TwoPictures(d, source, drawing);
-  d.main->PictureEdits().ResizeSource(1, 500);
-  d.main->PictureEdits().ResizeSource(500, 1);
+  d.main->Parts().edits->ResizeSource(1, 500);
+  d.main->Parts().edits->ResizeSource(500, 1);
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
-  d.main->PictureEdits().ResizeSource(800, 600);
+  d.main->Parts().edits->ResizeSource(800, 600);
   Raster expected(800, 600);
   SmoothResize(source, expected);
   EXPECT_EQ(d.main->Pictures().source, expected);

@@ -18,7 +18,7 @@ TEST(Screenshots, ScriptWindow) {
   ASSERT_TRUE(dir && *dir) << "QUILLORY_SCREENSHOT_DIR names the folder for the pictures";
   Desktop d;
   d.main->SetSkin(Skin::Charcoal);
-  ScriptWindow* script = InstallScriptWindow(*d.main);
+  ScriptWindow* script = InstallScriptWindow(d.main->Parts());
   d.params->ChooseRow(RowOfStyle(1));
   script->AddCurrentEffect();
   script->AddOperationLine(kSwap);

@@ -32,7 +32,7 @@ TEST(Screenshots, ToolWindows) {
     w->close();
   };
 
-  FrameWindow* frames = InstallFrameWindow(*d.main);
+  FrameWindow* frames = InstallFrameWindow(d.main->Parts());
   frames->Open();
   frames->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(kColoredFrame);
   frames->findChild<QSlider*>("TrackBar1")->setValue(90);
@@ -40,29 +40,29 @@ TEST(Screenshots, ToolWindows) {
   frames->DrawPreview();
   save(frames, "frame-window.png");
 
-  TextWindow* text = InstallTextWindow(*d.main);
+  TextWindow* text = InstallTextWindow(d.main->Parts());
   text->Open();
   text->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(kBottomRight);
   save(text, "text-window.png");
 
-  ResizeWindow* resize = InstallResizeWindow(*d.main);
+  ResizeWindow* resize = InstallResizeWindow(d.main->Parts());
   resize->Open();
   save(resize, "resize-window.png");
 
-  RetouchWindow* retouch = InstallRetouchWindow(*d.main);
+  RetouchWindow* retouch = InstallRetouchWindow(d.main->Parts());
   retouch->Open();
   retouch->findChild<QSlider*>("TrackBar1")->setValue(25);
   retouch->findChild<QSlider*>("TrackBar3")->setValue(40);
   retouch->TimerTick();
   save(retouch, "retouch-window.png");
 
-  BrushWindow* brush = InstallBrushWindow(*d.main);
+  BrushWindow* brush = InstallBrushWindow(d.main->Parts());
   brush->Button4Click();
   brush->findChild<QSlider*>("TrackBar1")->setValue(129);
   brush->findChild<QSlider*>("TrackBar2")->setValue(70);
   save(brush, "brush-window.png");
 
-  PrintWindow* print = InstallPrintWindow(*d.main);
+  PrintWindow* print = InstallPrintWindow(d.main->Parts());
   print->Open();
   print->findChild<QRadioButton*>("RadioButton1")->click();
   save(print, "print-window.png");

@@ -93,7 +93,7 @@ TEST(Screenshots, FirstStartAndTheBatchTuningStep) {
     QDir().mkpath("Holiday");
     WritePngFile(inputs.back().toStdString(), PhotoFixture(480 + 40 * i, 320));
   }
-  BatchWindow* batch = InstallBatchWindow(*d.main);
+  BatchWindow* batch = InstallBatchWindow(d.main->Parts());
   batch->AddFiles(inputs);
   batch->SetOutputFolder("Holiday/Drawings/");
   d.main->Actions().Trigger(Command::Batch);

@@ -34,7 +34,7 @@ TEST(Screenshots, MainWindowZoomedInOnALargePhoto) {
   QTemporaryDir folder;
   const QString path = folder.filePath("summer-landscape.png");
   WritePngFile(QFile::encodeName(path).toStdString(), large, PngAlpha::Opaque);
-  d.main->Files().OpenChosenFile(path);
+  d.main->Parts().files->OpenChosenFile(path);
   d.params->hide();
   HostOf(*d.main).flags.stopRequested = false;
   bool finished = false;

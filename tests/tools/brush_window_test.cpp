@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 #include "tools/brush/brush_window.h"
 #include "tools/tool_support.h"
+#include "workspace/actions.h"
 #include "workspace/picture_view.h"
 #include "workspace/view_controller.h"
 
@@ -91,7 +92,7 @@ struct BrushDesktop : ToolDesktop {
     main->ShowPictures();
     params->ChooseRow(RowOfStyle(style));
     main->SetZoom(100);
-    brush = InstallBrushWindow(*main);
+    brush = InstallBrushWindow(main->Parts());
     params->findChild<QPushButton*>("Button4")->click();
   }
   QPoint At(int x, int y) const { return main->Views().DrawingView()->Position() + QPoint(x, y); }
@@ -149,7 +150,7 @@ TEST(BrushStroke, PaintsTheStyleThroughTheMaskAndUndoRestoresTheDrawing) {
   Raster source, before;
   std::string name;
   recorded.Undo({&source, &before, &name});
-  d.main->Undo();
+  d.main->Actions().Trigger("undo");
   EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(before));
   EXPECT_TRUE(d.brush->ModeOn()) << "undo keeps brush mode";
 }

@@ -28,7 +28,7 @@ constexpr int kColouredSquaresRow = 20;
 constexpr std::uint32_t kSeed = 2024;
 
 struct FrameDesktop : ToolDesktop {
-  FrameWindow* window = InstallFrameWindow(*main);
+  FrameWindow* window = InstallFrameWindow(main->Parts());
 
   template <typename T>
   T* Control(const char* name) {

@@ -69,7 +69,7 @@ struct PrintDesktop : ToolDesktop {
     Raster drawing(w, h);
     drawing.Fill(RGB(30, 60, 150));
     UseSource(drawing);
-    window = InstallPrintWindow(*main);
+    window = InstallPrintWindow(main->Parts());
     // A4 without margins: the printable area is the whole sheet.
     window->Printer().setPageSize(QPageSize(QPageSize::A4));
     window->Printer().setPageMargins(QMarginsF(0, 0, 0, 0));

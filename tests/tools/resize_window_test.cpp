@@ -101,7 +101,7 @@ TEST(ResizeFields, WideSourceStopsAtTheLargestRow) {
 // --- The window -----------------------------------------------------------------------------
 
 struct ResizeDesktop : Desktop {
-  ResizeWindow* window = InstallResizeWindow(*main);
+  ResizeWindow* window = InstallResizeWindow(main->Parts());
 
   QLineEdit* Box(const char* name) { return window->findChild<QLineEdit*>(name); }
   bool OpenByKey() {

@@ -20,7 +20,7 @@ namespace qy::test {
 namespace {
 
 struct RetouchDesktop : Desktop {
-  RetouchWindow* window = InstallRetouchWindow(*main);
+  RetouchWindow* window = InstallRetouchWindow(main->Parts());
 
   QSlider* Slider(int n) { return window->findChild<QSlider*>(QString("TrackBar%1").arg(n)); }
   void SetSliders(const RetouchSettings& s) {

@@ -29,7 +29,7 @@ namespace qy::test {
 namespace {
 
 struct TextDesktop : ToolDesktop {
-  TextWindow* window = InstallTextWindow(*main);
+  TextWindow* window = InstallTextWindow(main->Parts());
 
   template <typename T>
   T* Control(const char* name) {
@@ -286,7 +286,7 @@ TEST(TextWindow, RefusalsTakenKeysAndAReplacedDrawing) {
 
   // A new picture and the parameters window close it.
   ASSERT_TRUE(d.OpenByKey());
-  d.main->Files().TakeNewPicture(photo);
+  d.main->Parts().files->TakeNewPicture(photo);
   EXPECT_FALSE(d.window->isVisible());
   EXPECT_EQ(d.main->Pictures().drawing, photo);
   ASSERT_TRUE(d.OpenByKey());

@@ -11,13 +11,16 @@
 #include <optional>
 
 #include "graphics/filters/resample.h"
+#include "pipeline/model/workspace.h"
 #include "pipeline/styles/catalogue.h"
 #include "qt/qt_raster.h"
-#include "workspace/main_window.h"
+#include "workspace/command_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
+#include "workspace/user_dialogs.h"
 #include "workspace/view_controller.h"
+#include "workspace/window_parts.h"
 
 namespace qy {
 
@@ -65,8 +68,14 @@ QLabel* Icon(bool strength, QColor ink) {
 
 }  // namespace
 
-BrushWindow::BrushWindow(MainWindow& main)
-    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
+BrushWindow::BrushWindow(const Parts& parts)
+    : QWidget(parts.owner, Qt::Tool | Qt::WindowStaysOnTopHint),
+      owner_(parts.owner),
+      window_(*parts.window),
+      pictures_(*parts.pictures),
+      render_(*parts.render),
+      views_(*parts.views),
+      parameters_(parts.parameters) {
   setObjectName("TForm13");
   setWindowTitle("Retouch brush");
   auto* grid = new QGridLayout(this);
@@ -97,7 +106,7 @@ BrushWindow::BrushWindow(MainWindow& main)
     connect(slider, &QSlider::sliderReleased, focus_, [this] { focus_->setFocus(); });
   }
 
-  PictureView* view = main_.Views().DrawingView();
+  PictureView* view = views_.DrawingView();
   connect(view, &PictureView::pressed, this,
           [this](Qt::MouseButton, QPoint local, QPoint, bool) { Press(local); });
   connect(view, &PictureView::moved, this,
@@ -105,15 +114,14 @@ BrushWindow::BrushWindow(MainWindow& main)
   connect(view, &PictureView::released, this,
           [this](Qt::MouseButton, QPoint local, QPoint, bool) { Release(local); });
   // The cursor follows the zoom.
-  if (auto* zoom = main_.findChild<QSlider*>("TrackBar3"))
-    connect(zoom, &QSlider::valueChanged, this, [this] {
-      if (ModeOn()) CreateCursor();
-    });
+  connect(views_.ZoomSlider(), &QSlider::valueChanged, this, [this] {
+    if (ModeOn()) CreateCursor();
+  });
   SlidersChanged();
 }
 
 bool BrushWindow::ModeOn() const {
-  return main_.Render().ManualBrushOn();
+  return render_.ManualBrushOn();
 }
 
 int BrushWindow::BrushSize() const {
@@ -131,31 +139,31 @@ void BrushWindow::Button4Click() {
   }
   show();
   raise();
-  main_.Render().BeginManualBrush();
+  render_.BeginManualBrush();
   CreateCursor();
-  const Raster& drawing = main_.Pictures().drawing;
+  const Raster& drawing = pictures_.drawing;
   mask_ = BrushMask(drawing.Width(), drawing.Height());
   // The picture the first stroke's undo brings back.
-  main_.SaveToHistory(HistoryKind::Drawing);
+  window_.SaveToHistory(HistoryKind::Drawing);
 }
 
 void BrushWindow::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
-    move(main_.geometry().topLeft() + QPoint(25, 140));
+    move(owner_->geometry().topLeft() + QPoint(25, 140));
     focus_->setFocus();
   }
   QWidget::showEvent(event);
 }
 
 void BrushWindow::closeEvent(QCloseEvent* event) {
-  main_.Render().EndManualBrush();
+  render_.EndManualBrush();
   stroking_ = false;
   // A stroke still rendering (its style pumps messages) reads the mask to the end.
   if (!rendering_) mask_ = BrushMask();
   clean_ = Raster();
   ReleaseCursor();
-  if (ParametersWindow* params = main_.Parameters()) params->ShowWindow();
+  if (parameters_) parameters_->ShowWindow();
   QWidget::closeEvent(event);
 }
 
@@ -192,7 +200,7 @@ void BrushWindow::SlidersChanged() {
 
 void BrushWindow::CreateCursor() {
   // A clear circle with a white outer and a black inner ring and a small black cross.
-  const int side = BrushCursorSide(main_.Zoom(), BrushSize());
+  const int side = BrushCursorSide(views_.Zoom(), BrushSize());
   const int c = side / 2;
   QPixmap picture(side, side);
   picture.fill(Qt::transparent);
@@ -206,17 +214,17 @@ void BrushWindow::CreateCursor() {
   p.drawLine(c - 3 + 1, c, c + 4 - 1, c);
   p.end();
   cursor_ = QCursor(picture, c, c);
-  main_.Views().DrawingView()->SetPictureCursor(&*cursor_);
+  views_.DrawingView()->SetPictureCursor(&*cursor_);
 }
 
 void BrushWindow::ReleaseCursor() {
   cursor_.reset();
-  main_.Views().DrawingView()->SetPictureCursor(nullptr);
+  views_.DrawingView()->SetPictureCursor(nullptr);
 }
 
 QPoint BrushWindow::ToDrawing(QPoint local) const {
-  const QPoint onPicture = local - main_.Views().DrawingView()->Position();
-  const int zoom = std::max(1, main_.Zoom());
+  const QPoint onPicture = local - views_.DrawingView()->Position();
+  const int zoom = std::max(1, views_.Zoom());
   // Truncated towards minus infinity, so that points left of or above the picture stay outside.
   auto scale = [zoom](int v) {
     const int scaled = v * 100;
@@ -226,13 +234,13 @@ QPoint BrushWindow::ToDrawing(QPoint local) const {
 }
 
 bool BrushWindow::Blocked() const {
-  const RenderController& render = main_.Render();
+  const RenderController& render = render_;
   return !ModeOn() || render.IsBusy() || render.SlowStyleRunning();
 }
 
 void BrushWindow::Press(QPoint) {
   if (Blocked()) return;
-  const Raster& drawing = main_.Pictures().drawing;
+  const Raster& drawing = pictures_.drawing;
   if (mask_.Width() != drawing.Width() || mask_.Height() != drawing.Height())
     mask_ = BrushMask(drawing.Width(), drawing.Height());
   else
@@ -243,17 +251,17 @@ void BrushWindow::Press(QPoint) {
 
 void BrushWindow::Stamp(QPoint local) {
   const QPoint p = ToDrawing(local);
-  StampAt(main_.Pictures().drawing, p.x(), p.y(), BrushSize(), Strength(), mask_);
+  StampAt(pictures_.drawing, p.x(), p.y(), BrushSize(), Strength(), mask_);
 }
 
 void BrushWindow::Move(Qt::MouseButtons buttons, QPoint local) {
   if (Blocked()) return;
   if (stroking_ && (buttons & Qt::LeftButton)) {
     {
-      const RenderController::Command command(main_.Render());
+      const RenderController::Command command(render_);
       Stamp(local);
     }
-    main_.Views().DrawingView()->PictureChanged();
+    views_.DrawingView()->PictureChanged();
   }
   ScrollAtEdges(local);
 }
@@ -262,7 +270,7 @@ void BrushWindow::ScrollAtEdges(QPoint local) {
   // Within 50 pixels of an edge of the view, a drawing that reaches past that edge scrolls
   // towards the pointer, faster the nearer the pointer is to the edge, never past the
   // drawing's own edge.
-  PictureView* view = main_.Views().DrawingView();
+  PictureView* view = views_.DrawingView();
   const QRect picture = view->PictureRect();
   const int width = view->width(), height = view->height();
   auto step = [](int distance) { return std::abs(distance) / 3 + 1; };
@@ -275,7 +283,7 @@ void BrushWindow::ScrollAtEdges(QPoint local) {
     dx = std::min(step(50 - local.x()), -picture.left());
   else if (local.x() > width - 50 && picture.right() + 1 > width)
     dx = -std::min(step(width - 50 - local.x()), picture.right() + 1 - width);
-  if (dx != 0 || dy != 0) main_.Views().MovePictures(dx, dy);
+  if (dx != 0 || dy != 0) views_.MovePictures(dx, dy);
 }
 
 void BrushWindow::Release(QPoint local) {
@@ -286,9 +294,9 @@ void BrushWindow::Release(QPoint local) {
 }
 
 void BrushWindow::EndStroke(QPoint local) {
-  RenderController& render = main_.Render();
-  Workspace& pictures = main_.Pictures();
-  const int style = main_.Parameters() ? main_.Parameters()->StyleNumber() : kNoFilterStyle;
+  RenderController& render = render_;
+  Workspace& pictures = pictures_;
+  const int style = parameters_ ? parameters_->StyleNumber() : kNoFilterStyle;
   // No further stroke, render or preview starts before the application is idle again.
   render.HoldRendersUntilIdle(style);
   std::optional<RenderController::Command> command(std::in_place, render);
@@ -301,7 +309,7 @@ void BrushWindow::EndStroke(QPoint local) {
   const int dw = pictures.drawing.Width(), dh = pictures.drawing.Height();
   const int ox = dw > sw && dh > sh ? (dw - sw) / 2 : 0;
   const int oy = dw > sw && dh > sh ? (dh - sh) / 2 : 0;
-  ParametersWindow* params = main_.Parameters();
+  ParametersWindow* params = parameters_;
   if (params) params->hide();
   std::optional<Rect> changed;
   rendering_ = true;
@@ -309,7 +317,7 @@ void BrushWindow::EndStroke(QPoint local) {
     changed = RenderStroke(style, pictures.source, pictures.drawing, mask_, ox, oy,
                            command->Algorithms());
   } catch (const std::bad_alloc&) {
-    main_.Dialogs().Error(this, "There is not enough memory to paint this stroke.");
+    window_.Dialogs().Error(this, "There is not enough memory to paint this stroke.");
   }
   rendering_ = false;
   command.reset();
@@ -317,23 +325,19 @@ void BrushWindow::EndStroke(QPoint local) {
     mask_.Reset();
   else
     mask_ = BrushMask();  // the window closed during the stroke
-  main_.ShowPictures();
+  window_.ShowPictures();
   // A stroke that painted nothing leaves nothing to wait for; blending with the drawing is quick.
   if (!changed || BlendsDrawing(style)) render.ReleaseRenderHold();
-  if (changed) main_.SaveToHistory(HistoryKind::Drawing);
+  if (changed) window_.SaveToHistory(HistoryKind::Drawing);
 }
 
-void BindManualBrushButton(MainWindow& main, BrushWindow* window) {
-  if (!window || !main.Parameters()) return;
-  if (auto* button = main.Parameters()->findChild<QPushButton*>("Button4"))
-    QObject::connect(button, &QPushButton::clicked, window, &BrushWindow::Button4Click,
-                     Qt::UniqueConnection);
-}
-
-BrushWindow* InstallBrushWindow(MainWindow& main) {
-  auto* window = new BrushWindow(main);
-  main.ToolWindows().brush = window;
-  BindManualBrushButton(main, window);
+BrushWindow* InstallBrushWindow(const WindowParts& parts) {
+  auto* window = new BrushWindow(
+      {parts.owner, parts.window, parts.pictures, parts.render, parts.views, parts.parameters});
+  parts.toolWindows->brush = window;
+  if (ParametersWindow* params = parts.parameters)
+    QObject::connect(params, &ParametersWindow::manualBrushRequested, window,
+                     &BrushWindow::Button4Click);
   return window;
 }
 

@@ -19,13 +19,30 @@ class QSlider;
 
 namespace qy {
 
-class MainWindow;
+class CommandWindow;
+class ParametersWindow;
+class RenderController;
+class ViewController;
+struct WindowParts;
+struct Workspace;
 
 class BrushWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit BrushWindow(MainWindow& main);
+  // What the window works with: the main window (the parent and its place, showing the pictures,
+  // the history, its dialogs), the drawing it paints on, the render (the brush mode, the stroke's
+  // render), the views (the drawing view's mouse and cursor, the zoom) and the parameters window
+  // (the style, shown again when the mode ends).
+  struct Parts {
+    QWidget* owner;
+    CommandWindow* window;
+    Workspace* pictures;
+    RenderController* render;
+    ViewController* views;
+    ParametersWindow* parameters;
+  };
+  explicit BrushWindow(const Parts& parts);
 
   // "Manual brush" (Button4 of the parameters window): switches brush mode on or off.
   void Button4Click();
@@ -58,7 +75,12 @@ class BrushWindow : public QWidget {
   void ScrollAtEdges(QPoint local);
   void EndStroke(QPoint local);
 
-  MainWindow& main_;
+  QWidget* owner_;
+  CommandWindow& window_;
+  Workspace& pictures_;
+  RenderController& render_;
+  ViewController& views_;
+  ParametersWindow* parameters_;
   BrushMask mask_;
   Raster clean_;  // the drawing as it was when the stroke began, without the tint
   bool stroking_ = false;
@@ -72,10 +94,7 @@ class BrushWindow : public QWidget {
   QPushButton* focus_ = nullptr;
 };
 
-// Creates the window and binds the parameters window's "Manual brush" to it, when that window
-// exists already.
-BrushWindow* InstallBrushWindow(MainWindow& main);
-// Binds "Manual brush" of a parameters window created after the brush window.
-void BindManualBrushButton(MainWindow& main, BrushWindow* window);
+// Creates the window and binds the parameters window's "Manual brush" to it.
+BrushWindow* InstallBrushWindow(const WindowParts& parts);
 
 }  // namespace qy

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -18,13 +19,16 @@
 
 #include "i18n/tr.h"
 #include "pipeline/model/source_tools.h"
+#include "pipeline/model/workspace.h"
 #include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 #include "tools/frames/frame_preview.h"
-#include "workspace/main_window.h"
+#include "workspace/command_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/render_controller.h"
 #include "workspace/settings_file.h"
+#include "workspace/user_dialogs.h"
+#include "workspace/window_parts.h"
 
 namespace qy {
 
@@ -73,8 +77,13 @@ int BoxOrDefault(const std::string& text, int max, int fallback) {
 
 }  // namespace
 
-FrameWindow::FrameWindow(MainWindow& main)
-    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
+FrameWindow::FrameWindow(const Parts& parts)
+    : QWidget(parts.owner, Qt::Tool | Qt::WindowStaysOnTopHint),
+      window_(*parts.window),
+      pictures_(*parts.pictures),
+      settings_(*parts.settings),
+      render_(*parts.render),
+      parameters_(parts.parameters) {
   setObjectName("TForm5");
   const FrameSettings defaults;
   fill_ = defaults.fillColour;
@@ -270,8 +279,8 @@ void FrameWindow::StyleChanged() {
 
 void FrameWindow::Changed(int ms) {
   if (applying_) return;
-  main_.Pictures().finishing.frame = Settings();
-  StoreSettings(main_.Settings());
+  pictures_.finishing.frame = Settings();
+  StoreSettings(settings_);
   if (isVisible()) timer_->start(ms);
 }
 
@@ -283,7 +292,7 @@ void FrameWindow::ShowSwatches() {
 void FrameWindow::ChooseColour(bool fill) {
   TColor& colour = fill ? fill_ : line_;
   // The dialog is this window's child, so it stays above it.
-  const auto chosen = main_.Dialogs().ChooseColour(this, ToQColor(colour));
+  const auto chosen = window_.Dialogs().ChooseColour(this, ToQColor(colour));
   if (!chosen) return;
   colour = FromQColor(*chosen);
   ShowSwatches();
@@ -332,10 +341,10 @@ void FrameWindow::Open() {
     activateWindow();
     return;
   }
-  ParametersWindow* params = main_.Parameters();
+  ParametersWindow* params = parameters_;
   // While the batch window is visible the frame window is modal, in place of the parameters
   // window, which comes back when it closes.
-  const bool batch = main_.Render().BatchShown();
+  const bool batch = render_.BatchShown();
   setWindowModality(batch ? Qt::ApplicationModal : Qt::NonModal);
   if (batch && params && params->isVisible()) {
     params->hide();
@@ -355,7 +364,7 @@ void FrameWindow::hideEvent(QHideEvent* event) {
   timer_->stop();
   if (reshowParameters_) {
     reshowParameters_ = false;
-    if (ParametersWindow* params = main_.Parameters()) params->show();
+    if (parameters_) parameters_->show();
   }
   QWidget::hideEvent(event);
 }
@@ -375,18 +384,21 @@ bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void FrameWindow::DrawPreview() {
   timer_->stop();
-  preview_ = FramePreview(main_.Pictures().source, Settings());
+  preview_ = FramePreview(pictures_.source, Settings());
   image_->setPixmap(QPixmap::fromImage(ToQImage(preview_)));
 }
 
-FrameWindow* InstallFrameWindow(MainWindow& main) {
-  auto* window = new FrameWindow(main);
+FrameWindow* InstallFrameWindow(const WindowParts& parts) {
+  auto* window = new FrameWindow(
+      {parts.owner, parts.window, parts.pictures, parts.settings, parts.render, parts.parameters});
   // The finishing settings and the settings file start from the window's values.
-  main.Pictures().finishing.frame = window->Settings();
-  window->StoreSettings(main.Settings());
-  QObject::connect(&main, &MainWindow::settingsRead, window,
-                   [window, &main] { window->ApplySettings(main.Settings()); });
-  if (ParametersWindow* params = main.CreateParametersWindow())
+  parts.pictures->finishing.frame = window->Settings();
+  window->StoreSettings(*parts.settings);
+  parts.toolWindows->settingsReaders.push_back(
+      [frames = QPointer<FrameWindow>(window)](const SettingsValues& values) {
+        if (frames) frames->ApplySettings(values);
+      });
+  if (ParametersWindow* params = parts.parameters)
     QObject::connect(params, &ParametersWindow::frameWindowRequested, window, &FrameWindow::Open);
   return window;
 }

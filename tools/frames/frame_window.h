@@ -22,14 +22,29 @@ class QToolButton;
 
 namespace qy {
 
-class MainWindow;
+class CommandWindow;
+class ParametersWindow;
+class RenderController;
 struct SettingsValues;
+struct WindowParts;
+struct Workspace;
 
 class FrameWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit FrameWindow(MainWindow& main);
+  // What the window works with: the main window (the parent, and its dialogs), the pictures
+  // (the source of the preview, the finishing's frame), the settings file's values, the render
+  // (whether the batch window shows) and the parameters window it stands in for then.
+  struct Parts {
+    QWidget* owner;
+    CommandWindow* window;
+    Workspace* pictures;
+    SettingsValues* settings;
+    const RenderController* render;
+    ParametersWindow* parameters;
+  };
+  explicit FrameWindow(const Parts& parts);
 
   // Shows the window and brings it to the front; modal while the batch window is visible.
   void Open();
@@ -60,7 +75,11 @@ class FrameWindow : public QWidget {
   // The list item of the realistic or coloured frame names its picture number.
   void NameCounterItem(int style);
 
-  MainWindow& main_;
+  CommandWindow& window_;
+  Workspace& pictures_;
+  SettingsValues& settings_;
+  const RenderController& render_;
+  ParametersWindow* parameters_;
   TColor fill_ = kBlack;
   TColor line_ = kWhite;
   Raster preview_;
@@ -90,6 +109,6 @@ class FrameWindow : public QWidget {
 };
 
 // Creates the window, connects the parameters window's "..." and the settings file to it.
-FrameWindow* InstallFrameWindow(MainWindow& main);
+FrameWindow* InstallFrameWindow(const WindowParts& parts);
 
 }  // namespace qy

@@ -22,10 +22,14 @@
 
 #include "i18n/extra_texts.h"
 #include "i18n/tr.h"
+#include "pipeline/model/workspace.h"
 #include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 #include "workspace/actions.h"
-#include "workspace/main_window.h"
+#include "workspace/command_window.h"
+#include "workspace/render_controller.h"
+#include "workspace/user_dialogs.h"
+#include "workspace/window_parts.h"
 
 namespace qy {
 
@@ -67,8 +71,12 @@ void StretchInto(QImage& page, const Raster& drawing, const PixelRect& rect) {
 
 }  // namespace
 
-PrintWindow::PrintWindow(MainWindow& main)
-    : QDialog(&main, Qt::Dialog | Qt::WindowStaysOnTopHint), main_(main) {
+PrintWindow::PrintWindow(const Parts& parts)
+    : QDialog(parts.owner, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      window_(*parts.window),
+      pictures_(*parts.pictures),
+      file_(*parts.file),
+      render_(*parts.render) {
   setObjectName("TForm6");
 
   // The default printer of the print service; with none the page is a PDF page.
@@ -230,7 +238,7 @@ void PrintWindow::RetranslateUi() {
 }
 
 bool PrintWindow::Open() {
-  if (main_.Busy()) return false;
+  if (render_.IsBusy()) return false;
   show();
   raise();
   activateWindow();
@@ -239,7 +247,7 @@ bool PrintWindow::Open() {
 
 void PrintWindow::showEvent(QShowEvent* event) {
   // The orientation follows the drawing at every showing: landscape for a wide drawing.
-  const Raster& drawing = main_.Pictures().drawing;
+  const Raster& drawing = pictures_.drawing;
   SetOrientation(drawing.Height() < drawing.Width());
   if (fullPage_->isChecked()) FullPage();
   QDialog::showEvent(event);
@@ -267,7 +275,7 @@ void PrintWindow::SetOrientation(bool landscape) {
 }
 
 void PrintWindow::FullPage() {
-  const Raster& drawing = main_.Pictures().drawing;
+  const Raster& drawing = pictures_.drawing;
   updating_ = true;
   offsetX_->setValue(0);
   offsetY_->setValue(0);
@@ -293,7 +301,7 @@ void PrintWindow::UserPosition() {
 }
 
 void PrintWindow::DrawPreview() {
-  const Raster& drawing = main_.Pictures().drawing;
+  const Raster& drawing = pictures_.drawing;
   const PrintPage page = PageOf(*printer_);
   const PreviewSize size = PagePreviewSize(page, Landscape());
   const int left = (kPageArea - size.width - kShadowOffset) / 2;
@@ -337,7 +345,7 @@ void PrintWindow::ChoosePrinter() {
 }
 
 bool PrintWindow::PrintOnePage(QPrinter& printer) {
-  const Raster& drawing = main_.Pictures().drawing;
+  const Raster& drawing = pictures_.drawing;
   const PrintPage page = PageOf(printer);
   const PixelRect r = PrintedPlacement(page, PagePreviewSize(page, Landscape()), drawing.Width(),
                                        drawing.Height(), Placement());
@@ -352,7 +360,7 @@ bool PrintWindow::PrintOnePage(QPrinter& printer) {
 bool PrintWindow::PrintOnPrinter() {
   if (printerMissing_) return false;
   if (!PrintOnePage(*printer_)) {
-    main_.Dialogs().Error(
+    window_.Dialogs().Error(
         this,
         QString("The printer \"%1\" could not print the drawing.").arg(printer_->printerName()));
     return false;
@@ -367,22 +375,23 @@ bool PrintWindow::PrintToPdf(const QString& path) {
   pdf.setOutputFileName(path);
   pdf.setDocName(QFileInfo(path).completeBaseName());
   if (!PrintOnePage(pdf)) {
-    main_.Dialogs().Error(this, QString("The PDF file \"%1\" could not be written.").arg(path));
+    window_.Dialogs().Error(this, QString("The PDF file \"%1\" could not be written.").arg(path));
     return false;
   }
   return true;
 }
 
 void PrintWindow::AskPdfFile() {
-  const QFileInfo picture(QString::fromStdString(main_.CurrentFileName()));
-  const QString path = main_.Dialogs().SavePdf(this, picture.completeBaseName() + ".pdf");
+  const QFileInfo picture(QString::fromStdString(file_.name));
+  const QString path = window_.Dialogs().SavePdf(this, picture.completeBaseName() + ".pdf");
   if (path.isEmpty()) return;
   if (PrintToPdf(path)) close();
 }
 
-PrintWindow* InstallPrintWindow(MainWindow& main) {
-  auto* window = new PrintWindow(main);
-  main.Actions().Bind(Command::Print, [window] { window->Open(); });
+PrintWindow* InstallPrintWindow(const WindowParts& parts) {
+  auto* window =
+      new PrintWindow({parts.owner, parts.window, parts.pictures, parts.file, parts.render});
+  parts.actions->Bind(Command::Print, [window] { window->Open(); });
   return window;
 }
 

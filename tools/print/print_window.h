@@ -20,13 +20,26 @@ class QTimer;
 
 namespace qy {
 
-class MainWindow;
+class CommandWindow;
+class RenderController;
+struct PictureFile;
+struct WindowParts;
+struct Workspace;
 
 class PrintWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit PrintWindow(MainWindow& main);
+  // What the window works with: the main window (the parent, and its dialogs), the drawing it
+  // prints, the picture's file name (the PDF file's proposed name) and the render (Busy).
+  struct Parts {
+    QWidget* owner;
+    CommandWindow* window;
+    const Workspace* pictures;
+    const PictureFile* file;
+    const RenderController* render;
+  };
+  explicit PrintWindow(const Parts& parts);
   ~PrintWindow() override;
 
   // Opens the window unless a render runs; returns whether it opened.
@@ -62,7 +75,10 @@ class PrintWindow : public QDialog {
   // Prints the drawing on one page of `printer`.
   bool PrintOnePage(QPrinter& printer);
 
-  MainWindow& main_;
+  CommandWindow& window_;
+  const Workspace& pictures_;
+  const PictureFile& file_;
+  const RenderController& render_;
   std::unique_ptr<QPrinter> printer_;
   bool printerMissing_ = false;
   bool updating_ = false;
@@ -91,6 +107,6 @@ class PrintWindow : public QDialog {
 };
 
 // Creates the window and binds "Print…" to it.
-PrintWindow* InstallPrintWindow(MainWindow& main);
+PrintWindow* InstallPrintWindow(const WindowParts& parts);
 
 }  // namespace qy

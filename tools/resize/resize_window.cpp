@@ -14,10 +14,13 @@
 #include "i18n/tr.h"
 #include "pipeline/text/ui_lines.h"
 #include "workspace/actions.h"
-#include "workspace/main_window.h"
+#include "workspace/command_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_commands.h"
 #include "workspace/render_controller.h"
+#include "workspace/user_dialogs.h"
+#include "workspace/view_controller.h"
+#include "workspace/window_parts.h"
 
 namespace qy {
 
@@ -40,8 +43,16 @@ QScrollBar* SizeBar(const char* name) {
 
 }  // namespace
 
-ResizeWindow::ResizeWindow(MainWindow& main)
-    : QDialog(&main, Qt::Dialog | Qt::WindowStaysOnTopHint), main_(main) {
+ResizeWindow::ResizeWindow(const Parts& parts)
+    : QDialog(parts.owner, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      owner_(parts.owner),
+      window_(*parts.window),
+      file_(*parts.file),
+      render_(*parts.render),
+      views_(*parts.views),
+      edits_(*parts.edits),
+      parameters_(parts.parameters),
+      toolWindows_(*parts.toolWindows) {
   setObjectName("TForm10");
   setWindowModality(Qt::ApplicationModal);
   auto* grid = new QGridLayout(this);
@@ -137,12 +148,12 @@ void ResizeWindow::changeEvent(QEvent* event) {
 
 QSize ResizeWindow::DesktopSize() const {
   // The screen the main window is on.
-  const QScreen* screen = main_.screen() ? main_.screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen = owner_->screen() ? owner_->screen() : QGuiApplication::primaryScreen();
   return screen ? screen->geometry().size() : QSize(1920, 1080);
 }
 
 bool ResizeWindow::Open() {
-  if (main_.Busy()) return false;
+  if (render_.IsBusy()) return false;
   show();
   raise();
   activateWindow();
@@ -151,10 +162,9 @@ bool ResizeWindow::Open() {
 
 void ResizeWindow::showEvent(QShowEvent* event) {
   // A preview under way stops; the retouch window, which shows the present source, closes.
-  main_.Render().RequestStop();
-  if (QWidget* retouch = main_.ToolWindows().retouch; retouch && retouch->isVisible())
-    retouch->close();
-  const SharedValues& shared = main_.Render().Shared();
+  render_.RequestStop();
+  if (QWidget* retouch = toolWindows_.retouch; retouch && retouch->isVisible()) retouch->close();
+  const SharedValues& shared = render_.Shared();
   fields_.Activate(shared.sourceWidth, shared.sourceHeight);
   ShowFields();
   QDialog::showEvent(event);
@@ -192,35 +202,36 @@ void ResizeWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ResizeWindow::Button1Click() {
-  if (main_.Busy()) return;
+  if (render_.IsBusy()) return;
   const auto [w, h] = fields_.Chosen();
-  main_.SetZoom(100);
-  main_.NaturalSizeDisplay();
+  views_.SetZoom(100);
+  views_.NaturalSizeDisplay();
   try {
-    main_.PictureEdits().ResizeSource(w, h);
+    edits_.ResizeSource(w, h);
   } catch (const std::bad_alloc&) {
-    main_.Dialogs().Error(this, QString("There is not enough memory to resize the picture to "
-                                        "%1 x %2 pixels.")
-                                    .arg(w)
-                                    .arg(h));
+    window_.Dialogs().Error(this, QString("There is not enough memory to resize the picture to "
+                                          "%1 x %2 pixels.")
+                                      .arg(w)
+                                      .arg(h));
     return;
   } catch (const std::exception& e) {
-    main_.Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
+    window_.Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
     return;
   }
   accept();
-  if (ParametersWindow* params = main_.Parameters()) {
+  if (ParametersWindow* params = parameters_) {
     params->ResetPreviewCrop();
     params->SchedulePreview(300);
   }
-  main_.SetStatus(main_.CurrentFileName());
-  main_.SaveToHistory(HistoryKind::Source);
-  main_.SaveToHistory(HistoryKind::Drawing);
+  window_.SetStatus(file_.name);
+  window_.SaveToHistory(HistoryKind::Source);
+  window_.SaveToHistory(HistoryKind::Drawing);
 }
 
-ResizeWindow* InstallResizeWindow(MainWindow& main) {
-  auto* window = new ResizeWindow(main);
-  main.Actions().Bind(Command::ResizeSource, [window] { window->Open(); });
+ResizeWindow* InstallResizeWindow(const WindowParts& parts) {
+  auto* window = new ResizeWindow({parts.owner, parts.window, parts.file, parts.render, parts.views,
+                                   parts.edits, parts.parameters, parts.toolWindows});
+  parts.actions->Bind(Command::ResizeSource, [window] { window->Open(); });
   return window;
 }
 

@@ -16,13 +16,34 @@ class QScrollBar;
 
 namespace qy {
 
-class MainWindow;
+class CommandWindow;
+class ParametersWindow;
+class PictureCommands;
+class RenderController;
+class ViewController;
+struct PictureFile;
+struct ToolWindowSet;
+struct WindowParts;
 
 class ResizeWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit ResizeWindow(MainWindow& main);
+  // What the window works with: the main window (the parent and its screen, its dialogs,
+  // status line and history), the picture's file name, the render (Busy, its source size), the
+  // views, the resize command, the parameters window's preview and the retouch window it
+  // closes.
+  struct Parts {
+    QWidget* owner;
+    CommandWindow* window;
+    const PictureFile* file;
+    RenderController* render;
+    ViewController* views;
+    PictureCommands* edits;
+    ParametersWindow* parameters;
+    const ToolWindowSet* toolWindows;
+  };
+  explicit ResizeWindow(const Parts& parts);
 
   // Opens the window unless a render runs; returns whether it opened.
   bool Open();
@@ -41,7 +62,14 @@ class ResizeWindow : public QDialog {
   void ShowFields();
   QSize DesktopSize() const;
 
-  MainWindow& main_;
+  QWidget* owner_;
+  CommandWindow& window_;
+  const PictureFile& file_;
+  RenderController& render_;
+  ViewController& views_;
+  PictureCommands& edits_;
+  ParametersWindow* parameters_;
+  const ToolWindowSet& toolWindows_;
   ResizeFields fields_;
   bool showing_ = false;
   QLabel* widthCaption_ = nullptr;      // Label1
@@ -59,6 +87,6 @@ class ResizeWindow : public QDialog {
 };
 
 // Creates the window and binds "Resize source image..." to it.
-ResizeWindow* InstallResizeWindow(MainWindow& main);
+ResizeWindow* InstallResizeWindow(const WindowParts& parts);
 
 }  // namespace qy

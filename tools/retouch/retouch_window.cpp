@@ -11,12 +11,14 @@
 
 #include "graphics/core/canvas.h"
 #include "i18n/tr.h"
+#include "pipeline/model/workspace.h"
 #include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 #include "workspace/actions.h"
-#include "workspace/main_window.h"
+#include "workspace/command_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/render_controller.h"
+#include "workspace/window_parts.h"
 
 namespace qy {
 
@@ -50,8 +52,12 @@ void EdgeSquares(Raster& r) {
 
 }  // namespace
 
-RetouchWindow::RetouchWindow(MainWindow& main)
-    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
+RetouchWindow::RetouchWindow(const Parts& parts)
+    : QWidget(parts.owner, Qt::Tool | Qt::WindowStaysOnTopHint),
+      window_(*parts.window),
+      pictures_(*parts.pictures),
+      render_(*parts.render),
+      parameters_(parts.parameters) {
   setObjectName("TForm11");
   auto* grid = new QGridLayout(this);
   grid->setHorizontalSpacing(10);
@@ -131,7 +137,7 @@ RetouchSettings RetouchWindow::Settings() const {
 }
 
 bool RetouchWindow::Open() {
-  if (main_.Busy()) return false;
+  if (render_.IsBusy()) return false;
   if (isVisible()) {
     raise();
     activateWindow();
@@ -146,8 +152,8 @@ bool RetouchWindow::Open() {
 void RetouchWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A preview of the parameters window under way stops.
-  main_.Render().RequestStop();
-  const Raster& source = main_.Pictures().source;
+  render_.RequestStop();
+  const Raster& source = pictures_.source;
   crop_ = QPoint(std::clamp(110, 0, std::max(0, source.Width() - kPreviewSize)), 0);
   CopyCrop();
   Button3Click();
@@ -172,7 +178,7 @@ void RetouchWindow::Button3Click() {
 void RetouchWindow::CopyCrop() {
   // Where the source is smaller than the crop, the preview is white.
   preview_.Fill(kWhite);
-  const Raster& source = main_.Pictures().source;
+  const Raster& source = pictures_.source;
   CopyRect(preview_, Rect{0, 0, kPreviewSize, kPreviewSize}, source,
            Rect{crop_.x(), crop_.y(), crop_.x() + kPreviewSize, crop_.y() + kPreviewSize});
   EdgeSquares(preview_);
@@ -187,7 +193,7 @@ void RetouchWindow::TimerTick() {
   // The crop is small: it is computed at once, without pumping messages or heeding stop
   // requests (which belong to the parameters window's preview).
   PlainHost quiet;
-  quiet.shared.sourceMean = main_.Render().Shared().sourceMean;
+  quiet.shared.sourceMean = render_.Shared().sourceMean;
   CopyCrop();
   ApplyRetouch(preview_, Settings(), quiet);
   EdgeSquares(preview_);
@@ -196,29 +202,28 @@ void RetouchWindow::TimerTick() {
 
 void RetouchWindow::Button2Click() {
   // The source is not changed under a running render.
-  if (main_.Render().IsBusy()) return;
+  if (render_.IsBusy()) return;
   timer_->stop();
   if (pending_ != -1) {
     {
       // A stop requested before the click (opening this window asks the parameters window's
       // preview to stop) is not meant for this command.
-      RenderController::Command command(main_.Render(),
-                                        {.dropEarlierStop = true, .hourglass = true});
-      ApplyRetouch(main_.Pictures().source, Settings(), command.Algorithms());
+      RenderController::Command command(render_, {.dropEarlierStop = true, .hourglass = true});
+      ApplyRetouch(pictures_.source, Settings(), command.Algorithms());
     }
     CopyCrop();
     pending_ = -1;
-    main_.ShowPictures();
+    window_.ShowPictures();
   }
-  if (ParametersWindow* params = main_.Parameters(); params && params->isVisible())
+  if (ParametersWindow* params = parameters_; params && params->isVisible())
     params->SchedulePreview(100);
   // Recorded even when nothing changed, as the command always did.
-  main_.SaveToHistory(HistoryKind::Source);
+  window_.SaveToHistory(HistoryKind::Source);
   if (isVisible()) close();
 }
 
 void RetouchWindow::DragCrop(QPoint pointer) {
-  const Raster& source = main_.Pictures().source;
+  const Raster& source = pictures_.source;
   const QPoint moved = crop_ - (pointer - lastPointer_);
   const int maxX = std::max(0, source.Width() - kPreviewSize);
   const int maxY = std::max(0, source.Height() - kPreviewSize);
@@ -255,10 +260,11 @@ bool RetouchWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-RetouchWindow* InstallRetouchWindow(MainWindow& main) {
-  auto* window = new RetouchWindow(main);
-  main.ToolWindows().retouch = window;
-  main.Actions().Bind(Command::ModifySource, [window] { window->Open(); });
+RetouchWindow* InstallRetouchWindow(const WindowParts& parts) {
+  auto* window = new RetouchWindow(
+      {parts.owner, parts.window, parts.pictures, parts.render, parts.parameters});
+  parts.toolWindows->retouch = window;
+  parts.actions->Bind(Command::ModifySource, [window] { window->Open(); });
   return window;
 }
 

@@ -18,7 +18,11 @@ class QTimer;
 
 namespace qy {
 
-class MainWindow;
+class CommandWindow;
+class ParametersWindow;
+class RenderController;
+struct WindowParts;
+struct Workspace;
 
 class RetouchWindow : public QWidget {
   Q_OBJECT
@@ -26,7 +30,17 @@ class RetouchWindow : public QWidget {
  public:
   static constexpr int kPreviewSize = 150;
 
-  explicit RetouchWindow(MainWindow& main);
+  // What the window works with: the main window (the parent, showing the pictures and the
+  // history), the source it changes, the render (Busy, the algorithm interface) and the
+  // parameters window whose preview follows a change.
+  struct Parts {
+    QWidget* owner;
+    CommandWindow* window;
+    Workspace* pictures;
+    RenderController* render;
+    ParametersWindow* parameters;
+  };
+  explicit RetouchWindow(const Parts& parts);
 
   // Opens the window unless a render runs; returns whether it opened.
   bool Open();
@@ -54,7 +68,10 @@ class RetouchWindow : public QWidget {
   void ShowPreview();
   void DragCrop(QPoint pointer);
 
-  MainWindow& main_;
+  CommandWindow& window_;
+  Workspace& pictures_;
+  RenderController& render_;
+  ParametersWindow* parameters_;
   Raster preview_{kPreviewSize, kPreviewSize};
   QPoint crop_{110, 0};
   QPoint lastPointer_;
@@ -71,6 +88,6 @@ class RetouchWindow : public QWidget {
 };
 
 // Creates the window and binds "Modify source image" to it.
-RetouchWindow* InstallRetouchWindow(MainWindow& main);
+RetouchWindow* InstallRetouchWindow(const WindowParts& parts);
 
 }  // namespace qy

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
@@ -17,15 +18,18 @@
 #include "graphics/core/canvas.h"
 #include "i18n/tr.h"
 #include "pipeline/model/source_tools.h"
+#include "pipeline/model/workspace.h"
 #include "pipeline/text/ui_lines.h"
 #include "qt/qt_raster.h"
 #include "workspace/actions.h"
-#include "workspace/main_window.h"
+#include "workspace/command_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
 #include "workspace/settings_file.h"
+#include "workspace/user_dialogs.h"
 #include "workspace/view_controller.h"
+#include "workspace/window_parts.h"
 
 namespace qy {
 
@@ -53,8 +57,15 @@ QLineEdit* PositionBox(const char* name) {
 
 }  // namespace
 
-TextWindow::TextWindow(MainWindow& main)
-    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
+TextWindow::TextWindow(const Parts& parts)
+    : QWidget(parts.owner, Qt::Tool | Qt::WindowStaysOnTopHint),
+      window_(*parts.window),
+      pictures_(*parts.pictures),
+      storedSettings_(*parts.settings),
+      render_(*parts.render),
+      views_(*parts.views),
+      actions_(*parts.actions),
+      parameters_(parts.parameters) {
   setObjectName("TForm9");
   settings_.horizontal = std::max(settings_.horizontal, 0);
   settings_.vertical = std::max(settings_.vertical, 0);
@@ -142,12 +153,12 @@ TextWindow::TextWindow(MainWindow& main)
 
   // A render replaces the drawing: the live text is forgotten with it, and drawn again on the
   // new drawing once the render is over.
-  connect(&main_.Render(), &RenderController::renderStarting, this, [this] { textShown_ = false; });
-  connect(&main_.Render(), &RenderController::renderEnded, this, [this] {
+  connect(&render_, &RenderController::renderStarting, this, [this] { textShown_ = false; });
+  connect(&render_, &RenderController::renderEnded, this, [this] {
     if (isVisible()) Redraw();
   });
   // The text can be dragged on the drawing while the window is open.
-  drawingView_ = main_.Views().DrawingView();
+  drawingView_ = views_.DrawingView();
   drawingView_->installEventFilter(this);
 }
 
@@ -171,11 +182,11 @@ TextPlacement TextWindow::Placement() const {
 }
 
 bool TextWindow::Framed() const {
-  return main_.Render().Options().addFrame;
+  return render_.Options().addFrame;
 }
 
 bool TextWindow::Open() {
-  if (main_.Busy()) return false;
+  if (render_.IsBusy()) return false;
   if (isVisible()) {
     raise();
     activateWindow();
@@ -183,9 +194,9 @@ bool TextWindow::Open() {
   }
   // While the batch window is visible the window is modal, in place of the parameters window,
   // which comes back when it closes.
-  const bool batch = main_.Render().BatchShown();
+  const bool batch = render_.BatchShown();
   setWindowModality(batch ? Qt::ApplicationModal : Qt::NonModal);
-  ParametersWindow* params = main_.Parameters();
+  ParametersWindow* params = parameters_;
   if (batch && params && params->isVisible()) {
     params->hide();
     reshowParameters_ = true;
@@ -205,11 +216,11 @@ void TextWindow::showEvent(QShowEvent* event) {
 
 void TextWindow::hideEvent(QHideEvent* event) {
   EraseText();
-  main_.ShowPictures();
+  window_.ShowPictures();
   TakeShortcuts(false);
   if (reshowParameters_) {
     reshowParameters_ = false;
-    if (ParametersWindow* params = main_.Parameters()) params->show();
+    if (parameters_) parameters_->show();
   }
   QWidget::hideEvent(event);
 }
@@ -217,15 +228,15 @@ void TextWindow::hideEvent(QHideEvent* event) {
 void TextWindow::TakeShortcuts(bool take) {
   for (const Command c : kTakenKeys) {
     const std::string_view key = SpecOf(c).shortcut;
-    main_.Actions().Action(c)->setShortcut(
+    actions_.Action(c)->setShortcut(
         take ? QKeySequence()
              : QKeySequence(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
   }
 }
 
 void TextWindow::Changed() {
-  main_.Pictures().finishing.text = settings_;
-  StoreSettings(main_.Settings());
+  pictures_.finishing.text = settings_;
+  StoreSettings(storedSettings_);
   Redraw();
 }
 
@@ -238,9 +249,9 @@ void TextWindow::SetUserDefined() {
 
 void TextWindow::Redraw() {
   // Nothing is drawn before the window was first shown, nor under a running render.
-  if (!activated_ || !isVisible() || main_.Busy()) return;
-  const Raster& drawing = main_.Pictures().drawing;
-  const SharedValues& shared = main_.Render().Shared();
+  if (!activated_ || !isVisible() || render_.IsBusy()) return;
+  const Raster& drawing = pictures_.drawing;
+  const SharedValues& shared = render_.Shared();
   const TextExtent extent = painter_.Measure(settings_.font, settings_.text);
   // The text may start up to one and a half text extents before the left or top edge.
   const int hMin = -(extent.width * 150 / 100), vMin = -(extent.height * 150 / 100);
@@ -259,15 +270,15 @@ void TextWindow::Redraw() {
   updating_ = false;
   settings_.horizontal = horizontal_->value();
   settings_.vertical = vertical_->value();
-  main_.Pictures().finishing.text = settings_;
+  pictures_.finishing.text = settings_;
   ShowPositionBoxes();
   EraseText();
   WriteText();
-  main_.ShowPictures();
+  window_.ShowPictures();
 }
 
 void TextWindow::WriteText() {
-  Raster& drawing = main_.Pictures().drawing;
+  Raster& drawing = pictures_.drawing;
   const TextExtent extent = painter_.Measure(settings_.font, settings_.text + " ");
   const int x = horizontal_->value() - 1, y = vertical_->value() - 5;
   // What the text and its shadow can cover, within the drawing.
@@ -295,7 +306,7 @@ void TextWindow::WriteText() {
 void TextWindow::EraseText() {
   if (!textShown_) return;
   textShown_ = false;
-  Raster& drawing = main_.Pictures().drawing;
+  Raster& drawing = pictures_.drawing;
   if (QSize(drawing.Width(), drawing.Height()) != drawingSize_) return;
   const Rect area{origin_.x(), origin_.y(), origin_.x() + written_.Width(),
                   origin_.y() + written_.Height()};
@@ -325,7 +336,7 @@ void TextWindow::TakePositionBox(QLineEdit* box, QScrollBar* bar) {
 }
 
 void TextWindow::ChooseFont() {
-  const auto chosen = main_.Dialogs().ChooseFont(this, [this] {
+  const auto chosen = window_.Dialogs().ChooseFont(this, [this] {
     QFont f(QString::fromStdString(settings_.font.family));
     f.setPointSize(settings_.font.size);
     f.setBold(settings_.font.bold);
@@ -345,7 +356,7 @@ void TextWindow::ChooseFont() {
 }
 
 void TextWindow::ChooseColour() {
-  const auto chosen = main_.Dialogs().ChooseColour(this, ToQColor(settings_.colour));
+  const auto chosen = window_.Dialogs().ChooseColour(this, ToQColor(settings_.colour));
   if (!chosen) return;
   settings_.colour = FromQColor(*chosen);
   Changed();
@@ -361,11 +372,11 @@ bool TextWindow::DragText(QEvent* event) {
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonRelease)
     return false;
-  if (!isVisible() || main_.Busy()) {
+  if (!isVisible() || render_.IsBusy()) {
     dragging_ = false;
     return false;
   }
-  const PictureView* view = main_.Views().DrawingView();
+  const PictureView* view = views_.DrawingView();
   const QSize display = view->DisplaySize(), natural = view->NaturalSize();
   if (display.isEmpty() || natural.isEmpty()) return false;
   // The pointer in drawing pixels.
@@ -404,25 +415,25 @@ bool TextWindow::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == xBox_ || watched == yBox_) && event->type() == QEvent::FocusIn) {
     if (settings_.position != kUserDefined) {
       SetUserDefined();
-      main_.Pictures().finishing.text = settings_;
-      StoreSettings(main_.Settings());
+      pictures_.finishing.text = settings_;
+      StoreSettings(storedSettings_);
     }
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void TextWindow::Button1Click() {
-  if (main_.Busy() || !activated_) return;
+  if (render_.IsBusy() || !activated_) return;
   EraseText();
-  Raster& drawing = main_.Pictures().drawing;
+  Raster& drawing = pictures_.drawing;
   try {
     DrawTextStamp(drawing, settings_, horizontal_->value() - 1, vertical_->value() - 5, painter_);
   } catch (const std::exception& e) {
-    main_.Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
+    window_.Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
     return;
   }
-  main_.ShowPictures();
-  main_.SaveToHistory(HistoryKind::Drawing);
+  window_.ShowPictures();
+  window_.SaveToHistory(HistoryKind::Drawing);
   close();
 }
 
@@ -460,17 +471,20 @@ void TextWindow::StoreSettings(SettingsValues& v) const {
   v.textColour = settings_.colour;
 }
 
-TextWindow* InstallTextWindow(MainWindow& main) {
-  auto* window = new TextWindow(main);
-  main.ToolWindows().text = window;
-  Workspace& ws = main.Pictures();
+TextWindow* InstallTextWindow(const WindowParts& parts) {
+  auto* window = new TextWindow({parts.owner, parts.window, parts.pictures, parts.settings,
+                                 parts.render, parts.views, parts.actions, parts.parameters});
+  parts.toolWindows->text = window;
+  Workspace& ws = *parts.pictures;
   ws.finishing.text = window->Settings();
   ws.finishing.textPainter = &window->Painter();
-  window->StoreSettings(main.Settings());
-  main.Actions().Bind(Command::AddText, [window] { window->Open(); });
-  QObject::connect(&main, &MainWindow::settingsRead, window,
-                   [window, &main] { window->ApplySettings(main.Settings()); });
-  if (ParametersWindow* params = main.CreateParametersWindow())
+  window->StoreSettings(*parts.settings);
+  parts.actions->Bind(Command::AddText, [window] { window->Open(); });
+  parts.toolWindows->settingsReaders.push_back(
+      [text = QPointer<TextWindow>(window)](const SettingsValues& values) {
+        if (text) text->ApplySettings(values);
+      });
+  if (ParametersWindow* params = parts.parameters)
     QObject::connect(params, &ParametersWindow::textWindowRequested, window,
                      [window] { window->Open(); });
   return window;

@@ -21,14 +21,35 @@ class QScrollBar;
 
 namespace qy {
 
-class MainWindow;
+class ActionTable;
+class CommandWindow;
+class ParametersWindow;
+class RenderController;
+class ViewController;
 struct SettingsValues;
+struct WindowParts;
+struct Workspace;
 
 class TextWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TextWindow(MainWindow& main);
+  // What the window works with: the main window (the parent, and its dialogs, history and
+  // views), the pictures (the drawing the text goes on, the finishing's text), the settings
+  // file's values, the render (its start and end, Busy, the batch), the drawing view the text
+  // is dragged on, the commands whose keys it takes while open, and the parameters window it
+  // stands in for while the batch window shows.
+  struct Parts {
+    QWidget* owner;
+    CommandWindow* window;
+    Workspace* pictures;
+    SettingsValues* settings;
+    RenderController* render;
+    ViewController* views;
+    ActionTable* actions;
+    ParametersWindow* parameters;
+  };
+  explicit TextWindow(const Parts& parts);
 
   // Opens the window unless a render runs (the "..." opens it modally while the batch window
   // is visible); returns whether it opened.
@@ -75,7 +96,13 @@ class TextWindow : public QWidget {
   // A pointer event on the drawing view: pressing on the text's box drags the text.
   bool DragText(QEvent* event);
 
-  MainWindow& main_;
+  CommandWindow& window_;
+  Workspace& pictures_;
+  SettingsValues& storedSettings_;
+  RenderController& render_;
+  ViewController& views_;
+  ActionTable& actions_;
+  ParametersWindow* parameters_;
   QtTextPainter painter_;
   TextSettings settings_;
   bool activated_ = false;
@@ -108,6 +135,6 @@ class TextWindow : public QWidget {
 
 // Creates the window, binds "Add text" and the parameters window's "..." to it, gives the
 // finishing stage its text painter and connects the settings file.
-TextWindow* InstallTextWindow(MainWindow& main);
+TextWindow* InstallTextWindow(const WindowParts& parts);
 
 }  // namespace qy
