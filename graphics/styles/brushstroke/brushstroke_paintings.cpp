@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/core/byte_chunks.h"
 #include "graphics/core/canvas.h"
 #include "graphics/core/edge_angle.h"
 #include "graphics/core/random.h"
@@ -199,11 +200,49 @@ class StampTrial {
         if (b[i].r < kStampOutside) stamp_.push_back({i, b[i].r});
     }
     rowStart_[static_cast<std::size_t>(f)] = static_cast<int>(stamp_.size());
+    // Each byte of the tile gets its pixel's code: the brush's red for a stamp pixel that is
+    // inked, kEdgeOfStamp for one on the tile's border (measured, never inked), kNotStamp outside
+    // the stamp. Each row's stamp lies between its first and last stamp pixel.
+    codes_.assign(kCodesBefore + 3 * static_cast<std::size_t>(f) * f, kNotStamp);
+    span_.assign(static_cast<std::size_t>(f), Span{f, -1});
+    for (int j = 0; j < f; ++j) {
+      Span& span = span_[static_cast<std::size_t>(j)];
+      for (const StampPixel* p = Begin(j); p != Begin(j + 1); ++p) {
+        const bool inked = j >= 1 && j <= f - 2 && p->col >= 1 && p->col <= f - 2;
+        std::uint8_t* code = Codes(j, p->col);
+        code[0] = code[1] = code[2] = static_cast<std::uint8_t>(inked ? p->m : kEdgeOfStamp);
+        span.first = std::min(span.first, p->col);
+        span.last = std::max(span.last, p->col);
+      }
+    }
+  }
+
+  // Asks for the rows of the tile centred at (cx, cy) that an attempt there reads. Inlined by
+  // force, like Prefetch.
+  [[gnu::always_inline]] void PrefetchTile(int cx, int cy) const {
+    const int x0 = cx - half_, y0 = cy - half_;
+    const int iLo = std::max(0, 1 - x0), iHi = std::min(f_ - 1, w_ - 2 - x0);
+    const int jLo = std::max(0, 1 - y0), jHi = std::min(f_ - 1, h_ - 2 - y0);
+    if (iLo > iHi) return;
+    const int n = 3 * (iHi - iLo + 1);
+    for (int j = jLo; j <= jHi; ++j) {
+      Prefetch(Bytes(src_[static_cast<std::size_t>(y0 + j)] + x0 + iLo), n);
+      Prefetch(Bytes(dst_[static_cast<std::size_t>(y0 + j)] + x0 + iLo), n);
+    }
+  }
+
+  bool Attempt(int cx, int cy, std::int64_t before, std::int64_t accept) {
+#if defined(QY_BYTE_CHUNKS)
+    // The chunks of a row start up to 15 bytes before it: from column 1 of row 1 on, that is
+    // inside the picture once it is 5 pixels wide.
+    if (w_ >= 5) return AttemptInChunks(cx, cy, before, accept);
+#endif
+    return AttemptPixelByPixel(cx, cy, before, accept);
   }
 
   // Steps 6 to 11 of an attempt centred at (cx, cy); `before` holds the starting value of the
   // error before (300000, a negative allowance or 0). Returns whether the stamp was laid.
-  bool Attempt(int cx, int cy, std::int64_t before, std::int64_t accept) {
+  bool AttemptPixelByPixel(int cx, int cy, std::int64_t before, std::int64_t accept) {
     const int f = f_, x0 = cx - half_, y0 = cy - half_;
     // Tile pixels whose position lies in columns 1..w-2 and rows 1..h-2.
     const int iLo = std::max(0, 1 - x0), iHi = std::min(f - 1, w_ - 2 - x0);
@@ -263,8 +302,137 @@ class StampTrial {
       if (after >= limit) return false;
     }
 
-    // Kept: the whole tile goes onto the painting (the part inside it), built first because an
-    // odd tile reads the painting one pixel shifted.
+    Lay(x0, y0, colour);
+    return true;
+  }
+
+#if defined(QY_BYTE_CHUNKS)
+  // The same attempt sixteen bytes at a time over each row's stamp: the pixels outside the
+  // stamp (and the bytes a chunk holds outside the row) are masked to zero in both operands.
+  bool AttemptInChunks(int cx, int cy, std::int64_t before, std::int64_t accept) {
+    const int f = f_, x0 = cx - half_, y0 = cy - half_;
+    const int iLo = std::max(0, 1 - x0), iHi = std::min(f - 1, w_ - 2 - x0);
+    const int jLo = std::max(0, 1 - y0), jHi = std::min(f - 1, h_ - 2 - y0);
+    const int lastBefore = 2 * half_ - 1;
+    if (iLo <= iHi)
+      for (int j = jLo; j <= jHi; ++j) {
+        __builtin_prefetch(src_[static_cast<std::size_t>(y0 + j)] + x0 + iLo);
+        __builtin_prefetch(dst_[static_cast<std::size_t>(y0 + j)] + x0 + iLo);
+      }
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(1);
+    __m128i total = zero, blue = zero, green = zero, count = zero, error = zero;
+    for (int j = jLo; j <= jHi; ++j) {
+      const Span span = span_[static_cast<std::size_t>(j)];
+      const int a = std::max(span.first, iLo), b = std::min(span.last, iHi);
+      if (a > b) continue;
+      const std::uint8_t* s = Bytes(src_[static_cast<std::size_t>(y0 + j)] + x0 + a);
+      const std::uint8_t* d = Bytes(dst_[static_cast<std::size_t>(y0 + j)] + x0 + a);
+      const std::uint8_t* c = Codes(j, a);
+      __m128i rowError = zero;
+      ForEachChunk(3 * (b - a + 1), [&](int at, int phase, __m128i keep) {
+        const __m128i in = _mm_and_si128(InStamp(LoadChunk(c + at)), keep);
+        const __m128i v = _mm_and_si128(LoadChunk(s + at), in);
+        total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
+        blue = _mm_add_epi64(blue,
+                             _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.blue[phase])), zero));
+        green = _mm_add_epi64(
+            green, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.green[phase])), zero));
+        count = _mm_add_epi64(count, _mm_sad_epu8(_mm_and_si128(in, ones), zero));
+        rowError = _mm_add_epi64(rowError, _mm_sad_epu8(v, _mm_and_si128(LoadChunk(d + at), in)));
+      });
+      // The error before leaves out an odd tile's last row and column.
+      if (j > lastBefore) continue;
+      error = _mm_add_epi64(error, rowError);
+      if (b > lastBefore) {  // column f - 1, a stamp pixel as the row's last
+        const std::uint8_t* sl = s + 3 * (b - a);
+        const std::uint8_t* dl = d + 3 * (b - a);
+        before -= std::abs(sl[0] - dl[0]) + std::abs(sl[1] - dl[1]) + std::abs(sl[2] - dl[2]);
+      }
+    }
+    before += Total(error);
+    if (before < 0) before = 0;
+    const std::int64_t limit = (before >> 10) * accept;
+    if (limit <= 0) return false;
+    int colour[3] = {0, 0, 0};
+    if (const std::int64_t n = Total(count) / 3; n > 0) {
+      const std::int64_t all = Total(total), b = Total(blue), g = Total(green);
+      colour[0] = static_cast<int>(b / n);
+      colour[1] = static_cast<int>(g / n);
+      colour[2] = static_cast<int>((all - b - g) / n);
+    }
+    alignas(16) std::uint8_t colourBytes[3][16];
+    for (int phase = 0; phase < 3; ++phase)
+      for (int i = 0; i < 16; ++i)
+        colourBytes[phase][i] = static_cast<std::uint8_t>(colour[(phase + i) % 3]);
+
+    const __m128i inkCodes = _mm_set1_epi8(static_cast<char>(kEdgeOfStamp - 1));
+    const bool even = 2 * half_ == f;
+    std::int64_t after = 0;
+    for (int j = jLo; j <= jHi; ++j) {
+      const Span span = span_[static_cast<std::size_t>(j)];
+      const int a = std::max(span.first, iLo), b = std::min(span.last, iHi);
+      if (a > b) continue;
+      const std::uint8_t* s = Bytes(src_[static_cast<std::size_t>(y0 + j)] + x0 + a);
+      const std::uint8_t* c = Codes(j, a);
+      // The tile's row: the painting's own row, or for an odd tile (through map_) one that
+      // repeats the middle row and the middle column: from column half + 1 on, the tile
+      // holds the painting's pixel one to the left.
+      const std::uint8_t* t =
+          Bytes(dst_[static_cast<std::size_t>(y0 + map_[static_cast<std::size_t>(j)])] + x0 + a);
+      const int shiftedFrom = even ? 1 << 20 : 3 * (half_ + 1 - a);
+      __m128i e = zero;
+      ForEachChunk(3 * (b - a + 1), [&](int at, int phase, __m128i keep) {
+        const __m128i code = LoadChunk(c + at);
+        const __m128i in = _mm_and_si128(InStamp(code), keep);
+        const __m128i inked = _mm_cmpeq_epi8(_mm_min_epu8(code, inkCodes), code);
+        __m128i tv = LoadChunk(t + at);
+        if (at + 16 > shiftedFrom) {
+          const __m128i shifted = LanesFrom(shiftedFrom - at);
+          tv = _mm_or_si128(_mm_andnot_si128(shifted, tv),
+                            _mm_and_si128(shifted, LoadChunk(t + at - 3)));
+        }
+        const __m128i v = _mm_or_si128(_mm_and_si128(inked, Ink(tv, code, colourBytes[phase])),
+                                       _mm_andnot_si128(inked, tv));
+        e = _mm_add_epi64(e,
+                          _mm_sad_epu8(_mm_and_si128(LoadChunk(s + at), in), _mm_and_si128(v, in)));
+      });
+      after += Total(e);
+      if (after >= limit) return false;
+    }
+    Lay(x0, y0, colour);
+    return true;
+  }
+
+  // The bytes whose code marks a stamp pixel.
+  static __m128i InStamp(__m128i code) {
+    const __m128i stampCodes = _mm_set1_epi8(static_cast<char>(kEdgeOfStamp));
+    return _mm_cmpeq_epi8(_mm_min_epu8(code, stampCodes), code);
+  }
+
+  // Lanes q..15 set (all for q <= 0, none for q >= 16).
+  static __m128i LanesFrom(int q) {
+    return LoadChunk(kChunks.keep + std::clamp(16 - q, 0, 16));
+  }
+
+  // Ink on sixteen bytes: (t m + (255 - m) c) >> 8 per byte, which stays below 2^16.
+  static __m128i Ink(__m128i t, __m128i m, const std::uint8_t* colour) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i c = LoadChunk(colour);
+    auto half = [&](__m128i tw, __m128i mw, __m128i cw) {
+      return _mm_srli_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(tw, mw), _mm_mullo_epi16(_mm_sub_epi16(full, mw), cw)), 8);
+    };
+    return _mm_packus_epi16(
+        half(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(m, zero), _mm_unpacklo_epi8(c, zero)),
+        half(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(m, zero), _mm_unpackhi_epi8(c, zero)));
+  }
+#endif
+
+ private:
+  // A kept stamp: the whole tile goes onto the painting (the part inside it), built first
+  // because an odd tile reads the painting one pixel shifted.
+  void Lay(int x0, int y0, const int* colour) {
+    const int f = f_;
     const int di0 = std::max(0, -x0), di1 = std::min(f - 1, w_ - 1 - x0);
     const int dj0 = std::max(0, -y0), dj1 = std::min(f - 1, h_ - 1 - y0);
     for (int j = dj0; j <= dj1; ++j) {
@@ -281,10 +449,25 @@ class StampTrial {
       Bgr* d = dst_[static_cast<std::size_t>(y0 + j)] + x0;
       for (int i = di0; i <= di1; ++i) d[i] = t[i];
     }
-    return true;
   }
 
- private:
+  // Codes of the tile's bytes (see SetBrush).
+  static constexpr std::uint8_t kNotStamp = 255;
+  static constexpr std::uint8_t kEdgeOfStamp = kStampOutside;
+  // Bytes kept before the codes, which the last chunk of a row may read.
+  static constexpr std::size_t kCodesBefore = 16;
+
+  struct Span {
+    int first, last;
+  };
+
+  std::uint8_t* Codes(int j, int i) {
+    return codes_.data() + kCodesBefore + 3 * (static_cast<std::size_t>(j) * f_ + i);
+  }
+  static const std::uint8_t* Bytes(const Bgr* p) {
+    return reinterpret_cast<const std::uint8_t*>(p);
+  }
+
   struct StampPixel {
     int col;
     int m;  // the brush's red, below kStampOutside
@@ -309,6 +492,8 @@ class StampTrial {
   std::vector<Bgr> tile_;
   std::vector<StampPixel> stamp_;
   std::vector<int> rowStart_;
+  std::vector<std::uint8_t> codes_;
+  std::vector<Span> span_;
 };
 
 }  // namespace
@@ -405,6 +590,20 @@ void StampPainting(const Raster& original, Raster& dest, StampStyle style, Host&
     if (!host.InPreview()) host.ShowProgress(f0 - f, f0 - host.Param(1), 2, 2);
   };
 
+  // A centre where the painting's red is not yet near the source's.
+  auto findCentre = [&](int& cx, int& cy) {
+    cx = Random(w);
+    cy = Random(h);
+    int failures = 0;
+    while (std::abs(src[static_cast<std::size_t>(cy)][cx].r -
+                    dst[static_cast<std::size_t>(cy)][cx].r) < nearEnough) {
+      if (++failures == kCentreSearchLimit) return false;
+      cx = Random(w);
+      cy = Random(h);
+    }
+    return true;
+  };
+
   std::int64_t counter = sheet ? 1 : 0;
   bool first = true;  // style 15: the first brush, counted about one attempt in six
   while (f >= host.Param(1) + 5) {
@@ -418,16 +617,8 @@ void StampPainting(const Raster& original, Raster& dest, StampStyle style, Host&
       if (!sheet) host.flags.busy = false;
       return;
     }
-    // A centre where the painting's red is not yet near the source's.
-    int cx = Random(w), cy = Random(h);
-    int failures = 0;
-    while (std::abs(src[static_cast<std::size_t>(cy)][cx].r -
-                    dst[static_cast<std::size_t>(cy)][cx].r) < nearEnough) {
-      if (++failures == kCentreSearchLimit) break;
-      cx = Random(w);
-      cy = Random(h);
-    }
-    const bool found = failures < kCentreSearchLimit;
+    int cx = 0, cy = 0;
+    const bool found = findCentre(cx, cy);
     if (counter >= perLevel || !found) {
       if (sheet) first = false;
       f = f * 90 / 100;
@@ -445,6 +636,16 @@ void StampPainting(const Raster& original, Raster& dest, StampStyle style, Host&
 
     const std::int64_t before =
         !sheet ? 0 : (first ? 300000 : -static_cast<std::int64_t>(260 - host.Param(5)) * (f >> 1));
+    {
+      // The tiles lie at random places of pictures larger than the caches. The next round draws
+      // its centre the same way unless this attempt lays its stamp or the brush changes: draw
+      // it ahead, ask for its tile's rows, and take the draws back.
+      const std::uint32_t seed = RandSeed;
+      if (sheet && first) Random(100);
+      int nx = 0, ny = 0;
+      if (findCentre(nx, ny)) trial.PrefetchTile(nx, ny);
+      RandSeed = seed;
+    }
     trial.Attempt(cx, cy, before, accept);
 
     if (counter % 10000 == 0) {

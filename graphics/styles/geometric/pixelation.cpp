@@ -5,10 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "graphics/core/byte_chunks.h"
 #include "graphics/core/canvas.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/tone.h"
@@ -53,13 +50,6 @@ void DrawCentres(std::vector<Centre>& centres, std::int64_t count, int w, int h)
 
 // Rows of the source fetched ahead while a window is summed.
 constexpr int kRowsAhead = 3;
-
-// Asks for the cache lines of n bytes from p. Both prefetching functions are inlined by force:
-// GCC takes a function that only prefetches for one without effect and drops its calls.
-[[gnu::always_inline]] inline void Prefetch(const std::uint8_t* p, int n) {
-  for (int k = 0; k < n; k += 64) __builtin_prefetch(p + k);
-  __builtin_prefetch(p + n - 1);
-}
 
 // The windows lie at random places of two rasters larger than the caches, so the time goes into
 // fetching their rows. While row y of the window is summed, the source's row a few rows further
@@ -123,46 +113,7 @@ WindowSums SumBytes(const Raster& src, const Raster& dst, const Window& window,
   return sums;
 }
 
-#if defined(__SSE2__)
-// Sixteen bytes at a time with the sum of absolute differences, which adds sixteen bytes (or
-// their distances to sixteen others) in one instruction. A chunk at byte offset k of a row
-// starts with channel k mod 3.
-struct ChunkMasks {
-  alignas(16) std::uint8_t blue[3][16];
-  alignas(16) std::uint8_t green[3][16];
-  alignas(16) std::uint8_t keep[32];  // from keep + r: 16 - r zeros, then r bytes of 0xFF
-  constexpr ChunkMasks() : blue{}, green{}, keep{} {
-    for (int phase = 0; phase < 3; ++phase)
-      for (int i = 0; i < 16; ++i) {
-        blue[phase][i] = (phase + i) % 3 == 0 ? 0xFF : 0;
-        green[phase][i] = (phase + i) % 3 == 1 ? 0xFF : 0;
-      }
-    for (int i = 16; i < 32; ++i) keep[i] = 0xFF;
-  }
-};
-constexpr ChunkMasks kChunks;
-
-inline __m128i Load(const std::uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline int Total(__m128i sums) {
-  return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
-}
-
-// Calls chunk(offset, phase, keep) for the row's n bytes: whole chunks, then one chunk that ends
-// at the row's end (it starts before the row when n < 16) with keep masking the bytes that
-// were already counted.
-template <class Chunk>
-inline void ForEachChunk(int n, Chunk&& chunk) {
-  const __m128i all = _mm_set1_epi8(-1);
-  int at = 0, phase = 0;
-  for (; at + 16 <= n; at += 16, phase = phase == 2 ? 0 : phase + 1) chunk(at, phase, all);
-  if (at < n) {
-    const int start = n - 16;
-    chunk(start, (start % 3 + 3) % 3, Load(kChunks.keep + (n - at)));
-  }
-}
-
+#if defined(QY_BYTE_CHUNKS)
 // The same sums as SumBytes. The last chunk of a row may start up to 13 bytes before the window:
 // the caller makes sure those bytes lie inside the raster.
 WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window,
@@ -178,14 +129,17 @@ WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window,
     PrefetchAround(src, dst, window, next, y);
     const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
     ForEachChunk(n, [&](int at, int phase, __m128i keep) {
-      const __m128i v = _mm_and_si128(Load(s + at), keep);
+      const __m128i v = _mm_and_si128(LoadChunk(s + at), keep);
       total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
-      blue = _mm_add_epi64(blue, _mm_sad_epu8(_mm_and_si128(v, Load(kChunks.blue[phase])), zero));
-      green =
-          _mm_add_epi64(green, _mm_sad_epu8(_mm_and_si128(v, Load(kChunks.green[phase])), zero));
+      blue =
+          _mm_add_epi64(blue, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.blue[phase])), zero));
+      green = _mm_add_epi64(green,
+                            _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.green[phase])), zero));
     });
   }
-  sums.total = Total(total), sums.blue = Total(blue), sums.green = Total(green);
+  sums.total = static_cast<int>(Total(total));
+  sums.blue = static_cast<int>(Total(blue));
+  sums.green = static_cast<int>(Total(green));
   const int mean[3] = {sums.blue / sums.j, sums.green / sums.j,
                        (sums.total - sums.blue - sums.green) / sums.j};
   alignas(16) std::uint8_t meanBytes[3][16];
@@ -197,18 +151,22 @@ WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window,
     const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
     const std::uint8_t* p = dst.ScanLine(y) + 3 * xa;
     ForEachChunk(n, [&](int at, int phase, __m128i keep) {
-      const __m128i a = _mm_and_si128(Load(s + at), keep);
-      const __m128i b = _mm_and_si128(Load(p + at), keep);
+      const __m128i a = _mm_and_si128(LoadChunk(s + at), keep);
+      const __m128i b = _mm_and_si128(LoadChunk(p + at), keep);
       dTotal = _mm_add_epi64(dTotal, _mm_sad_epu8(b, zero));
-      dBlue = _mm_add_epi64(dBlue, _mm_sad_epu8(_mm_and_si128(b, Load(kChunks.blue[phase])), zero));
-      dGreen =
-          _mm_add_epi64(dGreen, _mm_sad_epu8(_mm_and_si128(b, Load(kChunks.green[phase])), zero));
-      dev = _mm_add_epi64(dev, _mm_sad_epu8(a, _mm_and_si128(Load(meanBytes[phase]), keep)));
+      dBlue = _mm_add_epi64(dBlue,
+                            _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.blue[phase])), zero));
+      dGreen = _mm_add_epi64(dGreen,
+                             _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.green[phase])), zero));
+      dev = _mm_add_epi64(dev, _mm_sad_epu8(a, _mm_and_si128(LoadChunk(meanBytes[phase]), keep)));
       diff = _mm_add_epi64(diff, _mm_sad_epu8(a, b));
     });
   }
-  sums.drawingTotal = Total(dTotal), sums.drawingBlue = Total(dBlue);
-  sums.drawingGreen = Total(dGreen), sums.dev = Total(dev), sums.diff = Total(diff);
+  sums.drawingTotal = static_cast<int>(Total(dTotal));
+  sums.drawingBlue = static_cast<int>(Total(dBlue));
+  sums.drawingGreen = static_cast<int>(Total(dGreen));
+  sums.dev = static_cast<int>(Total(dev));
+  sums.diff = static_cast<int>(Total(diff));
   return sums;
 }
 #endif
@@ -218,7 +176,7 @@ WindowStats Measure(const Raster& src, const Raster& dst, const Window& window,
                     const Window& next) {
   WindowStats w;
   if (window.xa > window.xb || window.ya > window.yb) return w;
-#if defined(__SSE2__)
+#if defined(QY_BYTE_CHUNKS)
   // The chunks may reach 13 bytes before the window: the rows above it hold them.
   const bool chunks = window.ya * src.Stride() + 3 * window.xa >= 16;
   const WindowSums sums =
