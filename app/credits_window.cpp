@@ -16,11 +16,15 @@ constexpr const char* kCredit = " the Quillory team";
 
 }  // namespace
 
-const std::vector<int>& CreditLines() {
-  // German, Italian, Czech, Polish, Russian, Chinese, Dutch, Finnish, Romanian, Arabic, Swedish,
-  // Spanish, Afrikaans, Latvian, Greek, Hungarian, Turkish: the languages the program has.
-  static const std::vector<int> lines = {170, 171, 172, 173, 174, 175, 178, 179, 191,
-                                         192, 193, 196, 198, 201, 202, 204, 205};
+const std::vector<ui::Line>& CreditLines() {
+  // The languages the program has besides English and French.
+  static const std::vector<ui::Line> lines = {
+      ui::kGermanTranslation,    ui::kItalianTranslation, ui::kCzechTranslation,
+      ui::kPolishTranslation,    ui::kRussianTranslation, ui::kChineseTranslation,
+      ui::kDutchTranslation,     ui::kFinnishTranslation, ui::kRomanianTranslation,
+      ui::kArabicTranslation,    ui::kSwedishTranslation, ui::kSpanishTranslation,
+      ui::kAfrikaansTranslation, ui::kLatvianTranslation, ui::kGreekTranslation,
+      ui::kHungarianTranslation, ui::kTurkishTranslation};
   return lines;
 }
 

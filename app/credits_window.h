@@ -5,12 +5,14 @@
 #include <QDialog>
 #include <vector>
 
+#include "pipeline/text/ui_lines.h"
+
 class QLabel;
 
 namespace qy {
 
 // The table lines naming a translation, in the order the window lists them.
-const std::vector<int>& CreditLines();
+const std::vector<ui::Line>& CreditLines();
 
 class CreditsWindow : public QDialog {
   Q_OBJECT

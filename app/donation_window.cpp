@@ -20,6 +20,10 @@ constexpr std::array<const char*, 7> kDollars = {"1%2e50", "2%2e00",  "3%2e00", 
                                                  "7%2e00", "10%2e00", "15%2e00"};
 constexpr std::array<const char*, 7> kEuros = {"1%2e00", "1%2e50",  "2%2e00", "3%2e00",
                                                "5%2e00", "10%2e00", "15%2e00"};
+// The rows' texts, which name the dollar amounts.
+constexpr std::array<ui::Line, 7> kAmountLines = {
+    ui::kDonation150, ui::kDonation200,  ui::kDonation300, ui::kDonation500,
+    ui::kDonation700, ui::kDonation1000, ui::kDonation1500};
 
 // The message of the window; languages without their own read the English one.
 const char* DonationText(std::string_view code) {
@@ -80,7 +84,7 @@ DonationWindow::DonationWindow(QWidget* parent) : QDialog(parent) {
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("ListBox1"));
   list_->setGeometry(16, 170, 459, 150);
-  for (int i = 0; i < 7; ++i) list_->addItem(QString());
+  for (std::size_t i = 0; i < kAmountLines.size(); ++i) list_->addItem(QString());
   list_->setCurrentRow(1);
 
   image1_ = new QPushButton(QStringLiteral("PayPal  $"), this);
@@ -102,7 +106,8 @@ void DonationWindow::RetranslateUi() {
   setWindowTitle(QString::fromStdString(UiText(ui::kDonationCaption)));
   label_->setText(QString::fromStdString(UiText(ui::kDonationAmount)));
   cancel_->setText(QString::fromStdString(UiText(ui::kCancel)));
-  for (int i = 0; i < 7; ++i) list_->item(i)->setText(QString::fromStdString(UiText(183 + i)));
+  for (std::size_t i = 0; i < kAmountLines.size(); ++i)
+    list_->item(static_cast<int>(i))->setText(QString::fromStdString(UiText(kAmountLines[i])));
   const bool french = CurrentLanguage().code == "fr";
   memo_->setPlainText(QString::fromUtf8(DonationText(CurrentLanguage().code)));
   image1_->setVisible(!french);

@@ -78,36 +78,36 @@ const MenuSpec& MenuNamed(std::string_view objectName) {
 }
 
 struct WindowHelp {
-  int line;
+  ui::Line line;
   const char* what;
 };
 
 const WindowHelp kWindows[] = {
-    {42,
+    {ui::kParametersCaption,
      "Chooses the style, sets its five sliders with a live preview of a 200 x 200 part, "
      "and the finishing: soften edges, paper texture and its strength, a frame, text. "
      "The Draw! button renders the whole picture; Escape interrupts it. Parameters can be "
      "saved to and loaded from .qly files."},
-    {36,
+    {ui::kBatchCaption,
      "Converts many files in one run with the current style and finishing, into an "
      "output folder, optionally overwriting existing files."},
-    {208,
+    {ui::kScriptCaption,
      "A list of actions (styles, store and retrieve pictures, swap, resize, rotate, "
      "automatic contrast) run one after the other; scripts are saved as .qls files."},
-    {115,
+    {ui::kFrameCaption,
      "Frame style (simple, lined, realistic, coloured, triptych), colours, margin and "
      "panel spacing."},
-    {138,
+    {ui::kTextCaption,
      "The text, its font and colour, one of nine positions or a position of your own, and "
      "a shadow."},
-    {158,
+    {ui::kRetouchCaption,
      "Luminosity, contrast, saturation, blur or sharpen and simplification of the source "
      "image, with a preview."},
-    {153,
+    {ui::kResizeCaption,
      "New width and height in pixels or percent, keeping the ratio, or the desktop "
      "size."},
-    {203, "Paints the current style onto the drawing with the mouse."},
-    {126, "Scale, orientation and position of the drawing on the printed page."},
+    {ui::kManualBrush, "Paints the current style onto the drawing with the mouse."},
+    {ui::kPrintCaption, "Scale, orientation and position of the drawing on the printed page."},
 };
 
 }  // namespace

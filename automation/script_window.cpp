@@ -51,30 +51,31 @@ QString Label(const QString& caption) {
 // for "Add current effect") and its text line.
 struct LineItem {
   int code;
-  int textLine;
+  ui::Line textLine;
   bool hidden;
 };
 constexpr LineItem kLineItems[] = {
-    {-1, 212, false},
-    {kStoreSource, 213, false},
-    {kStoreDrawing, 214, false},
-    {kRetrieveToSource, 215, false},
-    {kRetrieveToDrawing, 216, false},
-    {kSwap, 217, false},
-    {kRestoreSource, 218, false},
-    {kResizeSource, 219, false},
-    {kResizeDrawing, 220, false},
-    {kAutoContrast, 17, false},
+    {-1, ui::kAddCurrentEffect, false},
+    {kStoreSource, ui::kStoreLeftImage, false},
+    {kStoreDrawing, ui::kStoreRightImage, false},
+    {kRetrieveToSource, ui::kRetrieveToLeft, false},
+    {kRetrieveToDrawing, ui::kRetrieveToRight, false},
+    {kSwap, ui::kSwapImages, false},
+    {kRestoreSource, ui::kRestoreSourceImage, false},
+    {kResizeSource, ui::kResizeLeftImage, false},
+    {kResizeDrawing, ui::kResizeRightImage, false},
+    {kAutoContrast, ui::kAutomaticContrast, false},
     // The quarter turns also turn the drawing; their items are not offered, but lines of them
     // in a file run.
-    {kRotateRight, 221, true},
-    {kRotateLeft, 222, true},
+    {kRotateRight, ui::kRotateRight, true},
+    {kRotateLeft, ui::kRotateLeft, true},
 };
 
-int TextLineOf(int code) {
+// The text of the menu item that makes a line of `code` (empty for a code no item makes).
+QString ItemTextOf(int code) {
   for (const LineItem& item : kLineItems)
-    if (item.code == code) return item.textLine;
-  return 0;
+    if (item.code == code) return Tr(item.textLine);
+  return {};
 }
 
 // The slider of parameter n (1..5) in the parameters window.
@@ -331,7 +332,7 @@ void ScriptWindow::SetCurrentLine(int line) {
 void ScriptWindow::AddOperationLine(int code) {
   ScriptRow& row = script_.rows[static_cast<std::size_t>(current_)];
   row = ScriptRow{};
-  row[0] = Label(Tr(TextLineOf(code))).toStdString();
+  row[0] = Label(ItemTextOf(code)).toStdString();
   row[kCodeColumn] = std::to_string(code);
   ShowLine(current_);
 }
@@ -367,7 +368,7 @@ void ScriptWindow::AddResizeLine(bool source) {
   const int code = source ? kResizeSource : kResizeDrawing;
   ScriptRow& row = script_.rows[static_cast<std::size_t>(current_)];
   row = ScriptRow{};
-  row[0] = Label(Tr(TextLineOf(code))).toStdString();
+  row[0] = Label(ItemTextOf(code)).toStdString();
   row[1] = std::to_string(width);
   row[2] = std::to_string(height);
   row[kCodeColumn] = std::to_string(code);

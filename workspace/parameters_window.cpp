@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
 
 #include "graphics/core/canvas.h"
 #include "graphics/filters/filters.h"
@@ -42,6 +43,10 @@
 namespace qy {
 
 namespace {
+
+// The texture strength list's items, from light to strong.
+constexpr std::array<ui::Line, 3> kStrengthLines = {ui::kLightTexture, ui::kNormalTexture,
+                                                    ui::kStrongTexture};
 
 // "Quillory parameter files (*.qly)|*.qly" in Qt's filter form.
 QString ParameterFilter() {
@@ -173,7 +178,8 @@ void ParametersWindow::RetranslateUi() {
   findChild<QLabel*>("Label13")->setText(Tr(ui::kAddFrame));
   findChild<QLabel*>("Label14")->setText(Tr(ui::kAddTextOption));
   UpdateTextureCaption();
-  for (int i = 0; i < 3; ++i) strength_->setItemText(i, Tr(108 + i).trimmed());
+  for (std::size_t i = 0; i < kStrengthLines.size(); ++i)
+    strength_->setItemText(static_cast<int>(i), Tr(kStrengthLines[i]).trimmed());
   strength_->setPlaceholderText(Tr(ui::kTextureStrength));
   loadBrush_->setText(Tr(ui::kLoadCustomBrush));
   resetBrush_->setText(Tr(ui::kResetBrush));

@@ -14,6 +14,7 @@
 #include "app/web_pages.h"
 #include "desktop/desktop_support.h"
 #include "i18n/apply_language.h"
+#include "pipeline/text/ui_lines.h"
 #include "support/http_server.h"
 #include "workspace/actions.h"
 #include "workspace/toolbar.h"
@@ -78,10 +79,10 @@ TEST(HelpMenu, OnlineHelpAndTheUpdateCheckUseTheAddressesOfTheSettings) {
   ASSERT_EQ(opened.size(), 2);
   EXPECT_EQ(opened[0].toStdString(), web.helpPage);
   EXPECT_EQ(opened[1].toStdString(), web.helpPage);
-  EXPECT_EQ(d.dialogs->lastConfirmText.toStdString(), UiText(25));
+  EXPECT_EQ(d.dialogs->lastConfirmText.toStdString(), UiText(ui::kOnlineHelpQuestion));
   // The server names the running version.
   d.main->Actions().Action(Command::CheckForUpdate)->trigger();
-  EXPECT_EQ(d.dialogs->lastInfo.toStdString(), UiText(181));
+  EXPECT_EQ(d.dialogs->lastInfo.toStdString(), UiText(ui::kUpToDate));
   // The about window's address label opens the site of the settings.
   web.site = site.Address() + "home/";
   QTimer::singleShot(0, [] {

@@ -18,6 +18,7 @@
 #include "app/web_pages.h"
 #include "i18n/apply_language.h"
 #include "pipeline/styles/catalogue.h"
+#include "pipeline/text/ui_lines.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
 #include "workspace/actions.h"
@@ -60,7 +61,7 @@ TEST(AboutWindow, FirstCloseRequestEndsTheAnimationAndTheWindowGoesLater) {
   ApplyLanguage(EnglishLanguage());
   AboutWindow about;
   EXPECT_EQ(about.objectName(), "TForm3");
-  EXPECT_EQ(about.windowTitle().toStdString(), UiText(23));
+  EXPECT_EQ(about.windowTitle().toStdString(), UiText(ui::kAboutCaption));
   about.show();
   Pump(100);
   EXPECT_GT(about.FrameColumn(), 0) << "the drum turns";
@@ -137,7 +138,7 @@ TEST(DonationWindow, CurrencyFollowsTheLanguageAndRowsSendTheirAmounts) {
   window.show();
   EXPECT_TRUE(window.findChild<QPushButton*>("Image2")->isVisible());
   EXPECT_FALSE(window.findChild<QPushButton*>("Image1")->isVisible());
-  EXPECT_EQ(window.Amounts()->item(0)->text().toStdString(), UiText(183));
+  EXPECT_EQ(window.Amounts()->item(0)->text().toStdString(), UiText(ui::kDonation150));
   window.Amounts()->setCurrentRow(0);
   window.Image2Click();
   ApplyLanguage(EnglishLanguage());
@@ -174,7 +175,7 @@ TEST(Help, OnlineHelpAsksThenOpensTheSiteOrTheOfflinePage) {
   AnsweringDialogs d;
   d.answer = false;
   Aideenligne1Click(nullptr, d, {OnlineHelpAddress(site.Address()), false});
-  EXPECT_EQ(d.question.toStdString(), UiText(25));
+  EXPECT_EQ(d.question.toStdString(), UiText(ui::kOnlineHelpQuestion));
   EXPECT_TRUE(opened.isEmpty()) << "declining opens nothing";
 
   d.answer = true;

@@ -26,6 +26,7 @@
 #include "i18n/extra_texts.h"
 #include "i18n/tr.h"
 #include "pipeline/styles/catalogue.h"
+#include "pipeline/text/ui_lines.h"
 #include "tools/frames/frame_window.h"
 #include "tools/print/print_window.h"
 #include "tools/resize/resize_window.h"
@@ -147,6 +148,15 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
   const ListRowEntry& pencil1 = StyleListRows()[1];
   const int sliderLine = StyleCatalogue()[0].params[0].caption.line;
   ASSERT_GT(sliderLine, 0);
+  // The lines the action table gives the first and the coffee button's hints, and the
+  // language submenu's caption.
+  const int openHint = SpecOf(*CommandOfToolbarButton(1)).caption.line;
+  const int coffeeHint = SpecOf(*CommandOfToolbarButton(14)).caption.line;
+  int languageMenuLine = -1;
+  for (const MenuSpec& menu : MainMenuLayout())
+    for (const MenuItem& menuItem : menu.items)
+      if (menuItem.objectName == "Changelanguage1") languageMenuLine = menuItem.caption.line;
+  ASSERT_GE(languageMenuLine, 0);
 
   for (const Language& l : Languages()) {
     QAction* item = actions.LanguageAction(l);
@@ -158,41 +168,46 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
     EXPECT_EQ(d.main->Settings().language, name);
     EXPECT_TRUE(item->isChecked()) << name;
     // The main window: menus, commands, toolbar hints, the drawing's hint, the direction.
-    EXPECT_EQ(Plain(d.main->findChild<QMenu*>("Help1")->title()), Line(l, 22)) << name;
-    EXPECT_EQ(Plain(d.main->findChild<QMenu*>("Changelanguage1")->title()), Line(l, 6)) << name;
-    EXPECT_EQ(Plain(actions.Action(Command::About)->text()), Line(l, 23)) << name;
+    EXPECT_EQ(Plain(d.main->findChild<QMenu*>("Help1")->title()), Line(l, ui::kHelpMenu)) << name;
+    EXPECT_EQ(Plain(d.main->findChild<QMenu*>("Changelanguage1")->title()),
+              Line(l, languageMenuLine))
+        << name;
+    EXPECT_EQ(Plain(actions.Action(Command::About)->text()), Line(l, ui::kAboutCaption)) << name;
     // The hint, followed by its key.
-    EXPECT_TRUE(d.main->Views().ToolbarPanel()->Hint(1).startsWith(Line(l, 1) + " (")) << name;
-    EXPECT_EQ(d.main->Views().ToolbarPanel()->Hint(14), Line(l, 29)) << name;
-    EXPECT_EQ(d.main->Views().DrawingView()->toolTip(), Line(l, 26)) << name;
+    EXPECT_TRUE(d.main->Views().ToolbarPanel()->Hint(1).startsWith(Line(l, openHint) + " ("))
+        << name;
+    EXPECT_EQ(d.main->Views().ToolbarPanel()->Hint(14), Line(l, coffeeHint)) << name;
+    EXPECT_EQ(d.main->Views().DrawingView()->toolTip(), Line(l, ui::kFullScreenHint)) << name;
     EXPECT_EQ(d.main->isRightToLeft(), l.rightToLeft) << name;
     EXPECT_EQ(d.params->isRightToLeft(), l.rightToLeft) << name;
     Toolbar* toolbar = d.main->Views().ToolbarPanel();
     EXPECT_EQ(toolbar->ButtonLeft(1) > toolbar->width() / 2, l.rightToLeft) << name;
     // The parameters window: caption, the style list and the box, a slider's caption, Draw!.
-    EXPECT_EQ(d.params->windowTitle(), Line(l, 42)) << name;
-    const QString row1 = QString::fromStdString(ComposeRowText(pencil1, UiTextsOf(l)[82]));
+    EXPECT_EQ(d.params->windowTitle(), Line(l, ui::kParametersCaption)) << name;
+    const QString row1 = QString::fromStdString(
+        ComposeRowText(pencil1, UiTextsOf(l)[static_cast<std::size_t>(pencil1.line)]));
     EXPECT_EQ(d.params->findChild<QListWidget*>("ListBox1")->item(1)->text(), row1) << name;
     EXPECT_EQ(d.params->findChild<QLineEdit*>("Edit1")->text(), row1) << name;
     EXPECT_EQ(d.params->findChild<QLabel*>("Label1")->text(), Line(l, sliderLine)) << name;
-    EXPECT_EQ(d.params->findChild<QAbstractButton*>("SpeedButton1")->text(), Line(l, 80)) << name;
+    EXPECT_EQ(d.params->findChild<QAbstractButton*>("SpeedButton1")->text(), Line(l, ui::kDraw))
+        << name;
     // The other windows.
-    EXPECT_EQ(d.batch->windowTitle(), Line(l, 36)) << name;
-    EXPECT_EQ(d.help.about->windowTitle(), Line(l, 23)) << name;
-    EXPECT_EQ(d.help.credits->windowTitle(), Line(l, 169)) << name;
-    EXPECT_EQ(d.help.donation->windowTitle(), Line(l, 135)) << name;
-    EXPECT_EQ(d.resize->windowTitle(), Line(l, 153)) << name;
-    EXPECT_EQ(d.retouch->windowTitle(), Line(l, 158)) << name;
-    EXPECT_EQ(d.text->windowTitle(), Line(l, 138)) << name;
-    EXPECT_EQ(d.frame->windowTitle(), Line(l, 115)) << name;
-    EXPECT_EQ(d.print->windowTitle(), Line(l, 126).trimmed()) << name;
+    EXPECT_EQ(d.batch->windowTitle(), Line(l, ui::kBatchCaption)) << name;
+    EXPECT_EQ(d.help.about->windowTitle(), Line(l, ui::kAboutCaption)) << name;
+    EXPECT_EQ(d.help.credits->windowTitle(), Line(l, ui::kCreditsCaption)) << name;
+    EXPECT_EQ(d.help.donation->windowTitle(), Line(l, ui::kDonationCaption)) << name;
+    EXPECT_EQ(d.resize->windowTitle(), Line(l, ui::kResizeCaption)) << name;
+    EXPECT_EQ(d.retouch->windowTitle(), Line(l, ui::kRetouchCaption)) << name;
+    EXPECT_EQ(d.text->windowTitle(), Line(l, ui::kTextCaption)) << name;
+    EXPECT_EQ(d.frame->windowTitle(), Line(l, ui::kFrameCaption)) << name;
+    EXPECT_EQ(d.print->windowTitle(), Line(l, ui::kPrintCaption).trimmed()) << name;
     EXPECT_EQ(d.print->findChild<QPushButton*>("PdfButton")->text(), Tr(ExtraText::PrintToPdf))
         << name;
     if (l.code != "en") {
       EXPECT_NE(Tr(ExtraText::PrintToPdf), "Print to PDF file…") << name;
     }
     // The messages read the language when they are shown.
-    EXPECT_EQ(Tr(168), Line(l, 168)) << name;
+    EXPECT_EQ(Tr(ui::kStopQuestion), Line(l, ui::kStopQuestion)) << name;
     // And no table text anywhere stayed English.
     for (const QString& k : StayedEnglish(start, Texts(d.main.get()), l))
       ADD_FAILURE() << name << ": " << k.toStdString() << " stayed " << start.at(k).toStdString();

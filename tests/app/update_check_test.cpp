@@ -1,6 +1,7 @@
 // The update check against a local HTTP server: newer, same, older, garbage, server error,
 // unreachable, time-out and cancel; then the menu command's messages.
 #include "app/update_check.h"
+#include "pipeline/text/ui_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(UpdateCheck, TheMenuCommandTellsTheResultAndOpensTheDownloadPageOnOk) {
     RecordingDialogs d;
     Check4Update(nullptr, d, VersionFileAddress(server.Address()),
                  DownloadPageAddress(server.Address()), "0.1.0");
-    EXPECT_EQ(d.asked.toStdString(), UiText(182) + " 0.2.0 ?");
+    EXPECT_EQ(d.asked.toStdString(), UiText(ui::kNewVersion) + " 0.2.0 ?");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toStdString(), server.Address() + "download-quillory/");
     d.answer = false;
@@ -130,7 +131,7 @@ TEST(UpdateCheck, TheMenuCommandTellsTheResultAndOpensTheDownloadPageOnOk) {
     RecordingDialogs d;
     Check4Update(nullptr, d, VersionFileAddress(server.Address()),
                  DownloadPageAddress(server.Address()), "0.1.0");
-    EXPECT_EQ(d.informed.toStdString(), UiText(181));
+    EXPECT_EQ(d.informed.toStdString(), UiText(ui::kUpToDate));
     EXPECT_TRUE(d.asked.isEmpty());
   }
   {

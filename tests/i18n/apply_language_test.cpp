@@ -1,6 +1,7 @@
 // Applying a language to a running Qt program: the current table, Qt's own translations, the
 // layout direction, the change event every widget receives; the fonts cover every table.
 #include "i18n/apply_language.h"
+#include "pipeline/text/ui_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(ApplyLanguage, SetsTheTableTheDirectionAndTellsEveryWindow) {
   EXPECT_TRUE(window.isRightToLeft());
   ApplyLanguage(EnglishLanguage());
   EXPECT_FALSE(window.isRightToLeft());
-  EXPECT_EQ(UiText(0), "File");
+  EXPECT_EQ(UiText(ui::kFileMenu), "File");
 }
 
 TEST(ApplyLanguage, QtDialogButtonsFollowTheLanguage) {

@@ -35,7 +35,8 @@ namespace qy {
 namespace {
 
 // The style list's texts.
-constexpr std::array<int, 5> kStyleLines{121, 122, 123, 124, 125};
+constexpr std::array<ui::Line, 5> kStyleLines{
+    ui::kSimpleFrame, ui::kLinedFrame, ui::kRealisticFrame, ui::kColouredFrame, ui::kTriptychFrame};
 
 QSpinBox* Counter(const char* name, int min, int max, int value) {
   auto* box = new QSpinBox;

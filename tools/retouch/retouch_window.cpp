@@ -26,15 +26,15 @@ namespace {
 
 struct SliderSpec {
   const char* name;
-  int captionLine;
+  ui::Line captionLine;
   int min, max;
 };
 constexpr std::array<SliderSpec, 5> kSliders{{
-    {"TrackBar1", 159, -100, 100},
-    {"TrackBar2", 160, -100, 100},
-    {"TrackBar3", 161, -100, 100},
-    {"TrackBar4", 162, -5, 5},
-    {"TrackBar5", 163, 0, 9},
+    {"TrackBar1", ui::kLuminosity, -100, 100},
+    {"TrackBar2", ui::kContrast, -100, 100},
+    {"TrackBar3", ui::kSaturation, -100, 100},
+    {"TrackBar4", ui::kBlurSharpen, -5, 5},
+    {"TrackBar5", ui::kSimplification, 0, 9},
 }};
 
 // The two black one-pixel squares along the preview's edge.

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "graphics/core/canvas.h"
@@ -39,6 +40,12 @@ namespace {
 // copy or turn the pictures.
 constexpr Command kTakenKeys[] = {Command::Paste, Command::CopyDrawing, Command::RotateLeft,
                                   Command::RotateRight};
+
+// The position list's items in the order of the text's positions (kUserDefined first).
+constexpr std::array<ui::Line, 10> kPositionLines = {
+    ui::kUserDefinedPosition, ui::kTopLeft,    ui::kTopMiddle,   ui::kTopRight,
+    ui::kMiddleLeft,          ui::kCentre,     ui::kMiddleRight, ui::kBottomLeft,
+    ui::kBottomMiddle,        ui::kBottomRight};
 
 QScrollBar* PositionBar(const char* name) {
   auto* bar = new QScrollBar(Qt::Horizontal);
@@ -89,7 +96,7 @@ TextWindow::TextWindow(const Parts& parts)
   grid->addLayout(buttons, 1, 1, 1, 3);
   position_ = new QComboBox;
   position_->setObjectName("ComboBox1");
-  for (int i = 0; i < 10; ++i) position_->addItem(QString());
+  for (std::size_t i = 0; i < kPositionLines.size(); ++i) position_->addItem(QString());
   position_->setCurrentIndex(settings_.position);
   grid->addWidget(position_, 2, 1, 1, 3);
   horizontal_ = PositionBar("ScrollBar1");
@@ -167,7 +174,8 @@ void TextWindow::RetranslateUi() {
   textCaption_->setText(Tr(ui::kEnterText));
   font_->setText(Tr(ui::kFont));
   colour_->setText(Tr(ui::kColour));
-  for (int i = 0; i < position_->count(); ++i) position_->setItemText(i, Tr(142 + i));
+  for (std::size_t i = 0; i < kPositionLines.size(); ++i)
+    position_->setItemText(static_cast<int>(i), Tr(kPositionLines[i]));
   shadow_->setText(Tr(ui::kAddShadow));
   cancel_->setText(Tr(ui::kCancel));
 }
