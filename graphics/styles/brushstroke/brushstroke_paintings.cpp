@@ -1,6 +1,7 @@
 #include "graphics/styles/brushstroke/brushstroke_paintings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -215,12 +216,25 @@ class StampTrial {
         span.last = std::max(span.last, p->col);
       }
     }
+#if defined(QY_BYTE_CHUNKS)
+    PlanChunks();
+#endif
   }
 
   // Asks for the rows of the tile centred at (cx, cy) that an attempt there reads. Inlined by
   // force, like Prefetch.
   [[gnu::always_inline]] void PrefetchTile(int cx, int cy) const {
     const int x0 = cx - half_, y0 = cy - half_;
+    if (Inside(x0, y0)) {  // only the stamp's part of each row
+      for (int j = 0; j < f_; ++j) {
+        const Span span = span_[static_cast<std::size_t>(j)];
+        if (span.first > span.last) continue;
+        const int n = 3 * (span.last - span.first + 1);
+        Prefetch(Bytes(src_[static_cast<std::size_t>(y0 + j)] + x0 + span.first), n);
+        Prefetch(Bytes(dst_[static_cast<std::size_t>(y0 + j)] + x0 + span.first), n);
+      }
+      return;
+    }
     const int iLo = std::max(0, 1 - x0), iHi = std::min(f_ - 1, w_ - 2 - x0);
     const int jLo = std::max(0, 1 - y0), jHi = std::min(f_ - 1, h_ - 2 - y0);
     if (iLo > iHi) return;
@@ -233,9 +247,12 @@ class StampTrial {
 
   bool Attempt(int cx, int cy, std::int64_t before, std::int64_t accept) {
 #if defined(QY_BYTE_CHUNKS)
-    // The chunks of a row start up to 15 bytes before it: from column 1 of row 1 on, that is
-    // inside the picture once it is 5 pixels wide.
-    if (w_ >= 5) return AttemptInChunks(cx, cy, before, accept);
+    // A row's chunks reach up to 15 bytes before or after it: from column 1 of row 1 to
+    // column w - 2 of row h - 2, that is inside the picture once it is 5 pixels wide.
+    if (w_ >= 5) {
+      if (Inside(cx - half_, cy - half_)) return AttemptPlanned(cx, cy, before, accept);
+      return AttemptInChunks(cx, cy, before, accept);
+    }
 #endif
     return AttemptPixelByPixel(cx, cy, before, accept);
   }
@@ -403,6 +420,80 @@ class StampTrial {
     return true;
   }
 
+  // The attempt of a tile that lies inside the measured part of the picture (columns 1..w-2,
+  // rows 1..h-2), the common case: the chunks that cover the stamp, listed once per brush
+  // with their codes, are read at fixed offsets from the tile's corner.
+  bool AttemptPlanned(int cx, int cy, std::int64_t before, std::int64_t accept) {
+    const int x0 = cx - half_, y0 = cy - half_;
+    const std::uint8_t* s0 = Bytes(src_[static_cast<std::size_t>(y0)] + x0);
+    const std::uint8_t* d0 = Bytes(dst_[static_cast<std::size_t>(y0)] + x0);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i total = zero, blue = zero, green = zero, error = zero;
+    const std::size_t chunks = plan_.size();
+    for (std::size_t k = 0; k < chunks; ++k) {
+      const PlannedChunk& chunk = plan_[k];
+      const __m128i in = InStamp(LoadChunk(planCodes_[k].data()));
+      const __m128i v = _mm_and_si128(LoadChunk(s0 + chunk.at), in);
+      total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
+      blue = _mm_add_epi64(
+          blue, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.blue[chunk.phase])), zero));
+      green = _mm_add_epi64(
+          green, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.green[chunk.phase])), zero));
+      // The error before leaves out an odd tile's last row (its chunks come last) ...
+      if (k < measuredChunks_)
+        error = _mm_add_epi64(error, _mm_sad_epu8(v, _mm_and_si128(LoadChunk(d0 + chunk.at), in)));
+    }
+    // ... and its last column.
+    for (const std::ptrdiff_t at : lastColumn_) {
+      const std::uint8_t *sl = s0 + at, *dl = d0 + at;
+      before -= std::abs(sl[0] - dl[0]) + std::abs(sl[1] - dl[1]) + std::abs(sl[2] - dl[2]);
+    }
+    before += Total(error);
+    if (before < 0) before = 0;
+    const std::int64_t limit = (before >> 10) * accept;
+    if (limit <= 0) return false;
+    int colour[3] = {0, 0, 0};
+    if (stampPixels_ > 0) {
+      const std::int64_t all = Total(total), b = Total(blue), g = Total(green);
+      colour[0] = static_cast<int>(b / stampPixels_);
+      colour[1] = static_cast<int>(g / stampPixels_);
+      colour[2] = static_cast<int>((all - b - g) / stampPixels_);
+    }
+    alignas(16) std::uint8_t colourBytes[3][16];
+    for (int phase = 0; phase < 3; ++phase)
+      for (int i = 0; i < 16; ++i)
+        colourBytes[phase][i] = static_cast<std::uint8_t>(colour[(phase + i) % 3]);
+
+    const __m128i inkCodes = _mm_set1_epi8(static_cast<char>(kEdgeOfStamp - 1));
+    const bool even = 2 * half_ == f_;
+    std::int64_t after = 0;
+    std::size_t k = 0;
+    for (const std::size_t rowEnd : planRowEnd_) {
+      __m128i e = zero;
+      for (; k < rowEnd; ++k) {
+        const PlannedChunk& chunk = plan_[k];
+        const __m128i code = LoadChunk(planCodes_[k].data());
+        const __m128i in = InStamp(code);
+        const __m128i inked = _mm_cmpeq_epi8(_mm_min_epu8(code, inkCodes), code);
+        __m128i tv = LoadChunk(d0 + chunk.from);
+        if (!even && chunk.shiftedFrom < 16) {
+          const __m128i shifted = LanesFrom(chunk.shiftedFrom);
+          tv = _mm_or_si128(_mm_andnot_si128(shifted, tv),
+                            _mm_and_si128(shifted, LoadChunk(d0 + chunk.from - 3)));
+        }
+        const __m128i v =
+            _mm_or_si128(_mm_and_si128(inked, Ink(tv, code, colourBytes[chunk.phase])),
+                         _mm_andnot_si128(inked, tv));
+        e = _mm_add_epi64(
+            e, _mm_sad_epu8(_mm_and_si128(LoadChunk(s0 + chunk.at), in), _mm_and_si128(v, in)));
+      }
+      after += Total(e);
+      if (after >= limit) return false;
+    }
+    Lay(x0, y0, colour);
+    return true;
+  }
+
   // The bytes whose code marks a stamp pixel.
   static __m128i InStamp(__m128i code) {
     const __m128i stampCodes = _mm_set1_epi8(static_cast<char>(kEdgeOfStamp));
@@ -451,6 +542,45 @@ class StampTrial {
     }
   }
 
+  // Whether the tile with its corner at (x0, y0) lies inside columns 1..w-2 and rows 1..h-2.
+  bool Inside(int x0, int y0) const {
+    return x0 >= 1 && y0 >= 1 && x0 + f_ <= w_ - 1 && y0 + f_ <= h_ - 1;
+  }
+
+#if defined(QY_BYTE_CHUNKS)
+  // The chunks of each row's stamp, from its first stamp pixel on, with the codes of their
+  // sixteen bytes (kNotStamp beyond the row).
+  void PlanChunks() {
+    const int f = f_, lastBefore = 2 * half_ - 1;
+    const std::ptrdiff_t stride = 3 * static_cast<std::ptrdiff_t>(w_);
+    plan_.clear();
+    planCodes_.clear();
+    planRowEnd_.clear();
+    lastColumn_.clear();
+    measuredChunks_ = 0;
+    stampPixels_ = static_cast<std::int64_t>(stamp_.size());
+    for (int j = 0; j < f; ++j) {
+      const Span span = span_[static_cast<std::size_t>(j)];
+      if (span.first > span.last) continue;
+      const std::uint8_t* rowCodes = Codes(j, 0);
+      for (int at = 3 * span.first, phase = 0; at < 3 * span.last + 3;
+           at += 16, phase = phase == 2 ? 0 : phase + 1) {
+        std::array<std::uint8_t, 16> codes;
+        for (int l = 0; l < 16; ++l)
+          codes[static_cast<std::size_t>(l)] = at + l < 3 * f ? rowCodes[at + l] : kNotStamp;
+        plan_.push_back({j * stride + at, map_[static_cast<std::size_t>(j)] * stride + at, phase,
+                         3 * (half_ + 1) - at});
+        planCodes_.push_back(codes);
+      }
+      planRowEnd_.push_back(plan_.size());
+      if (j <= lastBefore) {
+        measuredChunks_ = plan_.size();
+        if (span.last > lastBefore) lastColumn_.push_back(j * stride + 3 * span.last);
+      }
+    }
+  }
+#endif
+
   // Codes of the tile's bytes (see SetBrush).
   static constexpr std::uint8_t kNotStamp = 255;
   static constexpr std::uint8_t kEdgeOfStamp = kStampOutside;
@@ -494,6 +624,20 @@ class StampTrial {
   std::vector<int> rowStart_;
   std::vector<std::uint8_t> codes_;
   std::vector<Span> span_;
+#if defined(QY_BYTE_CHUNKS)
+  struct PlannedChunk {
+    std::ptrdiff_t at;    // from the tile's corner in the picture
+    std::ptrdiff_t from;  // where the tile's bytes come from (an odd tile repeats a row)
+    int phase;            // the channel of the chunk's first byte
+    int shiftedFrom;      // an odd tile's lanes from here on hold the pixel one to the left
+  };
+  std::vector<PlannedChunk> plan_;
+  std::vector<std::array<std::uint8_t, 16>> planCodes_;
+  std::vector<std::size_t> planRowEnd_;     // past each row's last chunk
+  std::size_t measuredChunks_ = 0;          // the chunks of the rows the error before covers
+  std::vector<std::ptrdiff_t> lastColumn_;  // an odd tile's column f - 1 in those rows
+  std::int64_t stampPixels_ = 0;
+#endif
 };
 
 }  // namespace

@@ -440,6 +440,7 @@ TEST(StampPainting, FastFormEqualsThePlainSteps) {
       {7, 1, {0, 30, 100, 60, 255}, false, false},   {40, 30, {7, 40, 100, 30, 200}, false, false},
       {33, 27, {3, 25, 60, 255, 90}, true, false},   {50, 41, {20, 10, 100, 30, 200}, false, true},
       {64, 48, {7, 200, 40, 30, 200}, false, false}, {45, 37, {0, 31, 100, 100, 150}, false, false},
+      {96, 80, {5, 30, 100, 60, 180}, false, false},  // most tiles inside the picture
   };
   for (const Case& c : cases) {
     for (const bool sheet : {true, false}) {
