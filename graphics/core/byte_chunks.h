@@ -28,20 +28,27 @@ namespace qy {
 struct ChunkMasks {
   alignas(16) std::uint8_t blue[3][16];
   alignas(16) std::uint8_t green[3][16];
-  alignas(16) std::uint8_t keep[32];  // from keep + r: 16 - r zeros, then r bytes of 0xFF
-  constexpr ChunkMasks() : blue{}, green{}, keep{} {
+  alignas(16) std::uint8_t keep[32];   // from keep + r: 16 - r zeros, then r bytes of 0xFF
+  alignas(16) std::uint8_t first[32];  // from first + 16 - r: r bytes of 0xFF, then zeros
+  constexpr ChunkMasks() : blue{}, green{}, keep{}, first{} {
     for (int phase = 0; phase < 3; ++phase)
       for (int i = 0; i < 16; ++i) {
         blue[phase][i] = (phase + i) % 3 == 0 ? 0xFF : 0;
         green[phase][i] = (phase + i) % 3 == 1 ? 0xFF : 0;
       }
     for (int i = 16; i < 32; ++i) keep[i] = 0xFF;
+    for (int i = 0; i < 16; ++i) first[i] = 0xFF;
   }
 };
 inline constexpr ChunkMasks kChunks;
 
 inline __m128i LoadChunk(const std::uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The first r bytes of a chunk (0 <= r <= 16).
+inline __m128i FirstBytes(int r) {
+  return LoadChunk(kChunks.first + 16 - r);
 }
 
 // The two 64-bit sums that _mm_sad_epu8 leaves, added.

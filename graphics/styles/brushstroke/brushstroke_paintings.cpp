@@ -854,6 +854,7 @@ struct Match {
 struct OrientedBrush {
   struct Run {
     int row, first, last;  // inclusive columns
+    int weightAt;          // index of the run's first weight in `weights`
   };
   struct Pixel {
     int row, col, weight;
@@ -861,6 +862,9 @@ struct OrientedBrush {
   std::vector<Run> runs;
   std::vector<Pixel> pixels;  // row by row, left to right
   std::vector<int> rowStart;  // index of each row's first pixel; size + 1 entries
+  // The weights of the runs' pixels, each times 32 (see WeightedError), and eight zeros after
+  // the last.
+  std::vector<std::uint16_t> weights;
 
   void Build(const Raster& b) {
     const int size = b.Height();
@@ -875,17 +879,146 @@ struct OrientedBrush {
           continue;
         }
         const int start = i;
+        runs.push_back({j, start, 0, static_cast<int>(weights.size())});
         while (i < b.Width() && row[i].r < kBrushOutside) {
           pixels.push_back({j, i, 255 - row[i].r});
+          weights.push_back(static_cast<std::uint16_t>((255 - row[i].r) << 5));
           ++i;
         }
-        runs.push_back({j, start, i - 1});
+        runs.back().last = i - 1;
       }
     }
     rowStart[static_cast<std::size_t>(size)] = static_cast<int>(pixels.size());
+    weights.resize(weights.size() + 8, 0);
   }
 };
 
+#if defined(QY_BYTE_CHUNKS)
+// The source's rows around the current one, each as three planes (blue, green, red) with 16
+// bytes of room after each, so that sixteen bytes of a channel are read at once from any
+// column. A ring of `rows` consecutive rows; a row is split when it is first asked for.
+class PlaneRing {
+ public:
+  PlaneRing(const Raster& src, int rows)
+      : src_(src),
+        stride_(static_cast<std::size_t>(src.Width()) + 16),
+        rows_(rows),
+        data_(static_cast<std::size_t>(rows) * stride_ * 3, 0),
+        loaded_(static_cast<std::size_t>(rows), -1) {}
+
+  // Row y's planes: blue at the pointer, green stride() and red 2 stride() bytes further.
+  const std::uint8_t* Row(int y) {
+    const std::size_t slot = static_cast<std::size_t>(y % rows_);
+    std::uint8_t* p = data_.data() + slot * stride_ * 3;
+    if (loaded_[slot] != y) {
+      loaded_[slot] = y;
+      const Bgr* s = src_.Row(y);
+      for (int x = 0; x < src_.Width(); ++x) {
+        p[x] = s[x].b;
+        p[stride_ + x] = s[x].g;
+        p[2 * stride_ + x] = s[x].r;
+      }
+    }
+    return p;
+  }
+  std::size_t Stride() const { return stride_; }
+
+ private:
+  const Raster& src_;
+  std::size_t stride_;
+  int rows_;
+  std::vector<std::uint8_t> data_;
+  std::vector<int> loaded_;
+};
+
+// The sum of the bytes p[0..n-1] (n > 0; up to 15 bytes after them are read).
+inline __m128i SumBytes(const std::uint8_t* p, int n) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sum = zero;
+  for (; n >= 16; p += 16, n -= 16) sum = _mm_add_epi64(sum, _mm_sad_epu8(LoadChunk(p), zero));
+  if (n > 0)
+    sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_and_si128(LoadChunk(p), FirstBytes(n)), zero));
+  return sum;
+}
+
+// The mean colour (blue, green, red) of the source under the brush with its corner at
+// (x0, y0), over columns 0..w-2 and rows 0..h-2; black where the brush covers none of them.
+void MeanUnder(PlaneRing& planes, const OrientedBrush& ob, int x0, int y0, int w, int h,
+               int* colour) {
+  __m128i blue = _mm_setzero_si128(), green = blue, red = blue;
+  std::int64_t n = 0;
+  const std::size_t stride = planes.Stride();
+  for (const auto& run : ob.runs) {
+    const int yy = y0 + run.row;
+    if (yy < 0 || yy > h - 2) continue;
+    const int a = std::max(x0 + run.first, 0);
+    const int b = std::min(x0 + run.last, w - 2);
+    if (a > b) continue;
+    const std::uint8_t* p = planes.Row(yy) + a;
+    blue = _mm_add_epi64(blue, SumBytes(p, b - a + 1));
+    green = _mm_add_epi64(green, SumBytes(p + stride, b - a + 1));
+    red = _mm_add_epi64(red, SumBytes(p + 2 * stride, b - a + 1));
+    n += b - a + 1;
+  }
+  colour[0] = colour[1] = colour[2] = 0;
+  if (n == 0) return;
+  colour[0] = static_cast<int>(Total(blue) / n);
+  colour[1] = static_cast<int>(Total(green) / n);
+  colour[2] = static_cast<int>(Total(red) / n);
+}
+
+// The error of painting `colour` with the brush with its corner at (x0, y0): per pixel of the
+// picture under it (d * weight) >> 5, d the sum of the three channels' distances. Eight pixels
+// at a time: d < 2^10 and weight < 2^8, so (d << 6) (weight << 5) >> 16 is the same. The
+// error only grows: once a row ends with it at `bound` or above, the rest is left out.
+std::int64_t WeightedError(PlaneRing& planes, const OrientedBrush& ob, int x0, int y0, int w, int h,
+                           const int* colour, std::int64_t bound) {
+  const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
+  const __m128i cb = _mm_set1_epi16(static_cast<short>(colour[0]));
+  const __m128i cg = _mm_set1_epi16(static_cast<short>(colour[1]));
+  const __m128i cr = _mm_set1_epi16(static_cast<short>(colour[2]));
+  auto distance = [&](const std::uint8_t* p, __m128i c) {
+    const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    return _mm_or_si128(_mm_subs_epu16(v, c), _mm_subs_epu16(c, v));
+  };
+  const std::size_t stride = planes.Stride();
+  std::int64_t err = 0;
+  __m128i sum = zero;
+  int row = -1;
+  for (const auto& run : ob.runs) {
+    if (run.row != row) {
+      row = run.row;
+      sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+      sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+      err += _mm_cvtsi128_si32(sum);
+      sum = zero;
+      if (err >= bound) return err;
+    }
+    const int yy = y0 + run.row;
+    if (yy < 0 || yy >= h) continue;
+    const int a = std::max(x0 + run.first, 0);
+    const int b = std::min(x0 + run.last, w - 1);
+    if (a > b) continue;
+    const std::uint8_t* p = planes.Row(yy);
+    const std::uint16_t* weight = ob.weights.data() + run.weightAt + (a - (x0 + run.first));
+    for (int k = a; k <= b; k += 8) {
+      const __m128i d =
+          _mm_add_epi16(_mm_add_epi16(distance(p + k, cb), distance(p + stride + k, cg)),
+                        distance(p + 2 * stride + k, cr));
+      __m128i e =
+          _mm_mulhi_epu16(_mm_slli_epi16(d, 6),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + (k - a))));
+      if (b - k < 7) e = _mm_and_si128(e, FirstBytes(2 * (b - k + 1)));
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(e, ones));
+    }
+  }
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+  return err + _mm_cvtsi128_si32(sum);
+}
+#endif
+
+#if !defined(QY_BYTE_CHUNKS)
 // Prefix sums along rows 0..h-2 over columns 0..w-2 (the mean colour's area), kept for a ring
 // of `rows` consecutive rows.
 class RowPrefixRing {
@@ -920,6 +1053,7 @@ class RowPrefixRing {
   std::vector<std::int32_t> data_;
   std::vector<int> loaded_;
 };
+#endif
 
 }  // namespace
 
@@ -1003,7 +1137,11 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
 
   PanelRefresh refresh;
   const std::vector<Bgr*> dst = RowTable(dest);
+#if defined(QY_BYTE_CHUNKS)
+  PlaneRing planes(source, size + 1);
+#else
   RowPrefixRing prefix(source, size + 1);
+#endif
 
   // Phase A: every candidate pixel finds its best orientation; a good fit paints a quick stroke.
   int cool = 0;
@@ -1020,6 +1158,19 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
       Match& rec = match[at(x, y)];
       for (int k = 0; k < 10; ++k) {
         const OrientedBrush& ob = oriented[static_cast<std::size_t>(k)];
+#if defined(QY_BYTE_CHUNKS)
+        int colour[3];
+        MeanUnder(planes, ob, x - half, y - half, w, h, colour);
+        const std::int64_t err =
+            WeightedError(planes, ob, x - half, y - half, w, h, colour, rec.cost);
+        if (err < rec.cost) {
+          rec.cost = static_cast<std::int32_t>(err);
+          rec.brush = static_cast<std::uint8_t>(k);
+          rec.colour =
+              Bgr{static_cast<std::uint8_t>(colour[0]), static_cast<std::uint8_t>(colour[1]),
+                  static_cast<std::uint8_t>(colour[2])};
+        }
+#else
         // Mean colour under the brush, over columns 0..w-2 and rows 0..h-2.
         std::int64_t sum[3] = {0, 0, 0};
         int n = 0;
@@ -1067,6 +1218,7 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
           rec.colour = Bgr{static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(cg),
                            static_cast<std::uint8_t>(cr)};
         }
+#endif
       }
 
       if (rec.cost <= allowance) {
