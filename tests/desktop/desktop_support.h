@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "pipeline/render/render_command.h"
+#include "support/qt_app.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/render_controller.h"
@@ -30,15 +31,6 @@ namespace qy::test {
 // The algorithm interface of a main window, with the render flags the controller owns.
 inline DesktopHost& HostOf(MainWindow& main) {
   return RenderControllerTestAccess::Host(main.Render());
-}
-
-inline void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "desktop_tests";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: tearing Qt down during the exit handlers crashes in its input devices.
-  new QApplication(argc, argv);
 }
 
 // Runs the event loop until `done` holds (checked every 10 ms) or `ms` milliseconds passed.
@@ -108,7 +100,7 @@ struct Desktop {
   ScriptedDialogs* dialogs = nullptr;
 
   Desktop() {
-    EnsureApp();
+    EnsureQtApplication();
     main = std::make_unique<MainWindow>();
     params = main->Parts().parameters;
     auto d = std::make_unique<ScriptedDialogs>();

@@ -37,7 +37,7 @@ std::string DecodeError(const std::vector<std::uint8_t>& bytes) {
 }
 
 TEST(ImagePlugins, WebPAndTiffOpenLikeTheBuiltInFormats) {
-  EnsureApp();
+  EnsureQtApplication();
   InstallQtImageDecoders();
   const Raster photo = PhotoFixture(37, 23);
   const QImage image = ToQImage(photo);

@@ -310,7 +310,7 @@ TEST(Download, FailuresKeepThePictures) {
 // with a progress dialog, the event loop goes on (a timer keeps ticking) and Cancel ends it at
 // once, long before any time-out.
 TEST(Download, AServerThatNeverAnswersCanBeCancelledWhileTheWindowStaysResponsive) {
-  EnsureApp();
+  EnsureQtApplication();
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;

@@ -15,7 +15,10 @@ inline void EnsureQtApplication() {
   static int argc = 1;
   static char name[] = "quillory-tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  // Never destroyed. A static application would be torn down by the exit handlers after Qt's
+  // own statics that were made later (the registry of input devices, made by the first mouse
+  // event of a window test), and its pointing devices then crash as they unregister.
+  new QApplication(argc, argv);
 }
 
 // Runs `action` once, as soon as `ready` holds, from whatever event loop runs then (also a
