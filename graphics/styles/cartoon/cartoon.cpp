@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/core/byte_chunks.h"
 #include "graphics/core/canvas.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
@@ -43,6 +44,28 @@ Bgr Below255(long long b, long long g, long long r) {
              static_cast<std::uint8_t>(std::min<long long>(r, 254))};
 }
 
+// Calls visit(x) for every marker pixel among columns left..right of a mask row, left to
+// right. Most of a region's square holds no marker: five pixels at a time are passed over
+// when none of their green bytes is the marker's 127.
+template <class Visit>
+void ForEachMarker(const Bgr* row, int left, int right, Visit&& visit) {
+  int x = left;
+#if defined(QY_BYTE_CHUNKS)
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(row);
+  const __m128i green = _mm_set1_epi8(static_cast<char>(kMarkerBgr.g));
+  constexpr int kGreenBytes = 0x2492;  // bytes 1, 4, 7, 10 and 13
+  for (; x + 5 <= right; x += 5) {     // the chunk's sixteenth byte lies in pixel x + 5
+    const int found =
+        _mm_movemask_epi8(_mm_cmpeq_epi8(LoadChunk(bytes + 3 * x), green)) & kGreenBytes;
+    if (found == 0) continue;
+    for (int i = 0; i < 5; ++i)
+      if (IsMarker(row[x + i])) visit(x + i);
+  }
+#endif
+  for (; x <= right; ++x)
+    if (IsMarker(row[x])) visit(x);
+}
+
 // Which pixels of dst are painted (no longer white), as bits by rows and, transposed, by
 // columns, so that the ring sides skip painted pixels 64 at a time. Pixels are only ever
 // painted, never cleared, during region painting.
@@ -58,25 +81,28 @@ class PaintedBits {
     rows_[static_cast<std::size_t>(y) * rowWords_ + (x >> 6)] |= std::uint64_t{1} << (x & 63);
     columns_[static_cast<std::size_t>(x) * columnWords_ + (y >> 6)] |= std::uint64_t{1} << (y & 63);
   }
-  // The first unpainted column from..to of row y (or row from..to of column x); to + 1 when
-  // there is none.
-  int NextInRow(int y, int from, int to) const {
-    return NextClear(rows_.data() + static_cast<std::size_t>(y) * rowWords_, from, to);
+  // Calls visit(x) for each unpainted column from..to of row y, in order (or visit(y) for each
+  // unpainted row from..to of column x).
+  template <class Visit>
+  void ForEachUnpaintedInRow(int y, int from, int to, Visit&& visit) const {
+    ForEachClear(rows_.data() + static_cast<std::size_t>(y) * rowWords_, from, to, visit);
   }
-  int NextInColumn(int x, int from, int to) const {
-    return NextClear(columns_.data() + static_cast<std::size_t>(x) * columnWords_, from, to);
+  template <class Visit>
+  void ForEachUnpaintedInColumn(int x, int from, int to, Visit&& visit) const {
+    ForEachClear(columns_.data() + static_cast<std::size_t>(x) * columnWords_, from, to, visit);
   }
 
  private:
-  static int NextClear(const std::uint64_t* bits, int from, int to) {
-    if (from > to) return to + 1;
-    int word = from >> 6;
-    std::uint64_t clear = ~bits[word] & (~std::uint64_t{0} << (from & 63));
-    while (clear == 0) {
-      if (++word > (to >> 6)) return to + 1;
-      clear = ~bits[word];
+  template <class Visit>
+  static void ForEachClear(const std::uint64_t* bits, int from, int to, Visit& visit) {
+    if (from > to) return;
+    const int lastWord = to >> 6;
+    for (int word = from >> 6; word <= lastWord; ++word) {
+      std::uint64_t clear = ~bits[word];
+      if (word == from >> 6) clear &= ~std::uint64_t{0} << (from & 63);
+      if (word == lastWord) clear &= ~std::uint64_t{0} >> (63 - (to & 63));
+      for (; clear != 0; clear &= clear - 1) visit((word << 6) + std::countr_zero(clear));
     }
-    return std::min((word << 6) + std::countr_zero(clear), to + 1);
   }
 
   int rowWords_, columnWords_;
@@ -138,30 +164,28 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
         const Bgr* s = src.Row(py);
         Bgr* m = mask.Row(py);
         int run = 0, best = 0;
-        for (int px = paintedBits.NextInRow(py, from, to); px <= to;
-             px = paintedBits.NextInRow(py, px + 1, to)) {
+        paintedBits.ForEachUnpaintedInRow(py, from, to, [&](int px) {
           if (similar(s[px])) {
             m[px] = seed;
             best = std::max(best, ++run);
           } else {
             run = 0;
           }
-        }
+        });
         longest += best;
       };
       auto columnSide = [&](int px) {
         const int from = std::max(y - n, 0), to = std::min(y + n, h - 1);
         const Bgr* s = byColumn.data() + static_cast<std::size_t>(px) * h;
         int run = 0, best = 0;
-        for (int py = paintedBits.NextInColumn(px, from, to); py <= to;
-             py = paintedBits.NextInColumn(px, py + 1, to)) {
+        paintedBits.ForEachUnpaintedInColumn(px, from, to, [&](int py) {
           if (similar(s[py])) {
             mask.Row(py)[px] = seed;
             best = std::max(best, ++run);
           } else {
             run = 0;
           }
-        }
+        });
         longest += best;
       };
       if (y - n >= 0) rowSide(y - n);
@@ -194,15 +218,13 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
       std::fill(marks.begin() + left, marks.begin() + right + 1, 0);
       long long sr = 0, sg = 0, sb = 0, count = 1;
       for (int cy = top; cy <= bottom; ++cy) {
-        const Bgr* m = mask.Row(cy);
         const Bgr* s = src.Row(cy);
-        for (int cx = left; cx <= right; ++cx) {
-          if (!IsMarker(m[cx])) continue;
+        ForEachMarker(mask.Row(cy), left, right, [&](int cx) {
           sr += s[cx].r, sg += s[cx].g, sb += s[cx].b;
           ++count;
           if (marks[cx]++ == 0) firstRow[cx] = cy;
           lastRow[cx] = cy;
-        }
+        });
       }
       int minX = w, minY = h, maxX = 1, maxY = 1;
       bool first = true;
@@ -228,14 +250,12 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
       const Bgr avg = Below255(sb / count, sg / count, sr / count);
 
       for (int cy = minY; cy <= maxY; ++cy) {
-        const Bgr* m = mask.Row(cy);
         Bgr* d = dst.Row(cy);
-        for (int cx = minX; cx <= maxX; ++cx)
-          if (IsMarker(m[cx])) {
-            if (IsWhite(d[cx])) paintedBits.Set(cx, cy);
-            d[cx] = avg;
-            ++painted;
-          }
+        ForEachMarker(mask.Row(cy), minX, maxX, [&](int cx) {
+          if (IsWhite(d[cx])) paintedBits.Set(cx, cy);
+          d[cx] = avg;
+          ++painted;
+        });
       }
       // Holes: an unmarked pixel with at least 8 marked ones (green 127) in its 5 x 5.
       for (int cy = minY + 2; cy <= maxY - 2; ++cy) {

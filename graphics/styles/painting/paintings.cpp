@@ -35,10 +35,27 @@ void CopyUnsmoothedBorder(const Raster& from, Raster& to) {
 
 // The mean of a block's members per channel: sum / n, one higher when the remainder exceeds
 // n / 2, at most 255.
-int BlockMean(int sum, int n) {
+constexpr int BlockMeanOf(int sum, int n) {
   int q = sum / n;
   if (sum % n > n / 2) ++q;
   return std::min(q, 255);
+}
+
+// BlockMeanOf for the 2 to 4 members of a block, looked up: the passes ask for it three times
+// per merged block, and a division by a varying n is slow.
+struct BlockMeans {
+  std::array<std::array<std::uint8_t, 4 * 255 + 1>, 5> of{};
+  constexpr BlockMeans() {
+    for (int n = 2; n <= 4; ++n)
+      for (int sum = 0; sum <= 4 * 255; ++sum)
+        of[static_cast<std::size_t>(n)][static_cast<std::size_t>(sum)] =
+            static_cast<std::uint8_t>(BlockMeanOf(sum, n));
+  }
+};
+constexpr BlockMeans kBlockMeans;
+
+int BlockMean(int sum, int n) {
+  return kBlockMeans.of[static_cast<std::size_t>(n)][static_cast<std::size_t>(sum)];
 }
 
 // 2 |dR|, |dG|, |dB|: the largest, red counting double.
