@@ -82,6 +82,10 @@ void PictureCommands::RotatePictures(int degrees) {
   views.StretchedDisplay();
   views.CenterImages();
   views.SetPicturesVisible(true);
+  // Both turned pictures are recorded, as a swap records them: a later command's undo must bring
+  // back the turned source, not the one before the turn (the drawing would stay turned).
+  p_.window->SaveToHistory(HistoryKind::Source);
+  p_.window->SaveToHistory(HistoryKind::Drawing);
 }
 
 // --- Automatic contrast -------------------------------------------------------------------

@@ -61,7 +61,17 @@ TEST(SourceCommands, FourQuarterTurnsRestoreBothPictures) {
   d.main->Actions().Trigger("rotate-left");
   d.main->Actions().Trigger("rotate-right");
   EXPECT_EQ(d.main->Pictures().source, source);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);  // no history entry
+  // Each turn records the source and the drawing, as a swap does.
+  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 12);
+  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 11), HistoryKind::Source);
+  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 12), HistoryKind::Drawing);
+  // Undo brings back the drawing, then the source, as they were before the last turn.
+  d.main->Actions().Trigger("undo");
+  EXPECT_EQ(d.main->Pictures().drawing.Width(), 200);
+  EXPECT_EQ(d.main->Pictures().source.Width(), 640);
+  d.main->Actions().Trigger("undo");
+  EXPECT_EQ(d.main->Pictures().source.Width(), 480);
+  EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 480);
 }
 
 TEST(SourceCommands, RotateDoesNothingWhileTheTextWindowIsOpen) {

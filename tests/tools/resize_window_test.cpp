@@ -7,12 +7,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <functional>
 
 #include "graphics/filters/resample.h"
+#include "graphics/io/imagefile.h"
 #include "support/fixtures.h"
 #include "tools/resize/resize_window.h"
 #include "tools/tool_support.h"
 #include "workspace/actions.h"
+#include "workspace/view_controller.h"
 
 namespace qy::test {
 namespace {
@@ -201,6 +205,66 @@ TEST(ResizeWindow, CancelAndBusyLeaveEverythingAlone) {
   EXPECT_FALSE(d.window->isVisible());
   EXPECT_EQ(d.main->Pictures().source, photo);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
+}
+
+// A source picture as the history gives it back (its entries are JPEG copies).
+Raster AsTheHistoryKeepsIt(const Raster& picture) {
+  History history;
+  history.Record(HistoryKind::Source, picture);
+  history.Record(HistoryKind::Source, Raster(1, 1));
+  Raster source, drawing;
+  std::string name;
+  history.Undo({&source, &drawing, &name});
+  return source;
+}
+
+// Automatic contrast on a source whose size changed after it was opened (resized, cropped or
+// turned): undo brings back that source (its size and pixels), redo the contrast's result.
+TEST(ResizeWindow, AutomaticContrastAfterASizeChangeUndoesToTheChangedSource) {
+  struct SizeChange {
+    const char* name;
+    std::function<void(ResizeDesktop&)> apply;
+    int width, height;
+  };
+  const SizeChange changes[] = {
+      {"resize",
+       [](ResizeDesktop& d) {
+         ASSERT_TRUE(d.OpenByKey());
+         TypeInto(d.Box("Edit3"), "50");
+         PressKey(d.Box("Edit3"), Qt::Key_Return);
+       },
+       60, 40},
+      {"crop",
+       [](ResizeDesktop& d) {
+         emit d.main->Views().cropRequested(true, Rect{10, 5, 80, 55});
+       },
+       70, 50},
+      {"quarter turn", [](ResizeDesktop& d) { d.main->Actions().Trigger("rotate-right"); }, 80,
+       120},
+  };
+  for (const SizeChange& change : changes) {
+    SCOPED_TRACE(change.name);
+    ResizeDesktop d;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.png");
+    WritePngFile(path.toStdString(), PhotoFixture(120, 80));
+    d.dialogs->openAnswers = {path};
+    d.main->Actions().Trigger("open");
+    ASSERT_EQ(d.main->Pictures().source.Width(), 120);
+    change.apply(d);
+    const Raster before = d.main->Pictures().source;
+    ASSERT_EQ(before.Width(), change.width);
+    ASSERT_EQ(before.Height(), change.height);
+    d.main->Actions().Trigger("automatic-contrast");
+    const Raster contrasted = d.main->Pictures().source;
+    ASSERT_NE(contrasted, before);
+    d.main->Actions().Trigger("undo");
+    EXPECT_EQ(d.main->Pictures().source, AsTheHistoryKeepsIt(before));
+    EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, change.width);
+    EXPECT_EQ(HostOf(*d.main).shared.sourceHeight, change.height);
+    d.main->Actions().Trigger("redo");
+    EXPECT_EQ(d.main->Pictures().source, AsTheHistoryKeepsIt(contrasted));
+  }
 }
 
 }  // namespace
