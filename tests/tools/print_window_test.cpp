@@ -78,6 +78,11 @@ struct PrintDesktop : ToolDesktop {
   T* Find(const char* name) {
     return window->findChild<T*>(name);
   }
+  // "Print…" through the action table; whether the window shows.
+  bool Open() {
+    main->Actions().Trigger("print");
+    return window->isVisible();
+  }
 };
 
 // The page of a PDF at 50 dots per inch.
@@ -114,7 +119,7 @@ TEST_P(PrintedPage, DrawingLandsWhereThePreviewShowsIt) {
     GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   const PlacementCase& c = GetParam();
   PrintDesktop d(c.width, c.height);
-  ASSERT_TRUE(d.window->Open());
+  ASSERT_TRUE(d.Open());
   // The orientation follows the drawing at showing; it can be changed afterwards.
   EXPECT_EQ(d.Find<QRadioButton>("RadioButton5")->isChecked(), c.height < c.width);
   d.Find<QRadioButton>(c.landscape ? "RadioButton5" : "RadioButton4")->click();
@@ -178,7 +183,7 @@ TEST(PrintWindow, FullPageFillsTheSheetForAHandComputedDrawing) {
   // gives 12 dots per pixel and 9921 dots across, so "Full page" is 9921 x 100 div 4800 - 5.
   PrintDesktop d(400, 300);
   ASSERT_EQ(d.window->logicalDpiX(), 96);
-  d.window->Open();
+  d.Open();
   d.Find<QRadioButton>("RadioButton4")->click();
   d.Find<QRadioButton>("RadioButton1")->click();
   EXPECT_EQ(d.Find<QSpinBox>("UpDown1")->value(), 201);
@@ -193,7 +198,7 @@ TEST(PrintWindow, FullPageFillsTheSheetForAHandComputedDrawing) {
 
 TEST(PrintWindow, PreviewShowsTheDrawingOnTheSmallPage) {
   PrintDesktop d(300, 300);
-  d.window->Open();
+  d.Open();
   d.Find<QRadioButton>("RadioButton4")->click();
   d.Find<QRadioButton>("RadioButton1")->click();
   const QImage sheet = d.Find<QLabel>("Image1")->pixmap().toImage();
@@ -222,7 +227,7 @@ TEST(PrintWindow, WithoutAPrinterOffersThePdfFile) {
 TEST(PrintWindow, AClickOnThePrinterNameOpensTheSetup) {
   // The print service's printer dialog, or without a printer the PDF page's setup.
   PrintDesktop d(100, 80);
-  d.window->Open();
+  d.Open();
   QString opened;
   QTimer::singleShot(200, d.window, [&] {
     if (QWidget* dialog = QApplication::activeModalWidget()) {
@@ -255,7 +260,7 @@ TEST(PrintWindow, CtrlPOpensItButNotDuringARender) {
 
 TEST(PrintWindow, AnUnwritablePdfIsReportedAndNothingIsLeft) {
   PrintDesktop d(100, 80);
-  d.window->Open();
+  d.Open();
   const QString pdf = OutputPath("no-such-folder/print.pdf");
   d.tools->pdfAnswers.push_back(pdf);
   d.Find<QPushButton>("PdfButton")->click();

@@ -194,7 +194,8 @@ TEST(ResizeWindow, CancelAndBusyLeaveEverythingAlone) {
   // While a render runs the command does not open the window.
   HostOf(*d.main).flags.busy = true;
   EXPECT_FALSE(d.OpenByKey());
-  EXPECT_FALSE(d.window->Open());
+  d.main->Actions().Trigger("resize-source");
+  EXPECT_FALSE(d.window->isVisible());
   HostOf(*d.main).flags.busy = false;
 
   // A size below two pixels leaves the pictures; the window still closes and records them.

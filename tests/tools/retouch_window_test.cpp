@@ -13,6 +13,7 @@
 #include "support/fixtures.h"
 #include "tools/retouch/retouch_window.h"
 #include "tools/tool_support.h"
+#include "workspace/actions.h"
 #include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
 
@@ -21,6 +22,12 @@ namespace {
 
 struct RetouchDesktop : Desktop {
   RetouchWindow* window = InstallRetouchWindow(main->Parts());
+
+  // "Modify source image" through the action table; whether the window shows.
+  bool Open() {
+    main->Actions().Trigger("modify-source");
+    return window->isVisible();
+  }
 
   QSlider* Slider(int n) { return window->findChild<QSlider*>(QString("TrackBar%1").arg(n)); }
   void SetSliders(const RetouchSettings& s) {
@@ -76,7 +83,7 @@ TEST(RetouchWindow, TinyAndThinSources) {
        {Uniform(1, 1, 0x336699), PhotoFixture(1, 40), PhotoFixture(60, 1)}) {
     d.UseSource(picture);
     const Raster expected = d.Retouched(picture, s);
-    ASSERT_TRUE(d.window->Open());
+    ASSERT_TRUE(d.Open());
     EXPECT_EQ(d.window->CropOrigin(), QPoint(0, 0));
     d.SetSliders(s);
     d.window->TimerTick();
@@ -136,7 +143,7 @@ TEST(RetouchWindow, CancelNothingPendingAndRefusals) {
   const Raster photo = PhotoFixture(90, 70);  // smaller than the crop
   d.UseSource(photo);
   const int entries = d.main->HistoryRef().CurrentEntry();
-  ASSERT_TRUE(d.window->Open());
+  ASSERT_TRUE(d.Open());
   EXPECT_EQ(d.window->CropOrigin(), QPoint(0, 0));
   d.SetSliders({50, 0, 0, 0, 0});
   d.window->findChild<QPushButton*>("Button1")->click();  // Cancel
@@ -145,14 +152,14 @@ TEST(RetouchWindow, CancelNothingPendingAndRefusals) {
 
   // Opening resets the sliders; Apply with nothing moved keeps the source and still records
   // it.
-  ASSERT_TRUE(d.window->Open());
+  ASSERT_TRUE(d.Open());
   EXPECT_EQ(d.window->Settings(), RetouchSettings{});
   d.window->Button2Click();
   EXPECT_EQ(d.main->Pictures().source, photo);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
 
   // "Reset values" puts every slider back to 0.
-  ASSERT_TRUE(d.window->Open());
+  ASSERT_TRUE(d.Open());
   d.SetSliders({5, 6, 7, 1, 2});
   d.window->findChild<QPushButton*>("Button3")->click();
   EXPECT_EQ(d.window->Settings(), RetouchSettings{});
