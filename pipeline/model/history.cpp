@@ -63,7 +63,11 @@ void History::Record(HistoryKind kind, const Raster& picture, const std::string&
   if (currentEntry_ >= kMaxEntries) CleanHistory();
   ++currentEntry_;
   kinds_.push_back(kind);
-  auto jpeg = EncodeJpeg(picture, kHistoryJpegQuality);
+  if (lastRecorded_.valid()) lastRecorded_.wait();
+  lastRecorded_ = std::async(std::launch::async, [copy = picture] {
+                    return EncodeJpeg(copy, kHistoryJpegQuality);
+                  }).share();
+  Encoded jpeg = lastRecorded_;
   if (kind == HistoryKind::Source) {
     ++currentSource_;
     sources_.push_back(std::move(jpeg));
@@ -100,8 +104,7 @@ HistoryKind History::Undo(const Pictures& p) {
       --currentEntry_;
       --currentSource_;
     }
-    const auto& bytes = sources_[static_cast<std::size_t>(currentSource_)];
-    *p.source = DecodeImage(bytes).raster;
+    *p.source = DecodeImage(sources_[static_cast<std::size_t>(currentSource_)].get()).raster;
     *p.fileName = sourceNames_[static_cast<std::size_t>(currentSource_)];
     changed = HistoryKind::Source;
   } else if (kind == HistoryKind::Drawing && currentDrawing_ >= 0) {
@@ -109,7 +112,7 @@ HistoryKind History::Undo(const Pictures& p) {
       --currentEntry_;
       --currentDrawing_;
     }
-    *p.drawing = DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_)]).raster;
+    *p.drawing = DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_)].get()).raster;
     changed = HistoryKind::Drawing;
   }
   if (currentEntry_ <= 2) undoEnabled_ = false;
@@ -123,14 +126,14 @@ HistoryKind History::Redo(const Pictures& p) {
   if (kind == HistoryKind::Source && currentSource_ + 1 < static_cast<int>(sources_.size())) {
     ++currentEntry_;
     ++currentSource_;
-    *p.source = DecodeImage(sources_[static_cast<std::size_t>(currentSource_)]).raster;
+    *p.source = DecodeImage(sources_[static_cast<std::size_t>(currentSource_)].get()).raster;
     *p.fileName = sourceNames_[static_cast<std::size_t>(currentSource_)];
     changed = HistoryKind::Source;
   } else if (kind == HistoryKind::Drawing &&
              currentDrawing_ + 1 < static_cast<int>(drawings_.size())) {
     ++currentEntry_;
     ++currentDrawing_;
-    *p.drawing = DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_)]).raster;
+    *p.drawing = DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_)].get()).raster;
     changed = HistoryKind::Drawing;
   }
   if (currentEntry_ > 1) undoEnabled_ = true;

@@ -4,12 +4,18 @@
 // is slightly recompressed. Entries are numbered from 1; at most 510 are held, the oldest is
 // dropped first.
 //
+// A picture is encoded on a worker thread, so that recording it costs the caller a copy of its
+// pixels rather than the encoding (a 12 MP picture takes about a tenth of a second); undo and
+// redo wait for an entry whose encoding has not ended yet. At most one encoding runs at a
+// time: a record waits for the one before it, so that no more than one copy is held.
+//
 // Undo steps back over the current entry and shows the previous picture of that entry's kind;
 // Redo steps forward again. Recording a picture after an undo discards the entries that were
 // undone (the usual editor behaviour: the redo branch is gone and Redo is disabled).
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -54,16 +60,20 @@ class History {
   int CurrentDrawing() const { return currentDrawing_; }
 
  private:
+  // A picture's JPEG data, once its encoding has ended.
+  using Encoded = std::shared_future<std::vector<std::uint8_t>>;
+
   // kinds_[0] is never used; entry n is kinds_[n].
   std::vector<HistoryKind> kinds_{HistoryKind::None};
   int currentEntry_ = 0;
-  std::vector<std::vector<std::uint8_t>> sources_;
+  std::vector<Encoded> sources_;
   std::vector<std::string> sourceNames_;
   int currentSource_ = -1;
-  std::vector<std::vector<std::uint8_t>> drawings_;
+  std::vector<Encoded> drawings_;
   int currentDrawing_ = -1;
   bool undoEnabled_ = false;
   bool redoEnabled_ = false;
+  Encoded lastRecorded_;  // the latest encoding started
 };
 
 }  // namespace qy

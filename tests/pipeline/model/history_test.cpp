@@ -57,6 +57,23 @@ TEST(History, UndoAndRedoStepThroughSourceAndDrawing) {
   EXPECT_TRUE(h.CanUndo());
 }
 
+// Entries are encoded on a worker thread: the picture may change right after its record.
+TEST(History, AnEntryHoldsThePictureAsItWasWhenRecorded) {
+  const Raster sample = PhotoFixture(64, 48);
+  Raster live = sample;
+  History h;
+  h.Record(HistoryKind::Source, sample, "a.png");
+  h.Record(HistoryKind::Drawing, live);
+  h.Record(HistoryKind::Drawing, live);
+  live.Fill(kBlack);
+  h.Record(HistoryKind::Drawing, live);
+  Pictures p{sample, live, "a.png"};
+  EXPECT_EQ(h.Undo(p.Refs()), HistoryKind::Drawing);
+  EXPECT_LT(MeanDifference(p.drawing, sample), 10.0);
+  EXPECT_EQ(h.Redo(p.Refs()), HistoryKind::Drawing);
+  EXPECT_EQ(p.drawing, Uniform(64, 48, kBlack));
+}
+
 TEST(History, UndoStopsAtTheFirstPictureOfAKind) {
   History h;
   h.Record(HistoryKind::Source, Uniform(8, 8, kWhite), "a");
