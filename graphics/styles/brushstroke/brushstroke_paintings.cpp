@@ -1055,6 +1055,67 @@ class RowPrefixRing {
 };
 #endif
 
+// A brush's red per byte of its pixels: the ink weights of InkRow.
+std::vector<std::uint8_t> InkCodes(const Raster& brush) {
+  std::vector<std::uint8_t> codes(static_cast<std::size_t>(brush.Width()) * brush.Height() * 3);
+  std::uint8_t* c = codes.data();
+  for (int j = 0; j < brush.Height(); ++j)
+    for (int i = 0; i < brush.Width(); ++i, c += 3) c[0] = c[1] = c[2] = brush.Row(j)[i].r;
+  return codes;
+}
+
+// Inks the n bytes of a row at p (n a multiple of 3, starting with a blue byte) through the
+// brush codes beside them: a byte whose code m is below `outside` becomes
+// (p m + c (255 - m)) >> 8 with c its channel of `colour`; with `lifted`, it becomes the mean of
+// that and of (p + lifted) / 2 instead.
+void InkRow(std::uint8_t* p, const std::uint8_t* codes, int n, const int* colour, int outside,
+            const int* lifted = nullptr) {
+  int k = 0;
+#if defined(QY_BYTE_CHUNKS)
+  alignas(16) std::uint8_t colourBytes[3][16], liftedBytes[3][16];
+  for (int phase = 0; phase < 3; ++phase)
+    for (int i = 0; i < 16; ++i) {
+      colourBytes[phase][i] = static_cast<std::uint8_t>(colour[(phase + i) % 3]);
+      liftedBytes[phase][i] = static_cast<std::uint8_t>(lifted ? lifted[(phase + i) % 3] : 0);
+    }
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i below = _mm_set1_epi8(static_cast<char>(outside - 1));
+  auto ink = [&](__m128i t, __m128i m, __m128i c) {  // 16-bit lanes
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(t, m), _mm_mullo_epi16(_mm_sub_epi16(full, m), c)), 8);
+  };
+  for (int phase = 0; k + 16 <= n; k += 16, phase = phase == 2 ? 0 : phase + 1) {
+    const __m128i t = LoadChunk(p + k), m = LoadChunk(codes + k);
+    const __m128i inked = _mm_cmpeq_epi8(_mm_min_epu8(m, below), m);
+    if (_mm_movemask_epi8(inked) == 0) continue;
+    const __m128i c = LoadChunk(colourBytes[phase]);
+    __m128i lo =
+        ink(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(m, zero), _mm_unpacklo_epi8(c, zero));
+    __m128i hi =
+        ink(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(m, zero), _mm_unpackhi_epi8(c, zero));
+    if (lifted) {
+      const __m128i l = LoadChunk(liftedBytes[phase]);
+      const __m128i meanLo =
+          _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(l, zero)), 1);
+      const __m128i meanHi =
+          _mm_srli_epi16(_mm_add_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(l, zero)), 1);
+      lo = _mm_srli_epi16(_mm_add_epi16(lo, meanLo), 1);
+      hi = _mm_srli_epi16(_mm_add_epi16(hi, meanHi), 1);
+    }
+    const __m128i v = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k),
+                     _mm_or_si128(_mm_and_si128(inked, v), _mm_andnot_si128(inked, t)));
+  }
+#endif
+  for (; k < n; ++k) {
+    const int m = codes[k];
+    if (m >= outside) continue;
+    const int ch = k % 3;
+    const int inked = (p[k] * m + colour[ch] * (255 - m)) >> 8;
+    p[k] = static_cast<std::uint8_t>(lifted ? (((p[k] + lifted[ch]) >> 1) + inked) >> 1 : inked);
+  }
+}
+
 }  // namespace
 
 void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, int chance,
@@ -1112,6 +1173,7 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
   }
   std::vector<Raster> brushes(10);
   std::vector<OrientedBrush> oriented(10);
+  std::vector<std::vector<std::uint8_t>> inkCodes(10);
   Raster turned(size * 142 / 100, size * 142 / 100);
   for (int k = 0; k < 10; ++k) {
     Raster& b = brushes[static_cast<std::size_t>(k)];
@@ -1127,6 +1189,7 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
     CopyRect(b, Rect{0, 0, size, size}, turned,
              Rect{(tw - size) / 2, (th - size) / 2, (tw + size) / 2, (th + size) / 2});
     oriented[static_cast<std::size_t>(k)].Build(b);
+    inkCodes[static_cast<std::size_t>(k)] = InkCodes(b);
   }
 
   // The error allowance, from the paint of the first brush. In 64 bits: a large, dark custom
@@ -1226,23 +1289,19 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
         const int span = 14 - std::min(e, 12);
         const int dA = Random(span) - span / 2;
         const int dB = Random(span) - span / 2;
-        const Raster& b = brushes[rec.brush];
+        const std::uint8_t* codes = inkCodes[rec.brush].data();
         const int yFrom = std::max(y - half + std::abs(dB), 0);
         const int yTo = std::min(y + half - 1 - std::abs(dB), h - 1);
         const int xFrom = std::max(x - half + std::abs(dA), 0);
         const int xTo = std::min(x + half - 1 - std::abs(dA), w - 1);
-        const int cb = rec.colour.b, cg = rec.colour.g, cr = rec.colour.r;
-        for (int yy = yFrom; yy <= yTo; ++yy) {
-          const Bgr* brow = b.Row(yy - y + half - dB);
-          Bgr* d = dst[static_cast<std::size_t>(yy)];
-          for (int xx = xFrom; xx <= xTo; ++xx) {
-            const int m = brow[xx - x + half - dA].r;
-            if (m >= kBrushOutside) continue;
-            d[xx].b = static_cast<std::uint8_t>((d[xx].b * m + cb * (255 - m)) >> 8);
-            d[xx].g = static_cast<std::uint8_t>((d[xx].g * m + cg * (255 - m)) >> 8);
-            d[xx].r = static_cast<std::uint8_t>((d[xx].r * m + cr * (255 - m)) >> 8);
+        const int colour[3] = {rec.colour.b, rec.colour.g, rec.colour.r};
+        if (xFrom <= xTo)
+          for (int yy = yFrom; yy <= yTo; ++yy) {
+            const int j = yy - y + half - dB, i = xFrom - x + half - dA;
+            InkRow(reinterpret_cast<std::uint8_t*>(dst[static_cast<std::size_t>(yy)] + xFrom),
+                   codes + 3 * (static_cast<std::size_t>(j) * size + i), 3 * (xTo - xFrom + 1),
+                   colour, kBrushOutside);
           }
-        }
       }
     }
     if (y % 15 == 0) {
@@ -1289,32 +1348,17 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
       for (std::size_t r = kept; r-- > 0;) {
         const Candidate& c = cell[r];
         const Match& rec = match[at(c.x, c.y)];
-        const Raster& b = brushes[rec.brush];
         const int col[3] = {rec.colour.b, rec.colour.g, rec.colour.r};
         const int rank = static_cast<int>(r);
         const bool light = rank <= 2 && detail[at(c.x, c.y)] >= 10;
         int lifted[3];
         for (int ch = 0; ch < 3; ++ch) lifted[ch] = ClampByte(col[ch] + rank - 1);
-        for (int j = 0; j < size; ++j) {
-          const Bgr* brow = b.Row(j);
-          auto* d = reinterpret_cast<std::uint8_t*>(dst[static_cast<std::size_t>(c.y - half + j)] +
-                                                    (c.x - half));
-          for (int i = 0; i < size; ++i) {
-            const int m = brow[i].r;
-            std::uint8_t* p = d + 3 * i;
-            if (light) {
-              if (m >= 240) continue;
-              for (int ch = 0; ch < 3; ++ch)
-                p[ch] = static_cast<std::uint8_t>(((p[ch] * 50 + lifted[ch] * 50) / 100 +
-                                                   ((p[ch] * m + col[ch] * (255 - m)) >> 8)) >>
-                                                  1);
-            } else {
-              if (m >= kBrushOutside) continue;
-              for (int ch = 0; ch < 3; ++ch)
-                p[ch] = static_cast<std::uint8_t>((p[ch] * m + col[ch] * (255 - m)) >> 8);
-            }
-          }
-        }
+        const std::uint8_t* codes = inkCodes[rec.brush].data();
+        for (int j = 0; j < size; ++j)
+          InkRow(reinterpret_cast<std::uint8_t*>(dst[static_cast<std::size_t>(c.y - half + j)] +
+                                                 (c.x - half)),
+                 codes + 3 * static_cast<std::size_t>(j) * size, 3 * size, col,
+                 light ? 240 : kBrushOutside, light ? lifted : nullptr);
       }
       if (preview) {
         CopyRect(*preview, Rect{1, 1, 199, 198}, dest, Rect{1, 1, 199, 198});
