@@ -102,13 +102,12 @@ std::string LowerExtension(const std::string& path) {
 
 // Loads the source picture into the workspace as opening a file does, once a render of `style`
 // is known to be able to run on it (the host's options and the workspace's finishing set): the
-// drawing, a copy of the source, is made only then, so that a picture too large for the style
-// is never held twice. Returns the refusal, or an empty string.
+// drawing, a copy of the source for the styles that read it, is made only then, so that a
+// picture too large for the style is never held twice. Returns the refusal, or an empty string.
 std::string OpenSourceToRender(int style, Workspace& ws, Host& host, Raster picture) {
   ws.source = std::move(picture);
   if (std::string refusal = CheckRenderCanRun(style, ws, host); !refusal.empty()) return refusal;
-  ws.drawing = ws.source;
-  UpdateNaturalSizes(ws, host);
+  SetUpDrawingToRender(style, ws, host);
   // The mean colour that UnsharpMask and others read follows the source.
   host.shared.sourceMean = SourceMeanColour(ws.source);
   return {};
@@ -117,7 +116,8 @@ std::string OpenSourceToRender(int style, Workspace& ws, Host& host, Raster pict
 // Renders; an empty string when it ran, else the reason it could not.
 std::string Render(int style, Workspace& ws, Host& host) {
   host.flags.stopRequested = false;
-  return RenderStyleOrExplain(style, ws, host);
+  // A failed render ends the command: the drawing is not needed afterwards.
+  return RenderStyleOrExplain(style, ws, host, DrawingAfterFailure::Dropped);
 }
 
 // Text needs fonts, which come through QtGui: an application object on the offscreen platform

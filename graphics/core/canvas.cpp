@@ -123,8 +123,18 @@ void CopyRect(Raster& dst, Rect d, const Raster& src, Rect s) {
   const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   if (&dst == &src) {
-    const Raster copy = src;
-    CopyRect(dst, d, copy, s);
+    // The rectangle read is copied first. Only a rectangle reaching outside the picture (where
+    // nothing is read) takes a copy of the whole picture; copying one column of a large picture
+    // must not double its memory.
+    if (s.left < 0 || s.top < 0 || s.right > src.Width() || s.bottom > src.Height()) {
+      const Raster copy = src;
+      CopyRect(dst, d, copy, s);
+      return;
+    }
+    Raster part = Raster::Uninitialized(sw, sh);
+    for (int y = 0; y < sh; ++y)
+      std::memcpy(part.Row(y), src.Row(s.top + y) + s.left, static_cast<std::size_t>(sw) * 3);
+    CopyRect(dst, d, part, Rect{0, 0, sw, sh});
     return;
   }
   const bool scaled = dw != sw || dh != sh;

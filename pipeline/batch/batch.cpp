@@ -110,12 +110,16 @@ std::string OpenJobSource(const RenderJob& job, Raster source, Workspace& ws, Pl
   if (std::string bad = ApplySourceEdits(source, job.sourceEdits, host); !bad.empty()) return bad;
   ws.finishing = job.finishing;
   ws.source = std::move(source);
-  // Refused before the drawing's copy doubles a picture too large for the style.
-  if (renderStyle)
+  // Refused before the drawing's copy doubles a picture too large for the style. A script's
+  // steps may read the drawing: it starts as a copy of the source there.
+  if (renderStyle) {
     if (std::string refusal = CheckRenderCanRun(*renderStyle, ws, host); !refusal.empty())
       return refusal;
-  ws.drawing = ws.source;
-  UpdateNaturalSizes(ws, host);
+    SetUpDrawingToRender(*renderStyle, ws, host);
+  } else {
+    ws.drawing = ws.source;
+    UpdateNaturalSizes(ws, host);
+  }
   host.shared.sourceMean = SourceMeanColour(ws.source);
   // Each render starts the generator from the job's seed, on this thread's own state.
   RandSeed = job.seed;
@@ -128,7 +132,8 @@ std::string RenderWithJob(const RenderJob& job, Raster source, Raster& drawing) 
   Workspace ws;
   if (std::string bad = OpenJobSource(job, std::move(source), ws, host, job.style); !bad.empty())
     return bad;
-  const std::string why = RenderStyleOrExplain(job.style, ws, host);
+  // The drawing of a failed render is not written, so no copy of it is kept for the failure.
+  const std::string why = RenderStyleOrExplain(job.style, ws, host, DrawingAfterFailure::Dropped);
   if (why.empty()) drawing = std::move(ws.drawing);
   return why;
 }

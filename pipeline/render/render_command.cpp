@@ -99,7 +99,7 @@ std::string CheckRenderCanRun(int style, const Workspace& ws, const Host& host) 
   return refusal;
 }
 
-std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
+std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host, DrawingAfterFailure after) {
   // The caller may hold Busy from its request on; it is clear on every way out, a refusal and a
   // failure to keep the old drawing included, not only the ways out of the recipe.
   const BusyScope busy(host.flags);
@@ -110,7 +110,8 @@ std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
   std::string message;
   try {
     // Recipes replace the drawing piece by piece; a failure must not leave half of a result.
-    Raster before = ws.drawing;
+    Raster before;
+    if (after == DrawingAfterFailure::Kept) before = ws.drawing;
     try {
       RenderStyle(style, ws, host);
       return {};
@@ -122,7 +123,7 @@ std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
     } catch (const std::exception& e) {
       message = std::string("The drawing failed: ") + e.what();
     }
-    ws.drawing = std::move(before);
+    if (after == DrawingAfterFailure::Kept) ws.drawing = std::move(before);
   } catch (const std::bad_alloc&) {
     message = "There is not enough memory for this drawing.";
   }
@@ -132,6 +133,17 @@ std::string RenderStyleOrExplain(int style, Workspace& ws, Host& host) {
   host.shared.drawingHeight = sizes[3];
   host.OnProgress(ProgressEvent::Close, 0);
   return message;
+}
+
+void SetUpDrawingToRender(int style, Workspace& ws, Host& host) {
+  const StyleEntry* entry = FindStyle(style);
+  if (!entry || !entry->Built() || entry->readsDrawing)
+    ws.drawing = ws.source;
+  else
+    ws.drawing = Raster();
+  UpdateNaturalSizes(ws, host);
+  host.shared.drawingWidth = ws.source.Width();
+  host.shared.drawingHeight = ws.source.Height();
 }
 
 void UpdateNaturalSizes(const Workspace& ws, SharedValues& shared) {

@@ -108,6 +108,9 @@ struct StyleEntry {
   // of one size, its preview blends the drawing's square of the crop, and it is the preview the
   // parameters window keeps showing while the manual brush changes the drawing.
   bool blendsDrawing = false;
+  // The recipe reads the drawing that was there: it blends it, or paints into it (whose size
+  // sets the stroke budget). Every other recipe replaces the drawing without reading it.
+  bool readsDrawing = false;
   // The memory a render holds at its peak: `workingPictures` pictures of the source's size
   // (the source, the drawing and the recipe's working pictures), or what `needs` computes for
   // a style whose pictures have other sizes.

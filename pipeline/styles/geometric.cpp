@@ -17,7 +17,8 @@ void RunShapes(ShapeStyle style, Workspace& ws, Host& host) {
   Raster b(ws.source.Width(), ws.source.Height());
   b.Fill(kBlack);
   style(ws.source, b, host);
-  ApplySoftenAndTexture(b, ws.drawing, host);
+  ws.drawing = std::move(b);
+  ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
 }
 
@@ -29,7 +30,8 @@ void RunEmergence(EmergenceStyle style, Workspace& ws, Host& host) {
   // A run that ended itself because nothing improved any more is a finished drawing: only a
   // stop from outside takes the finishing stage's stop path.
   if (style(ws.source, b, host) == EmergenceEnd::EndedItself) host.flags.stopRequested = false;
-  ApplySoftenAndTexture(b, ws.drawing, host);
+  ws.drawing = std::move(b);
+  ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
 }
 

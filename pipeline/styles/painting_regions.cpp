@@ -25,7 +25,8 @@ void ProcessRegionGrowing(Workspace& ws, Host& host, PaintingPaper paper) {
   // A stopped painting keeps the regions painted so far on white and goes on to the
   // finishing's stop path.
   RegionGrowingPainting(ws.source, b, paper, host);
-  ApplySoftenAndTexture(b, ws.drawing, host);
+  ws.drawing = std::move(b);
+  ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
 }
 

@@ -15,11 +15,11 @@ void ProcessAlphaBlend(Workspace& ws, Host& host) {
   // A drawing that a frame has made larger is taken from its centre; a rectangle of another
   // size than the source is scaled to it, and pixels it finds outside the drawing stay white.
   const int dx = (dw - sw) / 2, dy = (dh - sh) / 2;
-  Raster a = ws.source;
   Raster b(sw, sh);
   CopyRect(b, Rect{0, 0, sw, sh}, ws.drawing, Rect{dx, dy, dw - dx, dh - dy});
-  MergeImages(a, b, host);
-  ApplySoftenAndTexture(b, ws.drawing, host);
+  MergeImages(ws.source, b, host);
+  ws.drawing = std::move(b);
+  ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
 }
 

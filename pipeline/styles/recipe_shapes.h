@@ -32,7 +32,8 @@ void EffectOverSource(Workspace& ws, Host& host) {
   host.CenterImages();
   Raster result(ws.source.Width(), ws.source.Height());
   Effect(ws.source, result, host);
-  ApplySoftenAndTexture(result, ws.drawing, host);
+  ws.drawing = std::move(result);
+  ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
 }
 

@@ -386,11 +386,15 @@ void Cartoonify(const Raster& src, Raster& dst, Host& host) {
 void ColourInk(const Raster& source, Raster& dst, Host& host) {
   RandSeed = 1969;
   // Softened in a copy, so the caller's picture stays as it is; the painting and the ink both
-  // start from the softened picture.
+  // start from the softened picture. The painting takes the copy over and works in it, and the
+  // ink softens another: two pictures fewer held at once than the painting working on a copy
+  // of the copy.
   Raster src = source;
   SoftBlur(src);
-  RecursiveFilterPainting(src, dst, host);
+  RecursiveFilterPaintingOf(std::move(src), dst, host);
   ChangeBrightness(dst, host.Param(4) - 127);
+  src = source;
+  SoftBlur(src);
 
   // Ink where the dark-detail response (over the softened source, per channel) is low; the
   // rest lightened in luminance, less so the more saturated it is.
@@ -414,9 +418,8 @@ void ColourInk(const Raster& source, Raster& dst, Host& host) {
 Raster CartoonifyDrawing(const Raster& source, Host& host) {
   Raster out;
   Cartoonify(source, out, host);
-  Raster drawing;
-  ApplySoftenAndTexture(out, drawing, host);
-  return drawing;
+  ApplySoftenAndTexture(out, out, host);
+  return out;
 }
 
 Raster ColourInkDrawing(const Raster& source, Host& host) {

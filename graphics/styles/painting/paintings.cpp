@@ -118,9 +118,12 @@ void RecursiveSmoothingPass(const Raster& src, const Raster& reference, Raster& 
 }
 
 void RecursiveFilterPainting(const Raster& original, Raster& dest, Host& host) {
-  RandSeed = 1969;
   // Blurred, sharpened and smoothed in a copy, so the caller's picture stays as it is.
-  Raster source = original;
+  RecursiveFilterPaintingOf(Raster(original), dest, host);
+}
+
+void RecursiveFilterPaintingOf(Raster source, Raster& dest, Host& host) {
+  RandSeed = 1969;
   SoftBlur(source);
   Raster reference = source;
   dest = source;

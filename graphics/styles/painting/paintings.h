@@ -36,6 +36,8 @@ namespace qy {
 // render each smoothing pass shows progress and pumps messages; a stop request (checked before
 // every pass, also in a preview) leaves dest with the passes done so far.
 void RecursiveFilterPainting(const Raster& source, Raster& dest, Host& host);
+// The same, working in the picture it is given instead of a copy.
+void RecursiveFilterPaintingOf(Raster source, Raster& dest, Host& host);
 
 // Styles 5 and 6. source is only read; dest takes its size and receives the painting. `dabs` is
 // set for style 5 (the dab pre-pass). Progress is pass `pass` of `passes`. A stop request ends it

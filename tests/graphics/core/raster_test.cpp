@@ -129,6 +129,26 @@ TEST(Canvas, CopyReachingOutsideTheSourceKeepsDestination) {
   EXPECT_EQ(dst.Pixel(3, 3), RGB(5, 5, 5));
 }
 
+// A copy within one picture reads the pixels as they were before it: overlapping, stretched and
+// reaching outside, it gives what a copy from a separate picture gives.
+TEST(Canvas, CopyWithinOnePictureReadsThePixelsAsTheyWere) {
+  struct Case {
+    Rect d, s;
+  };
+  for (const Case c : {Case{{1, 0, 2, 5}, {0, 0, 1, 5}}, Case{{1, 1, 7, 5}, {0, 0, 6, 4}},
+                       Case{{0, 0, 6, 4}, {1, 1, 7, 5}}, Case{{0, 0, 7, 5}, {2, 1, 4, 3}},
+                       Case{{0, 0, 4, 4}, {-1, -2, 5, 3}}, Case{{3, 2, 9, 7}, {4, 0, 7, 5}}}) {
+    Raster picture(7, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) picture.SetPixel(x, y, RGB(30 * x, 40 * y, x * y));
+    Raster expected = picture;
+    CopyRect(expected, c.d, Raster(picture), c.s);
+    CopyRect(picture, c.d, picture, c.s);
+    EXPECT_EQ(picture, expected) << c.d.left << "," << c.d.top << " from " << c.s.left << ","
+                                 << c.s.top;
+  }
+}
+
 TEST(Canvas, LineExcludesItsEndPointAndStepsTowardTheEnd) {
   Raster r(6, 4);
   r.penColor = kBlack;

@@ -127,24 +127,35 @@ TEST_F(BatchConversion, AStyleDrawingFromTheGeneratorRepeatsFromTheJobsSeed) {
 }
 
 // A render that cannot run is refused when the picture is opened, before the drawing is made
-// from it: a picture too large for the style is never held twice.
+// from it: a picture too large for the style is never held twice. A render that can run gets
+// the drawing as a copy of the source where its style reads the drawing (style 15 paints into
+// it), and only the copy's natural size where it does not (style 1). Without a style (a
+// script) the drawing is always the copy.
 TEST_F(BatchConversion, APictureTooLargeForTheStyleIsRefusedBeforeItsDrawingIsMade) {
-  for (const std::uint64_t limit : {std::uint64_t{1000}, std::uint64_t{0}}) {
-    SetRenderMemoryLimit(limit);
+  struct Case {
+    std::uint64_t limit;
+    std::optional<int> style;
+    bool copied;
+  };
+  for (const Case c :
+       {Case{1000, 1, false}, Case{0, 1, false}, Case{0, 15, true}, Case{0, std::nullopt, true}}) {
+    SetRenderMemoryLimit(c.limit);
     PlainHost host;
     PrepareJobHost(job_, host);
     Workspace ws;
-    const std::string refusal =
-        OpenJobSource(job_, test::PhotoFixture(40, 30), ws, host, job_.style);
+    const std::string refusal = OpenJobSource(job_, test::PhotoFixture(40, 30), ws, host, c.style);
     SetRenderMemoryLimit(0);
     EXPECT_EQ(ws.source, test::PhotoFixture(40, 30));
-    if (limit != 0) {
+    if (c.limit != 0) {
       EXPECT_NE(refusal.find("Not enough memory"), std::string::npos) << refusal;
       EXPECT_TRUE(ws.drawing.Empty());
-    } else {
-      EXPECT_EQ(refusal, "");
-      EXPECT_EQ(ws.drawing, ws.source);
+      continue;
     }
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(ws.drawing == ws.source, c.copied) << c.style.value_or(-1);
+    EXPECT_EQ(ws.drawing.Empty(), !c.copied) << c.style.value_or(-1);
+    EXPECT_EQ(host.shared.drawingWidth, 40);
+    EXPECT_EQ(host.shared.drawingHeight, 30);
   }
 }
 

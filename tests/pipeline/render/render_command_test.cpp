@@ -61,27 +61,32 @@ TEST(RenderCommand, StoppedRenderSkipsFinishingAndTakesTheSourceSizeAsNaturalSiz
 }
 
 // Results that would grow past the widest row the model holds: the render reports it and leaves
-// the drawing and its natural size as they were, instead of ending the program.
+// the drawing and its natural size as they were, instead of ending the program. A caller that
+// drops the drawing after a failure gets the same message and natural sizes.
 TEST(RenderCommand, ResultsWiderThanTheModelAreReportedAndLeaveTheDrawing) {
   struct Case {
     int style, width, height;
     bool frame;
   };
   // A simple frame with its 150-pixel margin on each side; style 21 pads its working copy.
-  for (const Case c : {Case{1, 32619, 2, true}, Case{21, 32751, 2, false}}) {
-    PlainHost host(StyleCatalogue()[c.style].Defaults());
-    Workspace ws = WorkspaceOf(PhotoFixture(c.width, c.height), host);
-    ws.drawing = PhotoFixture(12, 7);
-    host.shared.drawingWidth = 12;
-    host.shared.drawingHeight = 7;
-    host.options.addFrame = c.frame;
-    ws.finishing.frame.style = kSimpleFrame;
-    const std::string message = RenderStyleOrExplain(c.style, ws, host);
-    EXPECT_NE(message.find("too large"), std::string::npos) << c.style << ": " << message;
-    EXPECT_EQ(ws.drawing, PhotoFixture(12, 7)) << c.style;
-    EXPECT_EQ(host.shared.drawingWidth, 12);
-    EXPECT_FALSE(host.flags.busy);
-  }
+  for (const DrawingAfterFailure after : {DrawingAfterFailure::Kept, DrawingAfterFailure::Dropped})
+    for (const Case c : {Case{1, 32619, 2, true}, Case{21, 32751, 2, false}}) {
+      PlainHost host(StyleCatalogue()[c.style].Defaults());
+      Workspace ws = WorkspaceOf(PhotoFixture(c.width, c.height), host);
+      ws.drawing = PhotoFixture(12, 7);
+      host.shared.drawingWidth = 12;
+      host.shared.drawingHeight = 7;
+      host.options.addFrame = c.frame;
+      ws.finishing.frame.style = kSimpleFrame;
+      const std::string message = RenderStyleOrExplain(c.style, ws, host, after);
+      EXPECT_NE(message.find("too large"), std::string::npos) << c.style << ": " << message;
+      if (after == DrawingAfterFailure::Kept) {
+        EXPECT_EQ(ws.drawing, PhotoFixture(12, 7)) << c.style;
+      }
+      EXPECT_EQ(host.shared.drawingWidth, 12);
+      EXPECT_EQ(host.shared.drawingHeight, 7);
+      EXPECT_FALSE(host.flags.busy);
+    }
   PlainHost host(StyleCatalogue()[1].Defaults());
   Workspace ws = WorkspaceOf(PhotoFixture(9, 5), host);
   EXPECT_EQ(RenderStyleOrExplain(1, ws, host), "");

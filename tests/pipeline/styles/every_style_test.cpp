@@ -5,8 +5,9 @@
 // style changes the source picture (a render reads the user's photo and writes only the
 // drawing, so a second render starts from the same photo and gives the same drawing); the flags
 // end clear; the preview stays inside its framed crop; `drawsRandom` is set exactly for the
-// styles whose drawing depends on the generator's seed, and `blendsDrawing` exactly for those
-// whose drawing and preview depend on the drawing that was there.
+// styles whose drawing depends on the generator's seed, `blendsDrawing` exactly for those
+// whose drawing and preview depend on the drawing that was there, and `readsDrawing` exactly for
+// those that read that drawing at all.
 // What is particular to a family (its plain form, its stops, its preview form) is tested in the
 // family's own file.
 #include <gtest/gtest.h>
@@ -191,6 +192,34 @@ TEST_P(EveryStyle, BlendsDrawingHoldsExactlyWhenTheEarlierDrawingShowsInTheResul
   const bool blends = GetParam().blendsDrawing;
   EXPECT_EQ(drawings[0] != drawings[1], blends) << "in the drawing";
   EXPECT_EQ(previews[0] != previews[1], blends) << "in the preview";
+}
+
+// A render from an empty drawing (with the natural size of a copy of the source) gives another
+// drawing exactly for the styles that say they read the drawing; the drawing a render starts
+// from on the command line and in a batch gives every style the drawing of a copy.
+TEST_P(EveryStyle, ReadsDrawingHoldsExactlyWhenAnEmptyDrawingChangesTheResult) {
+  const Raster photo = test::PhotoFixture(51, 40);
+  const auto render = [&](bool empty, bool setUp) {
+    PlainHost host = Host();
+    host.params[1] = GetParam().Param(2).min;  // the shortest emergence run
+    Workspace ws;
+    ws.source = photo;
+    if (setUp) {
+      SetUpDrawingToRender(GetParam().style, ws, host);
+    } else {
+      if (!empty) ws.drawing = photo;
+      UpdateNaturalSizes(ws, host);
+      host.shared.drawingWidth = photo.Width();
+      host.shared.drawingHeight = photo.Height();
+    }
+    host.shared.sourceMean = SourceMeanColour(ws.source);
+    RandSeed = 5;
+    RenderStyle(GetParam().style, ws, host);
+    return ws.drawing;
+  };
+  const Raster fromCopy = render(false, false);
+  EXPECT_EQ(render(true, false) != fromCopy, GetParam().readsDrawing);
+  EXPECT_EQ(render(false, true), fromCopy);
 }
 
 // Records the slow-preview mark at every message pump.
