@@ -38,13 +38,20 @@ RotatedExtent RotatedSize(int w, int h, double degrees) {
 
 namespace {
 
-void Rotate(const Raster& src, Raster& dst, double degrees, Host& host, bool progress) {
+// Rotates into dst the part of the whole result under `window` (nullptr: all of it).
+void Rotate(const Raster& src, Raster& dst, double degrees, Host& host, bool progress,
+            const Rect* window) {
   const int w = src.Width(), h = src.Height();
   const Turn turn = TurnOf(w, h, degrees);
   const double s = turn.s, c = turn.c;
   const long long wBig = turn.wBig, hBig = turn.hBig;
-  dst.SetSize(static_cast<int>(std::max(wBig - 2, 0LL)), static_cast<int>(std::max(hBig - 2, 0LL)));
-  const int offX = static_cast<int>((wBig - w) / 2), offY = static_cast<int>((hBig - h) / 2);
+  const Rect area = window ? *window
+                           : Rect{0, 0, static_cast<int>(std::max(wBig - 2, 0LL)),
+                                  static_cast<int>(std::max(hBig - 2, 0LL))};
+  dst.SetSize(area.Width(), area.Height());
+  // The window's corner moves the centre the same way for every pixel.
+  const int offX = static_cast<int>((wBig - w) / 2) - area.left,
+            offY = static_cast<int>((hBig - h) / 2) - area.top;
   const int halfW = w >> 1, halfH = h >> 1;
   const int pass = degrees >= 1 ? 1 : 3;
   const Bgr white{255, 255, 255};
@@ -86,11 +93,15 @@ void Rotate(const Raster& src, Raster& dst, double degrees, Host& host, bool pro
 }  // namespace
 
 void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host) {
-  Rotate(src, dst, degrees, host, true);
+  Rotate(src, dst, degrees, host, true, nullptr);
+}
+
+void RotateByAngleWindow(const Raster& src, Raster& dst, double degrees, Rect window, Host& host) {
+  Rotate(src, dst, degrees, host, true, &window);
 }
 
 void RotateByAngleSilent(const Raster& src, Raster& dst, double degrees, Host& host) {
-  Rotate(src, dst, degrees, host, false);
+  Rotate(src, dst, degrees, host, false, nullptr);
 }
 
 }  // namespace qy

@@ -12,6 +12,12 @@ namespace qy {
 // at a stop request with the rows done so far.
 void RotateByAngle(const Raster& src, Raster& dst, double degrees, Host& host);
 
+// The part of RotateByAngle's result under `window`, a rectangle inside the whole result: dst
+// takes the window's size and its pixel (x, y) is pixel (window.left + x, window.top + y) of the
+// whole result, which is never made. Progress, messages and stops as RotateByAngle, over the
+// window's rows.
+void RotateByAngleWindow(const Raster& src, Raster& dst, double degrees, Rect window, Host& host);
+
 // The size RotateByAngle gives a w x h picture (it may exceed the model; nothing is allocated).
 struct RotatedExtent {
   long long width = 0, height = 0;

@@ -1,7 +1,9 @@
 #include "graphics/styles/pencil/pencil_sketch1.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "graphics/core/canvas.h"
@@ -20,16 +22,14 @@ inline int Difference(const Bgr& a, const Bgr& b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-}  // namespace
-
-void PencilSketch1(const Raster& src, Raster& dst, Host& host) {
+// The strokes of the sketch of src into dst; false when a stop ended them.
+bool DrawStrokes(const Raster& src, Raster& dst, const FinishingOptions& options, Host& host) {
   RandSeed = 1969;
   const int w = src.Width(), h = src.Height();
   dst.SetSize(w, h);
   dst.Fill(kWhite);
   const Raster& strip = BuiltinPicture(builtin::kPencilToneStrip);
   const int stripH = strip.Height();
-  const FinishingOptions options = host.Options();
   bool brighten = false;
 
   // The rows run in bands. For each band, on this thread and in the order of a row-by-row
@@ -139,9 +139,14 @@ void PencilSketch1(const Raster& src, Raster& dst, Host& host) {
           }
         },
         0, w);
-    if (end != b1) return;
+    if (end != b1) return false;
   }
+  return true;
+}
 
+// Softening, sharpening and texture of the drawn strokes.
+void FinishSketch(Raster& dst, const FinishingOptions& options, Host& host) {
+  const int w = dst.Width(), h = dst.Height();
   if (options.softenEdges) {
     // In place, in scan order: near-black (exactly 1) and near-white pixels are averaged with
     // their neighbours as they stand now.
@@ -186,21 +191,59 @@ void PencilSketch1(const Raster& src, Raster& dst, Host& host) {
   }
 }
 
+}  // namespace
+
+void PencilSketch1(const Raster& src, Raster& dst, Host& host) {
+  const FinishingOptions options = host.Options();
+  if (DrawStrokes(src, dst, options, host)) FinishSketch(dst, options, host);
+}
+
 namespace {
 
+// The part of the sketch (turned by 40 degrees) turned back that the cut to w x h keeps, when it
+// lies inside the turned-back picture.
+std::optional<Rect> TurnBackWindow(long long sketchW, long long sketchH, int w, int h) {
+  if (w <= 0 || h <= 0 || sketchW > kMaxRowPixels || sketchH > INT32_MAX) return std::nullopt;
+  const RotatedExtent back = RotatedSize(static_cast<int>(sketchW), static_cast<int>(sketchH), -40);
+  const long long left = (back.width - w) / 2, top = (back.height - h) / 2;
+  if (left < 0 || top < 0 || left + w > back.width || top + h > back.height) return std::nullopt;
+  return Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(left) + w,
+              static_cast<int>(top) + h};
+}
+
 // Rotate by 40 degrees, sketch, rotate back and cut the rotation margins off around the centre.
+// Each picture is let go once it has been read: the turned source (as large as two sources for
+// a photo) before the sketch is finished, and the sketch turned back only where the cut keeps
+// it, unless the cut reaches past the turned-back picture (tiny pictures).
 Raster SketchAtAngle(const Raster& source, Host& host) {
-  Raster a;
-  RotateByAngle(source, a, 40, host);
-  Raster b(source.Width(), source.Height());
-  PencilSketch1(a, b, host);
-  RotateByAngle(b, a, -40, host);
-  b.SetSize(source.Width(), source.Height());
-  Draw(b, -((a.Width() - b.Width()) / 2), -((a.Height() - b.Height()) / 2), a);
-  return b;
+  const int w = source.Width(), h = source.Height();
+  Raster sketch;
+  {
+    Raster turned;
+    RotateByAngle(source, turned, 40, host);
+    const FinishingOptions options = host.Options();
+    const bool drawn = DrawStrokes(turned, sketch, options, host);
+    turned = Raster();
+    if (drawn) FinishSketch(sketch, options, host);
+  }
+  if (const std::optional<Rect> window = TurnBackWindow(sketch.Width(), sketch.Height(), w, h)) {
+    Raster b;
+    RotateByAngleWindow(sketch, b, -40, *window, host);
+    return b;
+  }
+  Raster whole;
+  RotateByAngle(sketch, whole, -40, host);
+  sketch.SetSize(w, h);
+  Draw(sketch, -((whole.Width() - w) / 2), -((whole.Height() - h) / 2), whole);
+  return sketch;
 }
 
 }  // namespace
+
+bool SketchTurnsBackIntoWindow(int w, int h) {
+  const RotatedExtent there = RotatedSize(w, h, 40);
+  return TurnBackWindow(there.width, there.height, w, h).has_value();
+}
 
 Raster PencilSketch1Drawing(const Raster& source, Host& host) {
   Raster b = SketchAtAngle(source, host);

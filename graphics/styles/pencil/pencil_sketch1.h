@@ -21,6 +21,11 @@ void PencilSketch1(const Raster& src, Raster& dst, Host& host);
 // size, repeat column 1 into column 0, soften. Returns the unfinished drawing.
 Raster PencilSketch1Drawing(const Raster& source, Host& host);
 
+// Whether the style turns the sketch of a w x h source back straight into the w x h part it
+// keeps (every picture but the tiniest), rather than into the whole turned-back picture, which
+// is larger than the source.
+bool SketchTurnsBackIntoWindow(int w, int h);
+
 // The preview's version on its crop: as the drawing but without the column repeat, and with
 // the softening of the whole picture.
 Raster PencilSketch1Preview(const Raster& crop, Host& host);

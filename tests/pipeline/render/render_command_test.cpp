@@ -98,7 +98,7 @@ TEST(RenderCommand, ResultsWiderThanTheModelAreReportedAndLeaveTheDrawing) {
 TEST(RenderCommand, RendersWhosePicturesDoNotFitAreRefusedBeforeTheyStart) {
   const RenderNeeds thin = EstimateRenderNeeds(0, 32768, 1);
   EXPECT_EQ(thin.widestRow, 32764);
-  EXPECT_EQ(thin.bytes, 3ull * (2 * 32768 + 2 * 25101ull * 21062 + 32764ull * 32267));
+  EXPECT_EQ(thin.bytes, 3ull * (2 * 32768 + 25101ull * 21062 + 32764ull * 32267));
   EXPECT_GT(EstimateRenderNeeds(0, 1, 40000).widestRow, kMaxRowPixels);
   EXPECT_EQ(EstimateRenderNeeds(1, 100, 10).bytes, 4u * 3000);
   // Expressive painting also keeps a sharpened copy and its stroke matcher's grid.
@@ -110,7 +110,7 @@ TEST(RenderCommand, RendersWhosePicturesDoNotFitAreRefusedBeforeTheyStart) {
     std::uint64_t limit;
     const char* says;
   };
-  for (const Case c : {Case{32768, 1, 1ull << 30, "6050 MB"}, Case{1, 40000, 0, "too large"}}) {
+  for (const Case c : {Case{32768, 1, 1ull << 30, "4538 MB"}, Case{1, 40000, 0, "too large"}}) {
     SetRenderMemoryLimit(c.limit);
     PlainHost host(StyleCatalogue()[0].Defaults());
     Workspace ws = WorkspaceOf(PhotoFixture(c.width, c.height), host);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "graphics/core/canvas.h"
+#include "graphics/filters/filters.h"
 #include "graphics/filters/rotate_angle.h"
 #include "graphics/styles/pencil/pencil_sketch1.h"
 #include "support/fixtures.h"
@@ -44,6 +46,65 @@ TEST(RotateByAngle, TinyAndEmptyPicturesStayInside) {
   Raster dst;
   RotateByAngle(Uniform(3, 3, kBlack), dst, 40, host);
   EXPECT_EQ(dst.Pixel(1, 1), kBlack);
+}
+
+// A window of the turned picture is that part of the whole turned picture, also at its edges and
+// for a window of one pixel.
+TEST(RotateByAngle, AWindowIsThatPartOfTheWholeTurnedPicture) {
+  struct Case {
+    int w, h;
+    double degrees;
+    Rect window;
+  };
+  PlainHost host;
+  // The whole turned pictures are 48 x 47, 63 x 65, 9 x 8 and 78 x 76.
+  for (const Case& c : {Case{40, 30, 40, {0, 0, 48, 47}}, Case{40, 30, 40, {7, 9, 47, 39}},
+                        Case{45, 49, -40, {9, 11, 63, 65}}, Case{13, 2, -40, {3, 1, 4, 2}},
+                        Case{64, 48, -40, {7, 14, 71, 62}}}) {
+    const Raster src = PhotoFixture(c.w, c.h);
+    Raster whole, window;
+    RotateByAngle(src, whole, c.degrees, host);
+    RotateByAngleWindow(src, window, c.degrees, c.window, host);
+    Raster expected(c.window.Width(), c.window.Height());
+    CopyRect(expected, Rect{0, 0, expected.Width(), expected.Height()}, whole, c.window);
+    EXPECT_EQ(window, expected) << c.w << " x " << c.h << " by " << c.degrees;
+  }
+}
+
+// The style as first written: the whole sketch turned back, then cut.
+Raster PlainSketch1Drawing(const Raster& source, Host& host) {
+  Raster a;
+  RotateByAngle(source, a, 40, host);
+  Raster b(source.Width(), source.Height());
+  PencilSketch1(a, b, host);
+  RotateByAngle(b, a, -40, host);
+  b.SetSize(source.Width(), source.Height());
+  Draw(b, -((a.Width() - b.Width()) / 2), -((a.Height() - b.Height()) / 2), a);
+  const int h = b.Height();
+  CopyRect(b, Rect{0, 0, 1, h - 1}, b, Rect{1, 0, 2, h - 1});
+  SoftBlur(b);
+  return b;
+}
+
+// The drawing turns the sketch back only where the cut keeps it (or, for the tiniest pictures,
+// the whole sketch): the same drawing as turning back the whole sketch, on a table of sizes.
+TEST(PencilSketch1, TurningBackTheKeptPartGivesTheDrawingOfTheWholeTurn) {
+  struct Case {
+    int w, h;
+    bool window;
+  };
+  // Pictures turned back smaller than themselves, or much longer than wide, are turned back
+  // whole.
+  for (const Case& c : {Case{1, 1, false}, Case{2, 1, false}, Case{1, 7, false}, Case{3, 3, false},
+                        Case{17, 2, false}, Case{2, 23, false}, Case{5, 5, true}, Case{8, 6, true},
+                        Case{64, 48, true}, Case{48, 64, true}}) {
+    EXPECT_EQ(SketchTurnsBackIntoWindow(c.w, c.h), c.window) << c.w << " x " << c.h;
+    PlainHost fast = DefaultHost(), plain = DefaultHost();
+    fast.shared.sourceMean = plain.shared.sourceMean = {90, 120, 150};
+    const Raster src = PhotoFixture(c.w, c.h);
+    EXPECT_EQ(PencilSketch1Drawing(src, fast), PlainSketch1Drawing(src, plain))
+        << c.w << " x " << c.h;
+  }
 }
 
 TEST(PencilSketch1, SketchPassColourIntensityAndEdgeThreshold) {
