@@ -20,6 +20,13 @@ void CheckImageSize(long long width, long long height) {
   CheckPictureSize(width, height);
 }
 
+ByteSink AppendingTo(std::vector<std::uint8_t>& out) {
+  return [&out](std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
+  };
+}
+
 }  // namespace detail
 
 void CheckPictureSize(long long width, long long height) {
@@ -240,6 +247,53 @@ std::string ResolvedWriteTarget(const std::string& path) {
 }  // namespace
 
 void ReplaceFileContents(const std::string& given, std::span<const std::uint8_t> bytes) {
+  ReplaceFileWith(given, [&](const ByteSink& sink) { sink(bytes); });
+}
+
+namespace {
+
+// Writes what it is given to a file in pieces of a megabyte; remembers the first error.
+class FileSink {
+ public:
+  explicit FileSink(int fd) : fd_(fd) { buffer_.reserve(kBufferBytes); }
+  bool Take(std::span<const std::uint8_t> bytes) {
+    if (error_ != 0) return false;
+    if (buffer_.size() + bytes.size() > kBufferBytes && !Flush()) return false;
+    if (bytes.size() >= kBufferBytes) return WriteAll(bytes);
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+  bool Flush() {
+    const bool ok = WriteAll(buffer_);
+    buffer_.clear();
+    return ok;
+  }
+  int Error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+  bool WriteAll(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0 && error_ == 0) {
+      const ssize_t n = ::write(fd_, p, left);
+      if (n < 0) {
+        if (errno != EINTR) error_ = errno;
+        continue;
+      }
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    return error_ == 0;
+  }
+  int fd_;
+  int error_ = 0;
+  std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace
+
+void ReplaceFileWith(const std::string& given, const std::function<void(const ByteSink&)>& write) {
   const auto fail = [&](const std::string& reason) {
     throw ImageFileError(given + ": cannot be written (" + reason + ")");
   };
@@ -271,16 +325,22 @@ void ReplaceFileContents(const std::string& given, std::span<const std::uint8_t>
     ::unlink(temp.c_str());
     fail(ErrnoText(err));
   };
-  const std::uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failRemoving(errno);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  FileSink file(fd);
+  std::string encodeError;
+  try {
+    write([&file](std::span<const std::uint8_t> bytes) { return file.Take(bytes); });
+  } catch (const ImageFileError& e) {
+    encodeError = e.what();
+  } catch (const std::bad_alloc&) {
+    encodeError = "not enough memory to encode the picture";
+  }
+  // A write that failed is the reason, also when the encoder stopped with its own message.
+  if (file.Error() == 0 && encodeError.empty()) file.Flush();
+  if (file.Error() != 0) failRemoving(file.Error());
+  if (!encodeError.empty()) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw ImageFileError(given + ": " + encodeError);
   }
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) failRemoving(errno);
   if (::close(fd) != 0) {
@@ -297,31 +357,26 @@ void ReplaceFileContents(const std::string& given, std::span<const std::uint8_t>
 
 namespace {
 
-template <typename Encode>
-void WriteEncoded(const std::string& path, Encode encode) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = encode();
-  } catch (const ImageFileError& e) {
-    throw ImageFileError(path + ": " + e.what());
-  } catch (const std::bad_alloc&) {
-    throw ImageFileError(path + ": not enough memory to encode the picture");
-  }
-  ReplaceFileContents(path, bytes);
+// The encoded picture goes straight into the file. An empty picture is refused before the file
+// is touched.
+void WriteEncoded(const std::string& path, const Raster& raster,
+                  const std::function<void(const ByteSink&)>& encode) {
+  if (raster.Empty()) throw ImageFileError(path + ": the picture is empty");
+  ReplaceFileWith(path, encode);
 }
 
 }  // namespace
 
 void WriteJpegFile(const std::string& path, const Raster& raster, int quality, int dpi) {
-  WriteEncoded(path, [&] { return EncodeJpeg(raster, quality, dpi); });
+  WriteEncoded(path, raster, [&](const ByteSink& sink) { EncodeJpeg(raster, quality, dpi, sink); });
 }
 
 void WritePngFile(const std::string& path, const Raster& raster, PngAlpha alpha) {
-  WriteEncoded(path, [&] { return EncodePng(raster, alpha); });
+  WriteEncoded(path, raster, [&](const ByteSink& sink) { EncodePng(raster, alpha, sink); });
 }
 
 void WriteBmpFile(const std::string& path, const Raster& raster) {
-  WriteEncoded(path, [&] { return EncodeBmp(raster); });
+  WriteEncoded(path, raster, [&](const ByteSink& sink) { EncodeBmp(raster, sink); });
 }
 
 }  // namespace qy

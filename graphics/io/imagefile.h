@@ -11,6 +11,7 @@
 // the same folder, so a failed write leaves the previous file as it was.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -92,9 +93,15 @@ int ReadJpegDpi(const std::string& path);
 // false, and nothing changed, when there is no field.
 bool PatchJfifDensity(std::span<std::uint8_t> bytes, int dpi);
 
+// Takes an encoder's bytes in order as they are made, so that a file is written without the
+// whole encoded picture in memory; false when it cannot take them (the encoder then stops with
+// an error).
+using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
+
 // A 24-bit colour JPEG of the raster. quality 1..100 (clamped). dpi > 0 applies the density
 // patch; dpi = 0 keeps the encoder's field (no unit, aspect 1:1).
 std::vector<std::uint8_t> EncodeJpeg(const Raster& raster, int quality, int dpi = 0);
+void EncodeJpeg(const Raster& raster, int quality, int dpi, const ByteSink& sink);
 
 enum class PngAlpha {
   Opaque,          // 8-bit red, green, blue; no alpha channel
@@ -102,9 +109,11 @@ enum class PngAlpha {
 };
 // A PNG at zlib compression level 3.
 std::vector<std::uint8_t> EncodePng(const Raster& raster, PngAlpha alpha = PngAlpha::Opaque);
+void EncodePng(const Raster& raster, PngAlpha alpha, const ByteSink& sink);
 
 // An uncompressed 24-bit bottom-up Windows bitmap.
 std::vector<std::uint8_t> EncodeBmp(const Raster& raster);
+void EncodeBmp(const Raster& raster, const ByteSink& sink);
 
 // Writers of files. They throw ImageFileError naming the file; the previous file stays whole.
 void WriteJpegFile(const std::string& path, const Raster& raster, int quality, int dpi = 0);
@@ -117,5 +126,8 @@ void WriteBmpFile(const std::string& path, const Raster& raster);
 // regular file (a device, a pipe) is refused. Throws ImageFileError "path: reason"; on failure
 // the target is untouched and no temporary file is left.
 void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
+// The same with the contents `write` gives its sink as it makes them. An ImageFileError or a
+// lack of memory in `write` fails the same way ("path: what it says").
+void ReplaceFileWith(const std::string& path, const std::function<void(const ByteSink&)>& write);
 
 }  // namespace qy

@@ -339,16 +339,21 @@ Raster DecodeBmp(std::span<const std::uint8_t> bytes) {
 }  // namespace detail
 
 std::vector<std::uint8_t> EncodeBmp(const Raster& raster) {
+  std::vector<std::uint8_t> out;
+  EncodeBmp(raster, detail::AppendingTo(out));
+  return out;
+}
+
+void EncodeBmp(const Raster& raster, const ByteSink& sink) {
   if (raster.Empty()) throw ImageFileError("the picture is empty");
   const int w = raster.Width(), h = raster.Height();
   const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
   const std::size_t stride = (rowBytes + 3) / 4 * 4;
   const std::size_t imageBytes = stride * h;
-  std::vector<std::uint8_t> out(54 + imageBytes, 0);
-  std::uint8_t* p = out.data();
+  std::uint8_t p[54] = {};
   p[0] = 'B';
   p[1] = 'M';
-  Put32(p + 2, static_cast<std::uint32_t>(out.size()));
+  Put32(p + 2, static_cast<std::uint32_t>(54 + imageBytes));
   Put32(p + 10, 54);
   Put32(p + 14, 40);
   Put32(p + 18, static_cast<std::uint32_t>(w));
@@ -357,9 +362,14 @@ std::vector<std::uint8_t> EncodeBmp(const Raster& raster) {
   Put16(p + 28, 24);
   Put32(p + 30, kRgb);
   Put32(p + 34, static_cast<std::uint32_t>(imageBytes));
-  for (int y = 0; y < h; ++y)
-    std::memcpy(p + 54 + stride * (h - 1 - y), raster.ScanLine(y), rowBytes);
-  return out;
+  const auto fail = [] { throw ImageFileError("the bitmap cannot be written"); };
+  if (!sink({p, sizeof p})) fail();
+  // Bottom-up rows, each padded with zeros to a multiple of four bytes.
+  std::vector<std::uint8_t> row(stride, 0);
+  for (int y = h - 1; y >= 0; --y) {
+    std::memcpy(row.data(), raster.ScanLine(y), rowBytes);
+    if (!sink(row)) fail();
+  }
 }
 
 }  // namespace qy

@@ -19,6 +19,9 @@ Raster DecodePng(std::span<const std::uint8_t> bytes);
 Raster DecodeGif(std::span<const std::uint8_t> bytes);
 Raster DecodeBmp(std::span<const std::uint8_t> bytes);
 
+// A sink that appends the bytes to `out`.
+ByteSink AppendingTo(std::vector<std::uint8_t>& out);
+
 // One channel value with coverage alpha (0..255) composed onto white, rounded to nearest.
 inline std::uint8_t OnWhite(int value, int alpha) {
   return static_cast<std::uint8_t>((value * alpha + 255 * (255 - alpha) + 127) / 255);

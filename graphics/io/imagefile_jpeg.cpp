@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
@@ -140,23 +142,70 @@ bool ReadPixels(DecodeState& s) {
   return true;
 }
 
+// The encoder's output goes through a buffer of 64 KB to the sink.
+struct SinkDestination {
+  jpeg_destination_mgr pub;
+  const ByteSink* sink;
+  bool memoryFailed;
+  JOCTET buffer[1 << 16];
+};
+
+// Hands `n` bytes of the buffer to the sink; stops the encoder when the sink cannot take them.
+void Hand(j_compress_ptr cinfo, std::size_t n) {
+  auto* d = reinterpret_cast<SinkDestination*>(cinfo->dest);
+  // The library's error jumps out of this function: not from inside a handler.
+  bool taken = false;
+  try {
+    taken = (*d->sink)({d->buffer, n});
+  } catch (...) {
+    d->memoryFailed = true;
+  }
+  if (!taken) ERREXIT(cinfo, JERR_FILE_WRITE);
+}
+
+void StartOutput(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<SinkDestination*>(cinfo->dest);
+  d->pub.next_output_byte = d->buffer;
+  d->pub.free_in_buffer = sizeof d->buffer;
+}
+
+boolean OutputBufferFull(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<SinkDestination*>(cinfo->dest);
+  Hand(cinfo, sizeof d->buffer);
+  StartOutput(cinfo);
+  return TRUE;
+}
+
+void EndOutput(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<SinkDestination*>(cinfo->dest);
+  const std::size_t n = sizeof d->buffer - d->pub.free_in_buffer;
+  if (n > 0) Hand(cinfo, n);
+}
+
 struct EncodeState {
   jpeg_compress_struct cinfo;
   ErrorManager err;
-  unsigned char* buffer;  // malloc'ed by the library's memory destination
-  unsigned long size;
+  SinkDestination destination;
 };
 
-bool Compress(EncodeState& s, const Raster& raster, int quality) {
+// dpi > 0: units of dots per inch and dpi (its low 16 bits) as both densities of the JFIF field.
+bool Compress(EncodeState& s, const Raster& raster, int quality, int dpi) {
   if (setjmp(s.err.jump)) return false;
   jpeg_create_compress(&s.cinfo);
-  jpeg_mem_dest(&s.cinfo, &s.buffer, &s.size);
+  s.destination.pub.init_destination = StartOutput;
+  s.destination.pub.empty_output_buffer = OutputBufferFull;
+  s.destination.pub.term_destination = EndOutput;
+  s.cinfo.dest = &s.destination.pub;
   s.cinfo.image_width = static_cast<JDIMENSION>(raster.Width());
   s.cinfo.image_height = static_cast<JDIMENSION>(raster.Height());
   s.cinfo.input_components = 3;
   s.cinfo.in_color_space = JCS_EXT_BGR;
   jpeg_set_defaults(&s.cinfo);
   jpeg_set_quality(&s.cinfo, quality, TRUE);
+  if (dpi > 0) {
+    s.cinfo.density_unit = 1;
+    s.cinfo.X_density = s.cinfo.Y_density = static_cast<UINT16>(dpi & 0xFFFF);
+  }
   jpeg_start_compress(&s.cinfo, TRUE);
   while (s.cinfo.next_scanline < s.cinfo.image_height) {
     // The library does not write through the row pointer.
@@ -332,22 +381,26 @@ Raster DecodeJpeg(std::span<const std::uint8_t> bytes) {
 }  // namespace detail
 
 std::vector<std::uint8_t> EncodeJpeg(const Raster& raster, int quality, int dpi) {
+  std::vector<std::uint8_t> out;
+  EncodeJpeg(raster, quality, dpi, detail::AppendingTo(out));
+  return out;
+}
+
+void EncodeJpeg(const Raster& raster, int quality, int dpi, const ByteSink& sink) {
   if (raster.Empty()) throw ImageFileError("the picture is empty");
-  EncodeState s{};
-  InitErrors(s.err);
-  s.cinfo.err = &s.err.pub;
+  // The state holds the 64 KB output buffer: on the heap, not on the stack.
+  auto s = std::make_unique<EncodeState>();
+  InitErrors(s->err);
+  s->cinfo.err = &s->err.pub;
+  s->destination.sink = &sink;
   struct Destroyer {
     EncodeState* s;
-    ~Destroyer() {
-      jpeg_destroy_compress(&s->cinfo);
-      std::free(s->buffer);
-    }
-  } destroyer{&s};
-  if (!Compress(s, raster, std::clamp(quality, 1, 100)))
-    throw ImageFileError(std::string("JPEG encoding failed: ") + s.err.message);
-  std::vector<std::uint8_t> out(s.buffer, s.buffer + s.size);
-  if (dpi > 0) PatchJfifDensity(out, dpi);
-  return out;
+    ~Destroyer() { jpeg_destroy_compress(&s->cinfo); }
+  } destroyer{s.get()};
+  if (!Compress(*s, raster, std::clamp(quality, 1, 100), dpi)) {
+    if (s->destination.memoryFailed) throw std::bad_alloc();
+    throw ImageFileError(std::string("JPEG encoding failed: ") + s->err.message);
+  }
 }
 
 }  // namespace qy

@@ -95,31 +95,32 @@ bool ReadRows(DecodeState& s, png_bytepp rows, std::uint8_t* oneRow, Raster& ras
   return true;
 }
 
-struct Sink {
-  std::vector<std::uint8_t>* out;
-};
-
-void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
-  auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+void WriteToSink(png_structp png, png_bytep data, png_size_t length) {
+  const auto* sink = static_cast<const ByteSink*>(png_get_io_ptr(png));
+  // The library's error jumps out of this function: not from inside a handler, whose exception
+  // would never be destroyed.
+  bool taken = false, failed = false;
   try {
-    sink->out->insert(sink->out->end(), data, data + length);
+    taken = (*sink)({data, length});
   } catch (...) {
-    png_error(png, "not enough memory");
+    failed = true;
   }
+  if (failed) png_error(png, "not enough memory");
+  if (!taken) png_error(png, "the encoded data cannot be written");
 }
 
-void FlushMemory(png_structp) {}
+void FlushNothing(png_structp) {}
 
 struct EncodeState {
   png_structp png;
   png_infop info;
   Messages messages;
-  Sink sink;
+  const ByteSink* sink;
 };
 
 bool Compress(EncodeState& s, const Raster& raster, PngAlpha alpha, std::uint8_t* rgbaRow) {
   if (setjmp(png_jmpbuf(s.png))) return false;
-  png_set_write_fn(s.png, &s.sink, WriteToMemory, FlushMemory);
+  png_set_write_fn(s.png, const_cast<ByteSink*>(s.sink), WriteToSink, FlushNothing);
   // Level 3 with the "up" filter on every row and run-length matching: about three times as fast
   // as libpng's adaptive filter choice with full matching, for files 2 % smaller on photographs
   // and 7 % larger on pencil drawings.
@@ -236,12 +237,17 @@ Raster DecodePng(std::span<const std::uint8_t> bytes) {
 }  // namespace detail
 
 std::vector<std::uint8_t> EncodePng(const Raster& raster, PngAlpha alpha) {
-  if (raster.Empty()) throw ImageFileError("the picture is empty");
   std::vector<std::uint8_t> out;
-  out.reserve(static_cast<std::size_t>(raster.Width()) * raster.Height());
+  if (!raster.Empty()) out.reserve(static_cast<std::size_t>(raster.Width()) * raster.Height());
+  EncodePng(raster, alpha, detail::AppendingTo(out));
+  return out;
+}
+
+void EncodePng(const Raster& raster, PngAlpha alpha, const ByteSink& sink) {
+  if (raster.Empty()) throw ImageFileError("the picture is empty");
   std::vector<std::uint8_t> rgbaRow(static_cast<std::size_t>(raster.Width()) * 4);
   EncodeState s{};
-  s.sink.out = &out;
+  s.sink = &sink;
   s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s.messages, OnPngError, OnPngWarning);
   if (!s.png) throw ImageFileError("the PNG encoder cannot start");
   s.info = png_create_info_struct(s.png);
@@ -252,7 +258,6 @@ std::vector<std::uint8_t> EncodePng(const Raster& raster, PngAlpha alpha) {
   if (!s.info) throw ImageFileError("the PNG encoder cannot start");
   if (!Compress(s, raster, alpha, rgbaRow.data()))
     throw ImageFileError(std::string("PNG encoding failed: ") + s.messages.text);
-  return out;
 }
 
 }  // namespace qy

@@ -1167,6 +1167,54 @@ TEST_F(ImageFileTest, WritersReplaceTheTargetAndLeaveNoTemporaryFile) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "a.jpg", "a.png"}));
 }
 
+// The writers stream the encoder's bytes into the file through buffers of 64 KB (JPEG) and 1 MB
+// (the file): pictures whose files are larger than both are written whole, as encoded.
+TEST_F(ImageFileTest, FilesLargerThanTheWriteBuffersAreTheEncodedBytes) {
+  const Raster big = test::PhotoFixture(800, 600);
+  WriteBmpFile(Path("big.bmp"), big);
+  WritePngFile(Path("big.png"), big);
+  WriteJpegFile(Path("big.jpg"), big, 100, 300);
+  EXPECT_GT(Load(Path("big.bmp")).size(), std::size_t{1} << 20);
+  EXPECT_GT(Load(Path("big.jpg")).size(), std::size_t{1} << 16);
+  EXPECT_EQ(Load(Path("big.bmp")), EncodeBmp(big));
+  EXPECT_EQ(Load(Path("big.png")), EncodePng(big));
+  EXPECT_EQ(Load(Path("big.jpg")), EncodeJpeg(big, 100, 300));
+}
+
+// The encoder writes the density itself; it is the density patch of a plain encoding.
+TEST(ImageFileDensity, TheEncodedDensityIsThePatchedOne) {
+  const Raster src = Fixture(20, 10);
+  for (const int dpi : {1, 72, 300, 2400, 65535, 70000}) {
+    Bytes patched = EncodeJpeg(src, 92);
+    ASSERT_TRUE(PatchJfifDensity(patched, dpi));
+    EXPECT_EQ(EncodeJpeg(src, 92, dpi), patched) << dpi;
+  }
+}
+
+// An encoder stops when its sink refuses the bytes, and a file whose contents fail part-way
+// keeps its previous contents and leaves no temporary file.
+TEST_F(ImageFileTest, AWriteThatFailsPartWayKeepsThePreviousFile) {
+  const Raster src = Fixture();
+  const auto refuse = [](std::span<const std::uint8_t>) { return false; };
+  EXPECT_THROW(EncodePng(src, PngAlpha::Opaque, refuse), ImageFileError);
+  EXPECT_THROW(EncodeJpeg(src, 90, 0, refuse), ImageFileError);
+  EXPECT_THROW(EncodeBmp(src, refuse), ImageFileError);
+  WritePngFile(Path("keep.png"), src);
+  const Bytes before = Load(Path("keep.png"));
+  try {
+    ReplaceFileWith(Path("keep.png"), [](const ByteSink& sink) {
+      const std::uint8_t half[3] = {1, 2, 3};
+      sink(half);
+      throw ImageFileError("the encoder gave up");
+    });
+    ADD_FAILURE();
+  } catch (const ImageFileError& e) {
+    EXPECT_EQ(std::string(e.what()), Path("keep.png") + ": the encoder gave up");
+  }
+  EXPECT_EQ(Load(Path("keep.png")), before);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"keep.png"}));
+}
+
 TEST_F(ImageFileTest, AFailedWriteNamesTheFileAndKeepsThePreviousOne) {
   const Raster src = Fixture();
   WritePngFile(Path("keep.png"), src);
