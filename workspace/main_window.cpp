@@ -36,6 +36,7 @@
 #include "workspace/actions.h"
 #include "workspace/download.h"
 #include "workspace/file_commands.h"
+#include "workspace/history_commands.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_commands.h"
 #include "workspace/picture_view.h"
@@ -75,13 +76,16 @@ MainWindow::MainWindow(QWidget* parent)
     views_->StretchedDisplay();
     CenterImages();
   });
-  connect(render_, &RenderController::historyChanged, this, &MainWindow::UpdateUndoRedo);
   connect(render_, &RenderController::renderFinished, this,
           [this] { contextMenusEnabled_ = true; });
   connect(render_, &RenderController::parametersRequested, this, &MainWindow::ShowParametersWindow);
 
   BuildMenus();
   BuildCentre();
+  historyCommands_ =
+      new HistoryCommands({this, &history_, &ws_, &host_, render_, views_, actions_, &file_}, this);
+  connect(render_, &RenderController::historyChanged, historyCommands_,
+          &HistoryCommands::UpdateActions);
   files_ = new FileCommands(
       {this, &ws_, &host_, render_, views_, &file_, &settings_, &toolWindows_}, this);
   files_->SetRecentMenu(recentMenu_);
@@ -100,7 +104,6 @@ MainWindow::MainWindow(QWidget* parent)
   history_.Clear();
   SaveToHistory(HistoryKind::Source);
   SaveToHistory(HistoryKind::Drawing);
-  UpdateUndoRedo();
   ShowPictures();
   SetStatus(file_.name);
   CreateParametersWindow();
@@ -238,8 +241,8 @@ void MainWindow::BindCommands() {
   a.Bind(Command::Open, [this] { files_->OpenPicture(); });
   a.Bind(Command::Save, [this] { files_->SavePicture(); });
   a.Bind(Command::Quit, [this] { close(); });
-  a.Bind(Command::Undo, [this] { Undo(); });
-  a.Bind(Command::Redo, [this] { Redo(); });
+  a.Bind(Command::Undo, [this] { historyCommands_->Undo(); });
+  a.Bind(Command::Redo, [this] { historyCommands_->Redo(); });
   a.Bind(Command::CopyDrawing, [this] { files_->CopyDrawing(); });
   a.Bind(Command::Paste, [this] { files_->PastePicture(); });
   a.Bind(Command::Swap, [this] { edits_->SwapPictures(); });
@@ -431,47 +434,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // History
 
 void MainWindow::SaveToHistory(HistoryKind kind) {
-  if (kind == HistoryKind::Source) {
-    history_.Record(HistoryKind::Source, ws_.source, file_.name);
-    host_.shared.sourceMean = SourceMeanColour(ws_.source);
-  } else {
-    history_.Record(HistoryKind::Drawing, ws_.drawing);
-  }
-  UpdateUndoRedo();
-}
-
-void MainWindow::UpdateUndoRedo() {
-  actions_->UpdateEnabled(history_.CanUndo(), history_.CanRedo());
-}
-
-void MainWindow::Undo() {
-  if (Busy() || !history_.CanUndo()) return;
-  render_->RequestStop();
-  ShowHistoryStep(history_.Undo({&ws_.source, &ws_.drawing, &file_.name}));
-}
-
-void MainWindow::Redo() {
-  if (Busy() || !history_.CanRedo()) return;
-  render_->RequestStop();
-  ShowHistoryStep(history_.Redo({&ws_.source, &ws_.drawing, &file_.name}));
-}
-
-void MainWindow::ShowHistoryStep(HistoryKind changed) {
-  if (changed == HistoryKind::Source) host_.shared.sourceMean = SourceMeanColour(ws_.source);
-  UpdateNaturalSizes(ws_, host_);
-  SetStatus(file_.name);
-  SetZoom(100);
-  ShowPictures();
-  UpdateUndoRedo();
-  ResetParametersPreview();
+  historyCommands_->Record(kind);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Opening
-
-void MainWindow::ResetParametersPreview() {
-  if (params_) params_->ResetPreviewCrop();
-}
 
 void MainWindow::ShowParametersWindow() {
   if (!params_ || render_->BatchShown()) return;

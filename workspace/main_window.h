@@ -2,8 +2,8 @@
 // The main window, the program's composition root: it makes the pictures, the render
 // controller, the views, the action table and the command classes (file commands, picture
 // commands), hands each the parts it uses and binds the commands to the table. It keeps the
-// menus, the status line with the render progress, the history of the two pictures, the
-// settings file, the language and window style, and the command line.
+// menus, the status line with the render progress, the settings file, the language and window
+// style, and the command line.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -36,6 +36,7 @@ namespace qy {
 
 class ActionTable;
 class FileCommands;
+class HistoryCommands;
 class PictureCommands;
 struct Language;
 class ParametersWindow;
@@ -114,12 +115,6 @@ class MainWindow : public QMainWindow, public RenderDisplay, public CommandWindo
   void RetranslateUi();
   void BindCommands();
   void BuildCentre();
-  void Undo();  // Annuler1
-  void Redo();  // Rtablir1
-  void UpdateUndoRedo();
-  // Shows the pictures after an undo or redo step changed one of them.
-  void ShowHistoryStep(HistoryKind changed);
-  void ResetParametersPreview();
   // A language menu item: the language applies to every open window at once and is stored in
   // the settings.
   void ChooseLanguage(const Language& language);
@@ -136,6 +131,7 @@ class MainWindow : public QMainWindow, public RenderDisplay, public CommandWindo
   PictureFile file_;
   FileCommands* files_ = nullptr;
   PictureCommands* edits_ = nullptr;
+  HistoryCommands* historyCommands_ = nullptr;
   int savedZoom_ = 100;
   QString settingsPath_;
   SettingsValues settings_;

@@ -41,6 +41,11 @@ TEST(OpenWindow, OpenUndoRedoSequence) {
   auto* undo = d.main->findChild<QAction*>("Annuler1");
   auto* redo = d.main->findChild<QAction*>("Rtablir1");
   EXPECT_TRUE(undo->isEnabled());
+  // While a render runs the history stays where it is.
+  HostOf(*d.main).flags.busy = true;
+  d.main->Actions().Trigger("undo");
+  HostOf(*d.main).flags.busy = false;
+  EXPECT_EQ(d.main->Pictures().drawing, b);
 
   undo->trigger();  // the sample drawing comes back, the source stays
   EXPECT_EQ(d.main->Pictures().drawing.Width(), sample.Width());

@@ -1,0 +1,51 @@
+#pragma once
+// Undo and redo of the two pictures: records a picture after each command that changed it,
+// steps back and forth through the history, and keeps the Undo and Redo commands of the action
+// table enabled as the history allows. The main window binds Undo and Redo to the table and
+// forwards the command classes' records here.
+
+#include <QObject>
+
+#include "pipeline/model/history.h"
+
+namespace qy {
+
+class ActionTable;
+class CommandWindow;
+class DesktopHost;
+class RenderController;
+class ViewController;
+struct PictureFile;
+struct Workspace;
+
+class HistoryCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Parts {
+    CommandWindow* window;
+    History* history;
+    Workspace* pictures;
+    DesktopHost* host;
+    RenderController* render;
+    ViewController* views;
+    ActionTable* actions;
+    PictureFile* file;
+  };
+  HistoryCommands(const Parts& parts, QObject* parent);
+
+  // Records the source (with the file name) or the drawing as it is now.
+  void Record(HistoryKind kind);
+  void Undo();  // Annuler1
+  void Redo();  // Rtablir1
+  // Undo and Redo enabled as far as the history goes.
+  void UpdateActions();
+
+ private:
+  // Shows the pictures after an undo or redo step changed one of them.
+  void ShowStep(HistoryKind changed);
+
+  Parts p_;
+};
+
+}  // namespace qy
