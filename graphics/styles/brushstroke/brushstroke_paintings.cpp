@@ -849,6 +849,12 @@ struct Match {
   Bgr colour{0, 0, 0};
 };
 
+// A match kept for the second phase, in the row it was found in.
+struct KeptMatch {
+  Match match;
+  std::uint16_t x;
+};
+
 // One oriented brush as the loops need it: per row the runs of brush pixels (red < 245) and
 // each brush pixel's weight 255 - red.
 struct OrientedBrush {
@@ -1135,13 +1141,12 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
   }
   RandSeed = static_cast<std::uint32_t>(ParamSum(host));
 
-  std::vector<Match> match(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   auto at = [w](int x, int y) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
   };
 
   // Detail: how far each interior pixel is from the mean of its eight neighbours.
-  std::vector<std::uint8_t> detail(match.size(), 0);
+  std::vector<std::uint8_t> detail(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   const std::vector<const Bgr*> src = RowTable(source);
   for (int y = 1; y <= h - 2; ++y) {
     const Bgr* up = src[static_cast<std::size_t>(y - 1)];
@@ -1206,19 +1211,32 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
   RowPrefixRing prefix(source, size + 1);
 #endif
 
+  // Phase B takes only the pixels whose best match costs at most its allowance: phase A keeps
+  // those alone, row by row in the order of the columns (a grid of every pixel's match would
+  // be more than twice the picture). A pixel not measured costs kNoCost, which is above any
+  // allowance a brush gives; were it not, it would be kept too.
+  const std::int64_t strokeInk = ink * 100 / 250;
+  const bool keepUnmeasured = strokeInk >= kNoCost;
+  std::vector<KeptMatch> keptMatches;
+  std::vector<std::size_t> keptFromRow(static_cast<std::size_t>(h) + 1, 0);
+
   // Phase A: every candidate pixel finds its best orientation; a good fit paints a quick stroke.
   int cool = 0;
   for (int y = 0; y < h; ++y) {
     if (!host.InPreview() && y % 10 == 0) host.ShowProgress(y, h, 2 * pass - 1, 4);
+    keptFromRow[static_cast<std::size_t>(y)] = keptMatches.size();
     for (int x = 0; x < w; ++x) {
       const int allowance = Random(static_cast<int>(ink >> 3)) + static_cast<int>(ink);
       const int e = detail[at(x, y)];
       if (e >= 5) cool = 0;
       if (cool > 0) --cool;
-      if (Random(chance) < 97 - e || cool != 0) continue;
+      if (Random(chance) < 97 - e || cool != 0) {
+        if (keepUnmeasured) keptMatches.push_back({Match{}, static_cast<std::uint16_t>(x)});
+        continue;
+      }
       if (host.Stopped()) return;
 
-      Match& rec = match[at(x, y)];
+      Match rec;
       for (int k = 0; k < 10; ++k) {
         const OrientedBrush& ob = oriented[static_cast<std::size_t>(k)];
 #if defined(QY_BYTE_CHUNKS)
@@ -1284,6 +1302,7 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
 #endif
       }
 
+      if (rec.cost <= strokeInk) keptMatches.push_back({rec, static_cast<std::uint16_t>(x)});
       if (rec.cost <= allowance) {
         if (rec.cost <= (allowance >> 3)) cool = 33 - (host.Param(2) >> 3);
         const int span = 14 - std::min(e, 12);
@@ -1316,28 +1335,38 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
     }
   }
 
+  keptFromRow[static_cast<std::size_t>(h)] = keptMatches.size();
+
   // Phase B: per size x size cell, from the bottom right, the best strokes found in it, the
   // best one painted last.
-  ink = ink * 100 / 250;
+  ink = strokeInk;
   struct Candidate {
     std::int32_t cost;
     int order;  // scanning order in the cell: columns outer, rows inner
     int x, y;
+    const Match* match;
   };
-  std::vector<Candidate> cell;
-  cell.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  // The candidates of every cell of one row of cells, by the cell's column.
+  const int cellColumns = w / size;
+  std::vector<std::vector<Candidate>> cells(static_cast<std::size_t>(std::max(cellColumns, 0)));
   for (int gy = h / size - 1; gy >= 1; --gy) {
-    for (int gx = w / size - 1; gx >= 1; --gx) {
+    for (auto& cell : cells) cell.clear();
+    for (int y = gy * size - half; y <= gy * size + half - 1; ++y) {
+      for (std::size_t i = keptFromRow[static_cast<std::size_t>(y)];
+           i < keptFromRow[static_cast<std::size_t>(y) + 1]; ++i) {
+        const KeptMatch& m = keptMatches[i];
+        const int x = m.x, gx = (x + half) / size;
+        if (gx < 1 || gx >= cellColumns || m.match.cost > ink) continue;
+        const int order = (x - (gx * size - half)) * size + (y - (gy * size - half));
+        cells[static_cast<std::size_t>(gx)].push_back({m.match.cost, order, x, y, &m.match});
+      }
+    }
+    for (int gx = cellColumns - 1; gx >= 1; --gx) {
       // The repeated search for the smallest cost (first found on ties), each found stroke
       // taken out, is the ascending order of (cost, scanning order), cut at the first cost
-      // above the allowance and after count + 1 strokes.
-      cell.clear();
-      int order = 0;
-      for (int x = gx * size - half; x <= gx * size + half - 1; ++x)
-        for (int y = gy * size - half; y <= gy * size + half - 1; ++y, ++order) {
-          const std::int32_t c = match[at(x, y)].cost;
-          if (c <= ink) cell.push_back({c, order, x, y});
-        }
+      // above the allowance and after count + 1 strokes. Orders differ within a cell, so the
+      // strokes taken do not depend on the order the candidates were gathered in.
+      std::vector<Candidate>& cell = cells[static_cast<std::size_t>(gx)];
       const std::size_t kept = std::min(cell.size(), static_cast<std::size_t>(count) + 1);
       auto before = [](const Candidate& a, const Candidate& b) {
         return a.cost != b.cost ? a.cost < b.cost : a.order < b.order;
@@ -1347,7 +1376,7 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
       // Rank r (0 = best) is stroke n = count - r; painted from the last kept to the best.
       for (std::size_t r = kept; r-- > 0;) {
         const Candidate& c = cell[r];
-        const Match& rec = match[at(c.x, c.y)];
+        const Match& rec = *c.match;
         const int col[3] = {rec.colour.b, rec.colour.g, rec.colour.r};
         const int rank = static_cast<int>(r);
         const bool light = rank <= 2 && detail[at(c.x, c.y)] >= 10;
