@@ -21,11 +21,10 @@ void ProcessRegionGrowing(Workspace& ws, Host& host, PaintingPaper paper) {
   host.NaturalSizeDisplay();
   ws.drawing = ws.source;
   host.CenterImages();
-  Raster b(ws.source.Width(), ws.source.Height());
-  // A stopped painting keeps the regions painted so far on white and goes on to the
-  // finishing's stop path.
-  RegionGrowingPainting(ws.source, b, paper, host);
-  ws.drawing = std::move(b);
+  // The painting goes into the drawing itself, which it starts white (the painter's own maps
+  // are held meanwhile; a second picture would be one more). A stopped painting keeps the
+  // regions painted so far on white and goes on to the finishing's stop path.
+  RegionGrowingPainting(ws.source, ws.drawing, paper, host);
   ApplySoftenAndTexture(ws.drawing, ws.drawing, host);
   Finalize(ws, host);
 }
