@@ -66,6 +66,14 @@ void DesktopHost::ShowParameters() {
 }
 
 void DesktopHost::OnProgress(ProgressEvent event, int percent) {
+  // Styles report progress once a row or more; the display changes only with the percentage,
+  // and redrawing it thousands of times cost a fast style a third of its time.
+  if (event == ProgressEvent::Update) {
+    if (percent == shownPercent_) return;
+    shownPercent_ = percent;
+  } else {
+    shownPercent_ = -1;  // the next update is shown whatever its percentage
+  }
   if (display_) display_->ShowProgressDisplay(event, percent);
 }
 

@@ -75,6 +75,7 @@ class DesktopHost : public Host {
 
  private:
   RenderDisplay* display_ = nullptr;
+  int shownPercent_ = -1;  // the percentage on the display, -1 before the first update
   std::array<int, 5> fallback_ = StyleCatalogue()[0].Defaults();
   int pumpDepth_ = 0;
   bool busyCursor_ = false;

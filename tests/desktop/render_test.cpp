@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <functional>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "desktop/desktop_support.h"
 #include "pipeline/render/render_command.h"
@@ -179,6 +181,34 @@ TEST(RenderWindow, ADrawingWiderThanTheModelIsReportedAndChangesNothing) {
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entriesBefore);
   EXPECT_FALSE(d.main->Busy());
+}
+
+// A style reports progress row by row; the display hears of each percentage once, and a new
+// render's first update is shown even when it repeats the last one of the render before.
+TEST(DesktopHost, TheProgressDisplayHearsEachPercentageOnce) {
+  struct Display : RenderDisplay {
+    std::vector<std::pair<ProgressEvent, int>> shown;
+    void ShowProgressDisplay(ProgressEvent event, int percent) override {
+      shown.emplace_back(event, percent);
+    }
+    void PaintPartialDrawing(const Raster&) override {}
+    void CenterImages() override {}
+    void NaturalSizeDisplay() override {}
+  } display;
+  DesktopHost host;
+  host.SetDisplay(&display);
+  host.flags.busy = true;
+  for (int render = 0; render < 2; ++render) {
+    display.shown.clear();
+    for (int row = 0; row <= 3000; ++row) host.ShowProgress(row, 3000, 1, 1);
+    ASSERT_FALSE(display.shown.empty());
+    EXPECT_EQ(display.shown.front(), std::make_pair(ProgressEvent::Open, 0));
+    EXPECT_EQ(display.shown[1], std::make_pair(ProgressEvent::Update, 0));
+    EXPECT_EQ(display.shown.back(), std::make_pair(ProgressEvent::Close, 100));
+    for (std::size_t k = 2; k + 1 < display.shown.size(); ++k)
+      EXPECT_EQ(display.shown[k].second, display.shown[k - 1].second + 1);
+    EXPECT_EQ(display.shown.size(), 103u);  // open, 0..100, close
+  }
 }
 
 }  // namespace
