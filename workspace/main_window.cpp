@@ -8,12 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSlider>
@@ -41,6 +39,7 @@
 #include "workspace/picture_commands.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
+#include "workspace/status_display.h"
 #include "workspace/toolbar.h"
 #include "workspace/view_controller.h"
 
@@ -53,7 +52,6 @@ MainWindow::MainWindow(QWidget* parent)
   setMinimumSize(770, 110);
   resize(1100, 680);
 
-  host_.SetDisplay(this);
   render_ = new RenderController(ws_, host_, history_, this);
   render_->SetDialogs(dialogs_.get());
   render_->styleNumber = [this] { return params_ ? params_->StyleNumber() : 0; };
@@ -63,13 +61,11 @@ MainWindow::MainWindow(QWidget* parent)
   connect(render_, &RenderController::renderStarting, this, [this] {
     savedZoom_ = Zoom();
     contextMenusEnabled_ = false;
-    drawingUnfinished_ = false;
-    ShowStatusLine();
+    status_->RenderStarting();
   });
   connect(render_, &RenderController::renderEnded, this, [this] {
     // A stop the user asked for (a style that ended itself has cleared the request).
-    drawingUnfinished_ = render_->StopRequested();
-    ShowStatusLine();
+    status_->RenderEnded(render_->StopRequested());
     // The views show the finished pictures at the zoom the user had.
     ShowPictures();
     SetZoom(savedZoom_);
@@ -209,7 +205,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::RetranslateUi() {
   actions_->Retranslate();
   if (files_) files_->UpdateRecentMenu();
-  if (statusLabel_) ShowStatusLine();
+  if (status_) status_->Refresh();
   for (const MenuSpec& spec : MainMenuLayout()) {
     const auto name = [](std::string_view n) {
       return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
@@ -278,30 +274,15 @@ void MainWindow::BindCommands() {
 }
 
 void MainWindow::BuildCentre() {
-  auto* status = new QFrame;
-  status->setObjectName("Panel2");
-  status->setFixedHeight(22);
-  auto* line = new QHBoxLayout(status);
-  line->setContentsMargins(6, 1, 4, 1);
-  line->setSpacing(6);
-  statusLabel_ = new QLabel;
-  statusLabel_->setObjectName("Label1");
-  progressBar_ = new QProgressBar;
-  progressBar_->setObjectName("ProgressBar1");
-  progressBar_->setRange(0, 100);
-  progressBar_->setTextVisible(false);
-  progressBar_->setFixedHeight(12);
-  progressBar_->hide();
-  percentLabel_ = new QLabel("100%");
-  percentLabel_->setObjectName("Label3");
-  percentLabel_->setFixedWidth(38);
-  percentLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  percentLabel_->hide();
-  line->addWidget(statusLabel_, 1);
-  line->addWidget(progressBar_, 1);
-  line->addWidget(percentLabel_);
+  status_ = new StatusDisplay(host_, file_, this);
+  status_->showRenderMenu = [this](bool rendering) {
+    menuStack_->setCurrentWidget(rendering ? mainMenu2_ : mainMenu1_);
+    if (rendering) menuStack_->repaint();
+  };
   // The views, toolbar, divider and zoom controls; the status panel is laid out with them.
-  views_ = new ViewController(*render_, this, status);
+  views_ = new ViewController(*render_, this, status_->Panel());
+  status_->SetViews(views_);
+  host_.SetDisplay(status_);
   views_->ToolbarPanel()->ShowCommands(*actions_);
   connect(views_, &ViewController::manualBrushCloseRequested, this,
           [this] { toolWindows_.CloseBrush(); });
@@ -333,10 +314,6 @@ void MainWindow::CenterImages() {
   views_->CenterImages();
 }
 
-void MainWindow::NaturalSizeDisplay() {
-  views_->NaturalSizeDisplay();
-}
-
 void MainWindow::FitZoom() {
   views_->Fit(true);
 }
@@ -356,57 +333,19 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 // Status line and progress
 
 void MainWindow::SetStatus(const std::string& name) {
-  statusText_ = QString::fromStdString(
-      StatusText(name, host_.shared.sourceWidth, host_.shared.sourceHeight, file_.dpi));
-  ShowStatusLine();
-}
-
-void MainWindow::ShowStatusLine() {
-  // Until the next render (or another picture), a stopped render's drawing is marked as
-  // unfinished, so that nobody saves it believing it complete.
-  statusLabel_->setText(drawingUnfinished_ ? statusText_ + "  –  " + Tr(ExtraText::RenderStopped)
-                                           : statusText_);
+  status_->SetStatus(name);
 }
 
 void MainWindow::ClearStoppedNote() {
-  drawingUnfinished_ = false;
-  ShowStatusLine();
+  status_->ClearStoppedNote();
 }
 
 int MainWindow::RenderProgress() const {
-  return progressBar_->value();
+  return status_->RenderProgress();
 }
 
 QString MainWindow::StatusLine() const {
-  return statusLabel_->text();
-}
-
-void MainWindow::ShowProgressDisplay(ProgressEvent event, int percent) {
-  switch (event) {
-    case ProgressEvent::Open:
-      statusLabel_->hide();
-      progressBar_->setValue(0);
-      progressBar_->show();
-      percentLabel_->show();
-      menuStack_->setCurrentWidget(mainMenu2_);
-      menuStack_->repaint();
-      break;
-    case ProgressEvent::Update:
-      progressBar_->setValue(std::min(percent, 100));
-      percentLabel_->setText(QString::number(percent) + "%");
-      break;
-    case ProgressEvent::Close:
-      progressBar_->hide();
-      statusLabel_->show();
-      menuStack_->setCurrentWidget(mainMenu1_);
-      percentLabel_->hide();
-      break;
-  }
-}
-
-void MainWindow::PaintPartialDrawing(const Raster& drawing) {
-  views_->ShowPartialDrawing(drawing);
-  views_->DrawingView()->repaint();
+  return status_->StatusLine();
 }
 
 // ---------------------------------------------------------------------------------------------

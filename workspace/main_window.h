@@ -1,9 +1,9 @@
 #pragma once
 // The main window, the program's composition root: it makes the pictures, the render
 // controller, the views, the action table and the command classes (file commands, picture
-// commands), hands each the parts it uses and binds the commands to the table. It keeps the
-// menus, the status line with the render progress, the settings file, the language and window
-// style, and the command line.
+// commands, history commands, the status display), hands each the parts it uses and binds the
+// commands to the table. It keeps the menus, the settings file, the language and window style,
+// and the command line.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,10 +23,8 @@
 
 class QAction;
 class QActionGroup;
-class QLabel;
 class QMenu;
 class QMenuBar;
-class QProgressBar;
 class QSlider;
 class QStackedWidget;
 class QTimer;
@@ -42,9 +40,10 @@ struct Language;
 class ParametersWindow;
 class PictureView;
 class RenderController;
+class StatusDisplay;
 class ViewController;
 
-class MainWindow : public QMainWindow, public RenderDisplay, public CommandWindow {
+class MainWindow : public QMainWindow, public CommandWindow {
   Q_OBJECT
 
  public:
@@ -70,7 +69,7 @@ class MainWindow : public QMainWindow, public RenderDisplay, public CommandWindo
   // --- View -----------------------------------------------------------------------------
   int Zoom() const;
   void SetZoom(int percent);  // the zoom slider TrackBar3, 5..1000
-  void CenterImages() override;
+  void CenterImages();
   // The zoom at which the wider picture fits its view, at most 100.
   void FitZoom();
   ViewController& Views() { return *views_; }
@@ -92,12 +91,8 @@ class MainWindow : public QMainWindow, public RenderDisplay, public CommandWindo
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // The render display: progress on the status line, partial drawings on the drawing's view.
-  void ShowProgressDisplay(ProgressEvent event, int percent) override;
-  void PaintPartialDrawing(const Raster& drawing) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
-  void NaturalSizeDisplay() override;
   // What the command classes and the tool windows reach of the window.
   QWidget* DialogParent() override { return this; }
   UserDialogs& Dialogs() override { return *dialogs_; }
@@ -140,12 +135,7 @@ class MainWindow : public QMainWindow, public RenderDisplay, public CommandWindo
   ToolWindowSet toolWindows_;
 
   ViewController* views_ = nullptr;
-  QLabel* statusLabel_ = nullptr;   // Label1
-  QString statusText_;              // the status line without the note below
-  bool drawingUnfinished_ = false;  // the last render was stopped: the note says so
-  void ShowStatusLine();
-  QLabel* percentLabel_ = nullptr;       // Label3
-  QProgressBar* progressBar_ = nullptr;  // ProgressBar1
+  StatusDisplay* status_ = nullptr;  // the status line and the render's progress
   QStackedWidget* menuStack_ = nullptr;
   QMenuBar* mainMenu1_ = nullptr;
   QMenuBar* mainMenu2_ = nullptr;
