@@ -1,5 +1,8 @@
 #include "workspace/history_commands.h"
 
+#include <QString>
+#include <exception>
+
 #include "pipeline/model/workspace.h"
 #include "pipeline/render/render_command.h"
 #include "workspace/actions.h"
@@ -7,6 +10,7 @@
 #include "workspace/desktop_host.h"
 #include "workspace/parameters_window.h"
 #include "workspace/render_controller.h"
+#include "workspace/user_dialogs.h"
 #include "workspace/view_controller.h"
 
 namespace qy {
@@ -31,13 +35,26 @@ void HistoryCommands::UpdateActions() {
 void HistoryCommands::Undo() {
   if (p_.render->IsBusy() || !p_.history->CanUndo()) return;
   p_.render->RequestStop();
-  ShowStep(p_.history->Undo({&p_.pictures->source, &p_.pictures->drawing, &p_.file->name}));
+  Step([this](const History::Pictures& pictures) { return p_.history->Undo(pictures); });
 }
 
 void HistoryCommands::Redo() {
   if (p_.render->IsBusy() || !p_.history->CanRedo()) return;
   p_.render->RequestStop();
-  ShowStep(p_.history->Redo({&p_.pictures->source, &p_.pictures->drawing, &p_.file->name}));
+  Step([this](const History::Pictures& pictures) { return p_.history->Redo(pictures); });
+}
+
+void HistoryCommands::Step(const std::function<HistoryKind(const History::Pictures&)>& step) {
+  HistoryKind changed = HistoryKind::None;
+  try {
+    changed = step({&p_.pictures->source, &p_.pictures->drawing, &p_.file->name});
+  } catch (const std::exception& e) {
+    // An entry that cannot be brought back (no memory to decode it): the pictures and the
+    // history stay as they were.
+    p_.window->Dialogs().Error(p_.window->DialogParent(), QString::fromStdString(e.what()));
+    return;
+  }
+  ShowStep(changed);
 }
 
 void HistoryCommands::ShowStep(HistoryKind changed) {

@@ -5,6 +5,7 @@
 // forwards the command classes' records here.
 
 #include <QObject>
+#include <functional>
 
 #include "pipeline/model/history.h"
 
@@ -43,6 +44,8 @@ class HistoryCommands : public QObject {
 
  private:
   // Shows the pictures after an undo or redo step changed one of them.
+  // An undo or redo step, and the pictures it changed shown; a step that fails says why.
+  void Step(const std::function<HistoryKind(const History::Pictures&)>& step);
   void ShowStep(HistoryKind changed);
 
   Parts p_;

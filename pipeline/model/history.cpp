@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 #include "graphics/core/parallel.h"
 
@@ -95,24 +96,29 @@ void History::CleanHistory() {
   }
 }
 
+// The pictures are decoded before anything changes: an entry that cannot be brought back (its
+// encoding or its decoding failed) throws and leaves the history and the pictures as they were.
+
 HistoryKind History::Undo(const Pictures& p) {
   HistoryKind changed = HistoryKind::None;
   const HistoryKind kind = KindOf(currentEntry_);
   if (kind == HistoryKind::Source && currentSource_ >= 0) {
     // At the first source the entry stays and the first source is simply reloaded.
-    if (currentSource_ > 0) {
-      --currentEntry_;
-      --currentSource_;
-    }
-    *p.source = DecodeImage(sources_[static_cast<std::size_t>(currentSource_)].get()).raster;
-    *p.fileName = sourceNames_[static_cast<std::size_t>(currentSource_)];
+    const int step = currentSource_ > 0 ? 1 : 0;
+    const auto at = static_cast<std::size_t>(currentSource_ - step);
+    Raster picture = DecodeImage(sources_[at].get()).raster;
+    currentEntry_ -= step;
+    currentSource_ -= step;
+    *p.source = std::move(picture);
+    *p.fileName = sourceNames_[at];
     changed = HistoryKind::Source;
   } else if (kind == HistoryKind::Drawing && currentDrawing_ >= 0) {
-    if (currentDrawing_ > 0) {
-      --currentEntry_;
-      --currentDrawing_;
-    }
-    *p.drawing = DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_)].get()).raster;
+    const int step = currentDrawing_ > 0 ? 1 : 0;
+    Raster picture =
+        DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_ - step)].get()).raster;
+    currentEntry_ -= step;
+    currentDrawing_ -= step;
+    *p.drawing = std::move(picture);
     changed = HistoryKind::Drawing;
   }
   if (currentEntry_ <= 2) undoEnabled_ = false;
@@ -124,16 +130,20 @@ HistoryKind History::Redo(const Pictures& p) {
   const HistoryKind kind = KindOf(currentEntry_ + 1);
   HistoryKind changed = HistoryKind::None;
   if (kind == HistoryKind::Source && currentSource_ + 1 < static_cast<int>(sources_.size())) {
+    const auto at = static_cast<std::size_t>(currentSource_ + 1);
+    Raster picture = DecodeImage(sources_[at].get()).raster;
     ++currentEntry_;
     ++currentSource_;
-    *p.source = DecodeImage(sources_[static_cast<std::size_t>(currentSource_)].get()).raster;
-    *p.fileName = sourceNames_[static_cast<std::size_t>(currentSource_)];
+    *p.source = std::move(picture);
+    *p.fileName = sourceNames_[at];
     changed = HistoryKind::Source;
   } else if (kind == HistoryKind::Drawing &&
              currentDrawing_ + 1 < static_cast<int>(drawings_.size())) {
+    Raster picture =
+        DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_ + 1)].get()).raster;
     ++currentEntry_;
     ++currentDrawing_;
-    *p.drawing = DecodeImage(drawings_[static_cast<std::size_t>(currentDrawing_)].get()).raster;
+    *p.drawing = std::move(picture);
     changed = HistoryKind::Drawing;
   }
   if (currentEntry_ > 1) undoEnabled_ = true;

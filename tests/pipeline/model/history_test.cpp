@@ -74,6 +74,22 @@ TEST(History, AnEntryHoldsThePictureAsItWasWhenRecorded) {
   EXPECT_EQ(p.drawing, Uniform(64, 48, kBlack));
 }
 
+// An entry that cannot be brought back (here an empty picture, which cannot be encoded) makes
+// the step throw and changes nothing.
+TEST(History, AStepThatCannotDecodeItsEntryChangesNothing) {
+  const Raster sample = PhotoFixture(32, 24);
+  History h;
+  h.Record(HistoryKind::Source, sample, "a.png");
+  h.Record(HistoryKind::Drawing, sample);
+  h.Record(HistoryKind::Drawing, Raster());
+  h.Record(HistoryKind::Drawing, sample);
+  Pictures p{sample, sample, "a.png"};
+  EXPECT_ANY_THROW(h.Undo(p.Refs()));
+  EXPECT_EQ(h.CurrentEntry(), 4);
+  EXPECT_EQ(p.drawing, sample);
+  EXPECT_TRUE(h.CanUndo());
+}
+
 TEST(History, UndoStopsAtTheFirstPictureOfAKind) {
   History h;
   h.Record(HistoryKind::Source, Uniform(8, 8, kWhite), "a");
