@@ -113,7 +113,8 @@ struct StyleEntry {
   bool readsDrawing = false;
   // The memory a render holds at its peak: `workingPictures` pictures of the source's size
   // (the source, the drawing and the recipe's working pictures), or what `needs` computes for
-  // a style whose pictures have other sizes.
+  // a style whose pictures have other sizes. Each is at least the peak of the whole process
+  // measured for a command-line render of a 24 MP photo, in pictures of that photo's size.
   int workingPictures = 4;
   NeedsEstimate needs = nullptr;
 

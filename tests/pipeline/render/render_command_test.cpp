@@ -101,8 +101,10 @@ TEST(RenderCommand, RendersWhosePicturesDoNotFitAreRefusedBeforeTheyStart) {
   EXPECT_EQ(thin.bytes, 3ull * (2 * 32768 + 25101ull * 21062 + 32764ull * 32267));
   EXPECT_GT(EstimateRenderNeeds(0, 1, 40000).widestRow, kMaxRowPixels);
   EXPECT_EQ(EstimateRenderNeeds(1, 100, 10).bytes, 4u * 3000);
-  // Expressive painting also keeps a sharpened copy and its stroke matcher's grid.
-  EXPECT_EQ(EstimateRenderNeeds(20, 100, 10).bytes, 7u * 3000);
+  // Expressive painting also keeps a sharpened copy, its detail map and its kept matches; the
+  // region-growing paintings their work map, the source by columns and the painted flags.
+  EXPECT_EQ(EstimateRenderNeeds(20, 100, 10).bytes, 5u * 3000);
+  EXPECT_EQ(EstimateRenderNeeds(8, 100, 10).bytes, 6u * 3000);
   EXPECT_EQ(EstimateRenderNeeds(20, 100, 10).widestRow, 100);
 
   struct Case {
