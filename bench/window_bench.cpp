@@ -99,22 +99,13 @@ void BM_DrawInWindow(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DrawWithoutWindow)
-    ->Arg(3)
-    ->Arg(0)
-    ->Arg(7)
-    ->Arg(12)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_DrawInWindow)
-    ->Arg(3)
-    ->Arg(0)
-    ->Arg(7)
-    ->Arg(12)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+// A fast style, a pencil, a painting and a geometric style, each rendered once.
+void Styles(benchmark::internal::Benchmark* b) {
+  b->Arg(3)->Arg(0)->Arg(7)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_DrawWithoutWindow)->Apply(Styles)->UseRealTime();
+BENCHMARK(BM_DrawInWindow)->Apply(Styles)->UseManualTime();
 
 }  // namespace
 }  // namespace qy

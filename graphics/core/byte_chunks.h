@@ -56,6 +56,17 @@ inline std::int64_t Total(__m128i sums) {
   return _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
 }
 
+// A colour's channels (blue, green, red) repeated over sixteen bytes, for a chunk of each
+// phase: bytes[phase] goes with a chunk that starts with channel `phase`.
+struct ChannelBytes {
+  alignas(16) std::uint8_t bytes[3][16];
+  explicit ChannelBytes(const int* colour) {
+    for (int phase = 0; phase < 3; ++phase)
+      for (int i = 0; i < 16; ++i)
+        bytes[phase][i] = static_cast<std::uint8_t>(colour[(phase + i) % 3]);
+  }
+};
+
 // Calls chunk(offset, phase, keep) for a row's n bytes (n > 0, a multiple of 3): whole chunks,
 // then one chunk that ends at the row's end (it starts up to 15 bytes before the row when
 // n < 16) with keep masking the bytes that were already counted. The caller makes sure that the

@@ -370,17 +370,9 @@ class StampTrial {
     if (before < 0) before = 0;
     const std::int64_t limit = (before >> 10) * accept;
     if (limit <= 0) return false;
-    int colour[3] = {0, 0, 0};
-    if (const std::int64_t n = Total(count) / 3; n > 0) {
-      const std::int64_t all = Total(total), b = Total(blue), g = Total(green);
-      colour[0] = static_cast<int>(b / n);
-      colour[1] = static_cast<int>(g / n);
-      colour[2] = static_cast<int>((all - b - g) / n);
-    }
-    alignas(16) std::uint8_t colourBytes[3][16];
-    for (int phase = 0; phase < 3; ++phase)
-      for (int i = 0; i < 16; ++i)
-        colourBytes[phase][i] = static_cast<std::uint8_t>(colour[(phase + i) % 3]);
+    int colour[3];
+    MeanColour(total, blue, green, Total(count) / 3, colour);
+    const ChannelBytes colourBytes(colour);
 
     const __m128i inkCodes = _mm_set1_epi8(static_cast<char>(kEdgeOfStamp - 1));
     const bool even = 2 * half_ == f;
@@ -408,8 +400,9 @@ class StampTrial {
           tv = _mm_or_si128(_mm_andnot_si128(shifted, tv),
                             _mm_and_si128(shifted, LoadChunk(t + at - 3)));
         }
-        const __m128i v = _mm_or_si128(_mm_and_si128(inked, Ink(tv, code, colourBytes[phase])),
-                                       _mm_andnot_si128(inked, tv));
+        const __m128i v =
+            _mm_or_si128(_mm_and_si128(inked, Ink(tv, code, colourBytes.bytes[phase])),
+                         _mm_andnot_si128(inked, tv));
         e = _mm_add_epi64(e,
                           _mm_sad_epu8(_mm_and_si128(LoadChunk(s + at), in), _mm_and_si128(v, in)));
       });
@@ -452,17 +445,9 @@ class StampTrial {
     if (before < 0) before = 0;
     const std::int64_t limit = (before >> 10) * accept;
     if (limit <= 0) return false;
-    int colour[3] = {0, 0, 0};
-    if (stampPixels_ > 0) {
-      const std::int64_t all = Total(total), b = Total(blue), g = Total(green);
-      colour[0] = static_cast<int>(b / stampPixels_);
-      colour[1] = static_cast<int>(g / stampPixels_);
-      colour[2] = static_cast<int>((all - b - g) / stampPixels_);
-    }
-    alignas(16) std::uint8_t colourBytes[3][16];
-    for (int phase = 0; phase < 3; ++phase)
-      for (int i = 0; i < 16; ++i)
-        colourBytes[phase][i] = static_cast<std::uint8_t>(colour[(phase + i) % 3]);
+    int colour[3];
+    MeanColour(total, blue, green, stampPixels_, colour);
+    const ChannelBytes colourBytes(colour);
 
     const __m128i inkCodes = _mm_set1_epi8(static_cast<char>(kEdgeOfStamp - 1));
     const bool even = 2 * half_ == f_;
@@ -482,7 +467,7 @@ class StampTrial {
                             _mm_and_si128(shifted, LoadChunk(d0 + chunk.from - 3)));
         }
         const __m128i v =
-            _mm_or_si128(_mm_and_si128(inked, Ink(tv, code, colourBytes[chunk.phase])),
+            _mm_or_si128(_mm_and_si128(inked, Ink(tv, code, colourBytes.bytes[chunk.phase])),
                          _mm_andnot_si128(inked, tv));
         e = _mm_add_epi64(
             e, _mm_sad_epu8(_mm_and_si128(LoadChunk(s0 + chunk.at), in), _mm_and_si128(v, in)));
@@ -492,6 +477,17 @@ class StampTrial {
     }
     Lay(x0, y0, colour);
     return true;
+  }
+
+  // The mean colour (blue, green, red) of n pixels from the sums of all their bytes and of
+  // their blue and green bytes; black for no pixel.
+  static void MeanColour(__m128i total, __m128i blue, __m128i green, std::int64_t n, int* colour) {
+    colour[0] = colour[1] = colour[2] = 0;
+    if (n <= 0) return;
+    const std::int64_t all = Total(total), b = Total(blue), g = Total(green);
+    colour[0] = static_cast<int>(b / n);
+    colour[1] = static_cast<int>(g / n);
+    colour[2] = static_cast<int>((all - b - g) / n);
   }
 
   // The bytes whose code marks a stamp pixel.
@@ -1078,12 +1074,8 @@ void InkRow(std::uint8_t* p, const std::uint8_t* codes, int n, const int* colour
             const int* lifted = nullptr) {
   int k = 0;
 #if defined(QY_BYTE_CHUNKS)
-  alignas(16) std::uint8_t colourBytes[3][16], liftedBytes[3][16];
-  for (int phase = 0; phase < 3; ++phase)
-    for (int i = 0; i < 16; ++i) {
-      colourBytes[phase][i] = static_cast<std::uint8_t>(colour[(phase + i) % 3]);
-      liftedBytes[phase][i] = static_cast<std::uint8_t>(lifted ? lifted[(phase + i) % 3] : 0);
-    }
+  constexpr int kNone[3] = {0, 0, 0};
+  const ChannelBytes colourBytes(colour), liftedBytes(lifted ? lifted : kNone);
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
   const __m128i below = _mm_set1_epi8(static_cast<char>(outside - 1));
   auto ink = [&](__m128i t, __m128i m, __m128i c) {  // 16-bit lanes
@@ -1094,13 +1086,13 @@ void InkRow(std::uint8_t* p, const std::uint8_t* codes, int n, const int* colour
     const __m128i t = LoadChunk(p + k), m = LoadChunk(codes + k);
     const __m128i inked = _mm_cmpeq_epi8(_mm_min_epu8(m, below), m);
     if (_mm_movemask_epi8(inked) == 0) continue;
-    const __m128i c = LoadChunk(colourBytes[phase]);
+    const __m128i c = LoadChunk(colourBytes.bytes[phase]);
     __m128i lo =
         ink(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(m, zero), _mm_unpacklo_epi8(c, zero));
     __m128i hi =
         ink(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(m, zero), _mm_unpackhi_epi8(c, zero));
     if (lifted) {
-      const __m128i l = LoadChunk(liftedBytes[phase]);
+      const __m128i l = LoadChunk(liftedBytes.bytes[phase]);
       const __m128i meanLo =
           _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(l, zero)), 1);
       const __m128i meanHi =

@@ -142,10 +142,7 @@ WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window,
   sums.green = static_cast<int>(Total(green));
   const int mean[3] = {sums.blue / sums.j, sums.green / sums.j,
                        (sums.total - sums.blue - sums.green) / sums.j};
-  alignas(16) std::uint8_t meanBytes[3][16];
-  for (int phase = 0; phase < 3; ++phase)
-    for (int i = 0; i < 16; ++i)
-      meanBytes[phase][i] = static_cast<std::uint8_t>(mean[(phase + i) % 3]);
+  const ChannelBytes meanBytes(mean);
   __m128i dTotal = zero, dBlue = zero, dGreen = zero, dev = zero, diff = zero;
   for (int y = ya; y <= yb; ++y) {
     const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
@@ -158,7 +155,8 @@ WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window,
                             _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.blue[phase])), zero));
       dGreen = _mm_add_epi64(dGreen,
                              _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.green[phase])), zero));
-      dev = _mm_add_epi64(dev, _mm_sad_epu8(a, _mm_and_si128(LoadChunk(meanBytes[phase]), keep)));
+      dev = _mm_add_epi64(dev,
+                          _mm_sad_epu8(a, _mm_and_si128(LoadChunk(meanBytes.bytes[phase]), keep)));
       diff = _mm_add_epi64(diff, _mm_sad_epu8(a, b));
     });
   }
