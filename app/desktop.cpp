@@ -26,6 +26,7 @@
 #include "tools/text/text_window.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
+#include "workspace/settings_file.h"
 #include "workspace/theme.h"
 #include "workspace/view_controller.h"
 
@@ -210,8 +211,9 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
   for (const auto& a : args) commandLine << QString::fromStdString(a);
   SplashWindow* fading = splash.release();
   FadeOut(fading, [fading, main, commandLine] {
-    main->SetSettingsPath(MainWindow::DefaultSettingsPath());
-    main->ReadSettingsFile(MainWindow::DefaultSettingsPath());
+    const QString settings = QString::fromStdString(SettingsFile::DefaultPath());
+    main->SetSettingsPath(settings);
+    main->ReadSettingsFile(settings);
     main->setWindowOpacity(0.0);
     main->show();
     // Gone only once the main window shows: the program must never be without a window.

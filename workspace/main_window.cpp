@@ -5,19 +5,15 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -387,48 +383,40 @@ void MainWindow::ShowParametersWindow() {
 // ---------------------------------------------------------------------------------------------
 // Start-up, settings and shutdown
 
-QString MainWindow::DefaultSettingsPath() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  return QDir(dir).filePath("Quillory.ini");
-}
-
 void MainWindow::ReadSettingsFile(const QString& path) {
-  QFile file(path);
-  SettingsRead result = SettingsRead::Complete;
-  bool exists = false;
-  if (file.open(QIODevice::ReadOnly)) {
-    exists = true;
-    // A settings file is a few hundred bytes; anything far larger is not ours.
-    const QByteArray text = file.read(1 << 20);
-    SettingsValues values = settings_;
-    result = ParseSettings(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), values);
-    settings_ = values;
-    DecodeOptions::SetDefaultAutoRotate(settings_.autoRotate);
-    files_->SetOpenFolder(QString::fromStdString(settings_.openDirectory));
-    if (settings_.width == -1) {
-      showMaximized();
-    } else if (settings_.width > 0) {
-      // The desktop of all screens together: a window on a second screen stays there.
-      const QRect desk = screen() ? screen()->availableVirtualGeometry() : QRect(0, 0, 1920, 1080);
-      SettingsValues g = settings_;
-      if (g.height != -1) {
-        ClampWindowToDesktop(g, desk.width(), desk.height(), desk.left(), desk.top());
-        setGeometry(g.left, g.top, std::max(770, g.width), std::max(110, g.height));
-      } else {
-        resize(std::max(770, g.width), height());
-      }
-    }
-    SetSkin(settings_.skin == 2 ? Skin::Slate : Skin::Charcoal);
-    files_->UpdateRecentMenu();
-    if (params_) params_->ApplySettings(settings_);
-    for (const auto& read : toolWindows_.settingsReaders) read(settings_);
-  }
-  if (!exists || result != SettingsRead::MarkerMismatch) SetStatus(file_.name);
+  const SettingsFile::ReadOutcome read = SettingsFile(path.toStdString()).Read(settings_);
+  if (read.found) ApplySettings();
+  if (!read.found || read.result != SettingsRead::MarkerMismatch) SetStatus(file_.name);
   ApplyStoredLanguage();
 }
 
+void MainWindow::ApplySettings() {
+  DecodeOptions::SetDefaultAutoRotate(settings_.autoRotate);
+  files_->SetOpenFolder(QString::fromStdString(settings_.openDirectory));
+  if (settings_.width == -1) {
+    showMaximized();
+  } else if (settings_.width > 0) {
+    // The desktop of all screens together: a window on a second screen stays there.
+    const QRect desk = screen() ? screen()->availableVirtualGeometry() : QRect(0, 0, 1920, 1080);
+    SettingsValues g = settings_;
+    if (g.height != -1) {
+      ClampWindowToDesktop(g, desk.width(), desk.height(), desk.left(), desk.top());
+      setGeometry(g.left, g.top, std::max(770, g.width), std::max(110, g.height));
+    } else {
+      resize(std::max(770, g.width), height());
+    }
+  }
+  SetSkin(settings_.skin == 2 ? Skin::Slate : Skin::Charcoal);
+  files_->UpdateRecentMenu();
+  if (params_) params_->ApplySettings(settings_);
+  for (const auto& read : toolWindows_.settingsReaders) read(settings_);
+}
+
 bool MainWindow::WriteSettingsFile(const QString& path) {
+  return SettingsFile(path.toStdString()).Write(CurrentSettings());
+}
+
+SettingsValues MainWindow::CurrentSettings() const {
   SettingsValues v = settings_;
   v.skin = skin_ == Skin::Slate ? 2 : 1;
   if (isMaximized()) {
@@ -445,13 +433,7 @@ bool MainWindow::WriteSettingsFile(const QString& path) {
   v.openDirectory = files_->OpenFolder().toStdString();
   v.autoRotate = DecodeOptions::DefaultAutoRotate();
   if (params_) params_->StoreSettings(v);
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  // Written beside the old file and renamed over it: a failed write keeps the old settings.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const std::string text = FormatSettings(v);
-  file.write(text.data(), static_cast<qint64>(text.size()));
-  return file.commit();
+  return v;
 }
 
 void MainWindow::SetSkin(Skin skin) {

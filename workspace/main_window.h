@@ -78,7 +78,6 @@ class MainWindow : public QMainWindow, public CommandWindow {
   // Applies a settings file (missing or damaged files keep the defaults).
   void ReadSettingsFile(const QString& path);
   bool WriteSettingsFile(const QString& path);
-  static QString DefaultSettingsPath();
   SettingsValues& Settings() { return settings_; }
   void SetSkin(Skin skin);
   Skin CurrentSkin() const { return skin_; }
@@ -109,6 +108,10 @@ class MainWindow : public QMainWindow, public CommandWindow {
   // Every caption of the menus, the actions and the toolbar from the current language.
   void RetranslateUi();
   void BindCommands();
+  // The settings just read, applied to the window, its commands and its tool windows.
+  void ApplySettings();
+  // The settings as the window stands, for writing.
+  SettingsValues CurrentSettings() const;
   void BuildCentre();
   // A language menu item: the language applies to every open window at once and is stored in
   // the settings.

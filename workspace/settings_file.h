@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "graphics/core/raster.h"
@@ -80,6 +81,27 @@ enum class SettingsRead {
 SettingsRead ParseSettings(std::string_view text, SettingsValues& values);
 // The file's text, CR LF line ends.
 std::string FormatSettings(const SettingsValues& values);
+
+// The settings file on disk. Reading keeps the values the file does not reach; writing goes to
+// a file beside the old one that is renamed over it, so a failed write keeps the old settings.
+class SettingsFile {
+ public:
+  explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+  // Quillory.ini in the user's configuration folder.
+  static std::string DefaultPath();
+  const std::string& Path() const { return path_; }
+
+  struct ReadOutcome {
+    bool found = false;  // false: no such file (or unreadable); the values are untouched
+    SettingsRead result = SettingsRead::Complete;
+  };
+  ReadOutcome Read(SettingsValues& values) const;
+  // Makes the folder when missing; false when the file could not be written.
+  bool Write(const SettingsValues& values) const;
+
+ private:
+  std::string path_;
+};
 
 // The saved geometry fitted to a desktop of dw x dh pixels whose top left corner is (dx, dy):
 // a window starting left of (above) the desktop starts at its edge; a window sticking out to

@@ -184,6 +184,32 @@ TEST(SettingsFile, ValuesAreClampedToTheirRangesWhenRead) {
   EXPECT_EQ(back.height, -1);
 }
 
+TEST(SettingsFile, OnDisk) {
+  QTemporaryDir dir;
+  SettingsValues written;
+  written.skin = 2;
+  written.language = "German";
+  written.recentPictures = {"/photos/a.jpg"};
+  // A missing folder is made; the file reads back as written.
+  const SettingsFile file(dir.filePath("sub/deeper/Quillory.ini").toStdString());
+  ASSERT_TRUE(file.Write(written));
+  SettingsValues back;
+  const SettingsFile::ReadOutcome read = file.Read(back);
+  EXPECT_TRUE(read.found);
+  EXPECT_EQ(read.result, SettingsRead::Complete);
+  EXPECT_EQ(back.skin, 2);
+  EXPECT_EQ(back.language, "German");
+  EXPECT_EQ(back.recentPictures, written.recentPictures);
+
+  // A missing file leaves the values alone; a folder in the file's place is not written.
+  SettingsValues untouched;
+  untouched.fontSize = 31;
+  EXPECT_FALSE(SettingsFile(dir.filePath("none.ini").toStdString()).Read(untouched).found);
+  EXPECT_EQ(untouched.fontSize, 31);
+  EXPECT_FALSE(SettingsFile(dir.filePath("sub").toStdString()).Write(written));
+  EXPECT_FALSE(SettingsFile(dir.filePath("sub").toStdString()).Read(untouched).found);
+}
+
 TEST(SettingsFile, WindowReadsAndWritesIt) {
   QTemporaryDir dir;
   const QString path = dir.filePath("Quillory.ini");
