@@ -52,7 +52,7 @@ reference() {  # job
     8) opencv && py "cv2.imwrite(sys.argv[2], cv2.stylization(cv2.imread(sys.argv[1])))" && return ;;
     9) have /usr/bin/convert && measure /usr/bin/convert "$photo" -paint 4 "$out/ref.png" && return ;;
     10) have gmic && measure gmic "$photo" pixelize 20 -o "$out/ref.png" && return ;;
-    17) have gmic && measure gmic "$photo" cartoon -o "$out/ref.png" && return ;;
+    17) have gmic && measure gmic "$photo" cartoon 3,200,20,0.25,1.5,8 -o "$out/ref.png" && return ;;
   esac
   case $1 in jpeg | png | 0 | 1 | 4 | 8 | 9 | 10 | 17) echo "missing" ;; *) echo "-" ;; esac
 }
