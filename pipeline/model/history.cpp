@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <system_error>
 #include <utility>
 
 #include "graphics/core/parallel.h"
@@ -53,6 +54,19 @@ void History::Clear() {
 
 void History::Record(HistoryKind kind, const Raster& picture, const std::string& fileName) {
   if (kind == HistoryKind::None) return;
+  // The encoding starts first: when there is no memory for the copy, nothing has changed.
+  if (lastRecorded_.valid()) lastRecorded_.wait();
+  auto encode = [copy = picture] { return EncodeJpeg(copy, kHistoryJpegQuality); };
+  Encoded jpeg;
+  try {
+    jpeg = std::async(std::launch::async, std::move(encode)).share();
+  } catch (const std::system_error&) {  // no thread to spare: encoded when first asked for
+    jpeg = std::async(std::launch::deferred, [copy = picture] {
+             return EncodeJpeg(copy, kHistoryJpegQuality);
+           }).share();
+  }
+  lastRecorded_ = jpeg;
+
   // A record after an undo drops the undone entries; the pictures of each kind up to the
   // current one belong exactly to the entries up to the current one.
   kinds_.resize(static_cast<std::size_t>(currentEntry_) + 1);
@@ -64,11 +78,6 @@ void History::Record(HistoryKind kind, const Raster& picture, const std::string&
   if (currentEntry_ >= kMaxEntries) CleanHistory();
   ++currentEntry_;
   kinds_.push_back(kind);
-  if (lastRecorded_.valid()) lastRecorded_.wait();
-  lastRecorded_ = std::async(std::launch::async, [copy = picture] {
-                    return EncodeJpeg(copy, kHistoryJpegQuality);
-                  }).share();
-  Encoded jpeg = lastRecorded_;
   if (kind == HistoryKind::Source) {
     ++currentSource_;
     sources_.push_back(std::move(jpeg));
