@@ -24,6 +24,7 @@
 #include "tools/resize/resize_window.h"
 #include "tools/retouch/retouch_window.h"
 #include "tools/text/text_window.h"
+#include "workspace/file_commands.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/settings_file.h"
@@ -225,7 +226,7 @@ int RunDesktop(int argc, char** argv, const std::vector<std::string>& args) {
     fade->setEndValue(1.0);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
     QTimer::singleShot(0, main, [main, commandLine] {
-      main->HandleCommandLine(commandLine);
+      main->Parts().files->OpenCommandLine(commandLine);
       if (ParametersWindow* parameters = main->Parts().parameters) parameters->ShowWindow();
     });
   });

@@ -20,6 +20,7 @@
 #include "workspace/actions.h"
 #include "workspace/command_window.h"
 #include "workspace/desktop_host.h"
+#include "workspace/download.h"
 #include "workspace/download_dialog.h"
 #include "workspace/parameters_window.h"
 #include "workspace/render_controller.h"
@@ -242,6 +243,33 @@ bool FileCommands::OpenAddress(const QString& address) {
   p_.window->SaveToHistory(HistoryKind::Drawing);
   ResetParametersPreview();
   return true;
+}
+
+void FileCommands::OpenCommandLine(const QStringList& args) {
+  if (args.isEmpty()) return;
+  const QString first = args.first();
+  if (IsWebAddress(first.toStdString())) {
+    if (OpenAddress(first)) {
+      p_.views->Fit(true);
+      p_.views->CenterImages();
+    }
+    return;
+  }
+  const std::string ext = LowerExtension(first);
+  if (IsPictureExtension(ext)) {
+    LoadImageFile(first);
+  } else if (ext == "qly") {
+    if (!QFileInfo::exists(first)) {
+      p_.window->Dialogs().Inform(p_.window->DialogParent(), Tr(ExtraText::FileNotFound));
+    } else if (ParametersWindow* params = p_.window->Parameters()) {
+      params->LoadParameterFile(first);
+    }
+  } else if (ext == "qls") {
+    if (!QFileInfo::exists(first))
+      p_.window->Dialogs().Inform(p_.window->DialogParent(), Tr(ExtraText::FileNotFound));
+    else if (p_.toolWindows->openScript)
+      p_.toolWindows->openScript(first);
+  }
 }
 
 // --- Saving -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "graphics/core/raster.h"
@@ -63,6 +64,9 @@ class FileCommands : public QObject {
   void PastePicture();  // Colleruneimagedepuislepressepapier1
   // Downloads and opens a picture address; false (with a message) when it failed.
   bool OpenAddress(const QString& address);
+  // What the command line names: a picture file, a web address (shown whole), a parameter
+  // file (.qly, into the parameters window) or a script (.qls, into the script window).
+  void OpenCommandLine(const QStringList& args);
   // The batch opens a file: it becomes the source and the drawing, shown at 100 % and centred,
   // without a history entry. Returns an empty string, or why the file could not be read.
   QString OpenBatchPicture(const QString& path);

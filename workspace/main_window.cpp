@@ -5,7 +5,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -28,7 +27,6 @@
 #include "pipeline/render/render_command.h"
 #include "pipeline/text/ui_text.h"
 #include "workspace/actions.h"
-#include "workspace/download.h"
 #include "workspace/file_commands.h"
 #include "workspace/history_commands.h"
 #include "workspace/parameters_window.h"
@@ -442,33 +440,6 @@ void MainWindow::SetSkin(Skin skin) {
   (skin == Skin::Charcoal ? charcoalAction_ : slateAction_)->setChecked(true);
   views_->SetSlate(skin == Skin::Slate);
   if (params_) params_->SetSkin(skin);
-}
-
-void MainWindow::HandleCommandLine(const QStringList& args) {
-  if (args.isEmpty()) return;
-  const QString first = args.first();
-  if (IsWebAddress(first.toStdString())) {
-    if (files_->OpenAddress(first)) {
-      FitZoom();
-      CenterImages();
-    }
-    return;
-  }
-  const std::string ext = LowerExtension(first);
-  if (IsPictureExtension(ext)) {
-    files_->LoadImageFile(first);
-  } else if (ext == "qly") {
-    if (!QFileInfo::exists(first)) {
-      dialogs_->Inform(this, Tr(ExtraText::FileNotFound));
-    } else if (params_) {
-      params_->LoadParameterFile(first);
-    }
-  } else if (ext == "qls") {
-    if (!QFileInfo::exists(first))
-      dialogs_->Inform(this, Tr(ExtraText::FileNotFound));
-    else if (toolWindows_.openScript)
-      toolWindows_.openScript(first);
-  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

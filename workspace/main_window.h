@@ -2,8 +2,8 @@
 // The main window, the program's composition root: it makes the pictures, the render
 // controller, the views, the action table and the command classes (file commands, picture
 // commands, history commands, the status display), hands each the parts it uses and binds the
-// commands to the table. It keeps the menus, the settings file, the language and window style,
-// and the command line.
+// commands to the table. It keeps the menus, applies the settings file, and the language and
+// window style.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -81,8 +81,6 @@ class MainWindow : public QMainWindow, public CommandWindow {
   SettingsValues& Settings() { return settings_; }
   void SetSkin(Skin skin);
   Skin CurrentSkin() const { return skin_; }
-  // The command line's picture file, .qly file, .qls script or web address.
-  void HandleCommandLine(const QStringList& args);
   // Where the settings are written at close (empty: nowhere).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
   QString StatusLine() const;

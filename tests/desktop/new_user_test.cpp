@@ -60,7 +60,7 @@ TEST(NewUser, APictureFromTheCommandLineIsFittedAsWithOpen) {
   viaOpen.dialogs->openAnswers = {path};
   viaOpen.main->findChild<QAction*>("Openpicture1")->trigger();
   Desktop viaCommandLine;
-  viaCommandLine.main->HandleCommandLine({path});
+  viaCommandLine.main->Parts().files->OpenCommandLine({path});
   EXPECT_LT(viaOpen.main->Zoom(), 100);
   EXPECT_EQ(viaCommandLine.main->Zoom(), viaOpen.main->Zoom());
 }

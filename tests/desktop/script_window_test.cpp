@@ -18,6 +18,7 @@
 #include "pipeline/styles/catalogue.h"
 #include "support/fixtures.h"
 #include "workspace/actions.h"
+#include "workspace/file_commands.h"
 #include "workspace/render_controller.h"
 
 namespace qy::test {
@@ -133,10 +134,10 @@ TEST(ScriptWindow, TheScriptCommandAndAScriptOnTheCommandLineOpenTheWindow) {
   Script script = Script::Empty();
   script.rows[1] = {"Swap left and right images", "", "", "", "", "", "110"};
   SaveScriptFile(d.Path("open.qls").toStdString(), script);
-  d.main->HandleCommandLine({d.Path("open.qls")});
+  d.main->Parts().files->OpenCommandLine({d.Path("open.qls")});
   EXPECT_TRUE(d.window->isVisible());
   EXPECT_EQ(d.window->Model(), script);
-  d.main->HandleCommandLine({d.Path("missing.qls")});
+  d.main->Parts().files->OpenCommandLine({d.Path("missing.qls")});
   EXPECT_EQ(d.dialogs->lastInfo, "File not found");
 }
 

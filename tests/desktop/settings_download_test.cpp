@@ -305,7 +305,7 @@ TEST(Download, PictureFromALocalServer) {
 
   Desktop d;
   const int entries = d.main->HistoryRef().CurrentEntry();
-  d.main->HandleCommandLine({QString::fromStdString(server.Url())});
+  d.main->Parts().files->OpenCommandLine({QString::fromStdString(server.Url())});
   EXPECT_EQ(d.main->Pictures().source, PhotoFixture(40, 30));
   EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
   EXPECT_TRUE(d.main->StatusLine().startsWith("Quillory image - 40x30 - "));
