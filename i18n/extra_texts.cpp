@@ -231,6 +231,7 @@ QString Tr(ExtraText text) {
 }
 
 QString Tr(TextRef text) {
+  if (text.fixed) return QString::fromUtf8(text.fixed);
   return text.extra != ExtraText::kCount ? Tr(text.extra) : Tr(text.line);
 }
 

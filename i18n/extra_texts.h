@@ -38,12 +38,19 @@ std::string_view ExtraTextIn(ExtraText text, std::string_view code);
 // The text in the current language.
 QString Tr(ExtraText text);
 
-// A caption: a line of the language's table or one of the texts beside it.
+// A name that reads the same in every language (the window styles are called so everywhere).
+struct FixedName {
+  const char* text;
+};
+
+// A caption: a line of the language's table, one of the texts beside it, or a fixed name.
 struct TextRef {
   constexpr TextRef(int tableLine) : line(tableLine) {}
   constexpr TextRef(ExtraText extraText) : extra(extraText) {}
+  constexpr TextRef(FixedName name) : fixed(name.text) {}
   int line = -1;
   ExtraText extra = ExtraText::kCount;
+  const char* fixed = nullptr;
 };
 QString Tr(TextRef text);
 

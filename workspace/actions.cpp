@@ -99,6 +99,11 @@ const std::array<CommandSpec, kCommandCount> kCommands{{
      "Shows both pictures at their natural size.", 16},
     {Command::ZoomToFit, "zoom-to-fit", "Zoomtofit1", ExtraText::ZoomToFit, "F", W::Always,
      "Shows both pictures whole in their views."},
+    // The styles keep their names in every language.
+    {Command::CharcoalStyle, "window-style-charcoal", "Charcoal1", FixedName{"Charcoal"}, "",
+     W::Always, "Shows the windows in the dark style."},
+    {Command::SlateStyle, "window-style-slate", "Slate1", FixedName{"Slate"}, "", W::Always,
+     "Shows the windows in the light style."},
 }};
 
 MenuItem Item(Command c) {

@@ -63,8 +63,11 @@ enum class Command {
   ZoomOut,
   ZoomActualSize,
   ZoomToFit,
+  // The window styles, radio items of Help > Change window style
+  CharcoalStyle,
+  SlateStyle,
 };
-constexpr int kCommandCount = static_cast<int>(Command::ZoomToFit) + 1;
+constexpr int kCommandCount = static_cast<int>(Command::SlateStyle) + 1;
 
 // When a command can be chosen. A command without a handler stays disabled; the handlers
 // themselves refuse while Busy, whichever way reaches them (menu, key, toolbar, script).

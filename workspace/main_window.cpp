@@ -152,20 +152,16 @@ void MainWindow::BuildMenus() {
     }
   }
 
-  // The window styles, radio items with fixed names.
+  // The window styles, radio items.
   QMenu* styles = mainMenu1_->findChild<QMenu*>("Changewindowstyle1");
   auto* group = new QActionGroup(this);
-  charcoalAction_ = styles->addAction("Charcoal");
-  charcoalAction_->setObjectName("Charcoal1");
-  slateAction_ = styles->addAction("Slate");
-  slateAction_->setObjectName("Slate1");
-  for (QAction* a : {charcoalAction_, slateAction_}) {
+  for (Command c : {Command::CharcoalStyle, Command::SlateStyle}) {
+    QAction* a = actions_->Action(c);
     a->setCheckable(true);
     group->addAction(a);
+    styles->addAction(a);
   }
-  charcoalAction_->setChecked(true);
-  connect(charcoalAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Charcoal); });
-  connect(slateAction_, &QAction::triggered, this, [this] { SetSkin(Skin::Slate); });
+  actions_->Action(Command::CharcoalStyle)->setChecked(true);
 
   recentMenu_ = mainMenu1_->findChild<QMenu*>("Openrecent1");
 
@@ -231,6 +227,8 @@ void MainWindow::BindCommands() {
   a.Bind(Command::Open, [this] { files_->OpenPicture(); });
   a.Bind(Command::Save, [this] { files_->SavePicture(); });
   a.Bind(Command::Quit, [this] { close(); });
+  a.Bind(Command::CharcoalStyle, [this] { SetSkin(Skin::Charcoal); });
+  a.Bind(Command::SlateStyle, [this] { SetSkin(Skin::Slate); });
   a.Bind(Command::Undo, [this] { historyCommands_->Undo(); });
   a.Bind(Command::Redo, [this] { historyCommands_->Redo(); });
   a.Bind(Command::CopyDrawing, [this] { files_->CopyDrawing(); });
@@ -437,7 +435,8 @@ SettingsValues MainWindow::CurrentSettings() const {
 void MainWindow::SetSkin(Skin skin) {
   skin_ = skin;
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) ApplySkin(*app, skin);
-  (skin == Skin::Charcoal ? charcoalAction_ : slateAction_)->setChecked(true);
+  actions_->Action(skin == Skin::Charcoal ? Command::CharcoalStyle : Command::SlateStyle)
+      ->setChecked(true);
   views_->SetSlate(skin == Skin::Slate);
   if (params_) params_->SetSkin(skin);
 }

@@ -144,8 +144,6 @@ class MainWindow : public QMainWindow, public CommandWindow {
   QMenu* popupMenu1_ = nullptr;
   QMenu* popupMenu2_ = nullptr;
   ActionTable* actions_ = nullptr;
-  QAction* charcoalAction_ = nullptr;
-  QAction* slateAction_ = nullptr;
 };
 
 }  // namespace qy

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <atomic>
@@ -18,8 +19,11 @@
 
 #include "desktop/desktop_support.h"
 #include "graphics/io/imagefile.h"
+#include "i18n/apply_language.h"
+#include "i18n/languages.h"
 #include "support/fixtures.h"
 #include "support/qt_app.h"
+#include "workspace/actions.h"
 #include "workspace/download.h"
 #include "workspace/download_dialog.h"
 #include "workspace/file_commands.h"
@@ -244,6 +248,31 @@ TEST(SettingsFile, WindowReadsAndWritesIt) {
   EXPECT_FALSE(DecodeOptions{}.autoRotate);
   DecodeOptions::SetDefaultAutoRotate(true);
   d.main->SetSkin(Skin::Charcoal);
+}
+
+// The window styles are commands of the table: a script or the menu chooses one, the menu ticks
+// the style shown whichever way it was chosen, and the names read the same in every language.
+TEST(WindowStyle, ChosenThroughTheTableAndTickedInTheMenu) {
+  Desktop d;
+  QAction* charcoal = d.main->findChild<QAction*>("Charcoal1");
+  QAction* slate = d.main->findChild<QAction*>("Slate1");
+  ASSERT_NE(charcoal, nullptr);
+  ASSERT_NE(slate, nullptr);
+  EXPECT_TRUE(charcoal->isChecked());
+  ASSERT_TRUE(d.main->Actions().Trigger("window-style-slate"));
+  EXPECT_EQ(d.main->CurrentSkin(), Skin::Slate);
+  EXPECT_TRUE(slate->isChecked());
+  EXPECT_FALSE(charcoal->isChecked());
+  // The Insert key switches back; the tick follows.
+  QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+  QCoreApplication::sendEvent(d.main.get(), &insert);
+  EXPECT_EQ(d.main->CurrentSkin(), Skin::Charcoal);
+  EXPECT_TRUE(charcoal->isChecked());
+  std::string german = "German";
+  ApplyLanguage(*LanguageForSettings(german));
+  EXPECT_EQ(charcoal->text().remove('&'), "Charcoal");
+  EXPECT_EQ(slate->text().remove('&'), "Slate");
+  ApplyLanguage(EnglishLanguage());
 }
 
 // Serves one canned answer per connection until stopped.
