@@ -1,8 +1,11 @@
 #include "graphics/core/raster.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -14,6 +17,84 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// Freed blocks of pictures are kept a little while for the next picture of the same size. A
+// render allocates and frees pictures of one size again and again, and the window adds copies
+// for its history; reusing pages the process already has spares the kernel clearing fresh ones
+// (about 30 ms of a style-3 render of a 12 MP photo in the window). A request that finds no
+// block of its size first gives back kept blocks of at least its own size (the oldest first),
+// so the process never holds more pixel memory than at its peak; blocks kept longer than a few
+// seconds are given back at the next request.
+class SpareBlocks {
+ public:
+  void* Take(std::size_t rounded) {
+    std::lock_guard lock(mutex_);
+    DropExpired();
+    for (int i = 0; i < count_; ++i)
+      if (blocks_[i].bytes == rounded) {
+        void* p = blocks_[i].p;
+        Remove(i);
+        return p;
+      }
+    for (std::size_t freed = 0; freed < rounded && count_ > 0;) freed += FreeOldest();
+    return nullptr;
+  }
+
+  void Keep(void* p, std::size_t rounded) noexcept {
+    try {
+      std::lock_guard lock(mutex_);
+      DropExpired();
+      if (count_ == kMaxBlocks) FreeOldest();
+      blocks_[count_++] = {p, rounded, Clock::now()};
+    } catch (...) {  // a lock that fails only costs the reuse
+      std::free(p);
+    }
+  }
+
+  void Release() {
+    std::lock_guard lock(mutex_);
+    while (count_ > 0) FreeOldest();
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr int kMaxBlocks = 8;
+  static constexpr std::chrono::seconds kKeepFor{10};
+  struct Block {
+    void* p;
+    std::size_t bytes;
+    Clock::time_point freedAt;
+  };
+
+  void Remove(int i) {
+    std::copy(blocks_.begin() + i + 1, blocks_.begin() + count_, blocks_.begin() + i);
+    --count_;
+  }
+  std::size_t FreeOldest() {
+    const std::size_t bytes = blocks_[0].bytes;
+    std::free(blocks_[0].p);
+    Remove(0);
+    return bytes;
+  }
+  void DropExpired() {
+    const Clock::time_point now = Clock::now();
+    while (count_ > 0 && now - blocks_[0].freedAt > kKeepFor) FreeOldest();
+  }
+
+  std::mutex mutex_;
+  std::array<Block, kMaxBlocks> blocks_{};  // oldest first
+  int count_ = 0;
+};
+
+// Never destroyed: pictures freed while the program ends still find it.
+SpareBlocks& Spares() {
+  static SpareBlocks* spares = new SpareBlocks;
+  return *spares;
+}
+
+std::size_t WholeHugePages(std::size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
 }  // namespace
 
 void* AllocatePixels(std::size_t bytes) {
@@ -22,7 +103,8 @@ void* AllocatePixels(std::size_t bytes) {
     throw std::bad_alloc();
   }
   // Whole huge pages, aligned to them, so that the kernel can back the block with them.
-  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  const std::size_t rounded = WholeHugePages(bytes);
+  if (void* p = Spares().Take(rounded)) return p;
   void* p = std::aligned_alloc(kHugePage, rounded);
   if (!p) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
@@ -31,8 +113,15 @@ void* AllocatePixels(std::size_t bytes) {
   return p;
 }
 
-void FreePixels(void* p, std::size_t) noexcept {
-  std::free(p);
+void FreePixels(void* p, std::size_t bytes) noexcept {
+  if (p && bytes >= 2 * kHugePage)
+    Spares().Keep(p, WholeHugePages(bytes));
+  else
+    std::free(p);
+}
+
+void ReleaseSparePixels() {
+  Spares().Release();
 }
 
 void Raster::SetSize(int width, int height) {

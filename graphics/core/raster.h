@@ -86,9 +86,12 @@ class RasterSizeError : public std::length_error {
 };
 
 // Memory for pixels: large blocks are asked for in huge pages where the system allows it (a
-// 12 MP picture then costs a few dozen page faults instead of nine thousand).
+// 12 MP picture then costs a few dozen page faults instead of nine thousand), and a freed large
+// block is kept for a few seconds for the next picture of its size.
 void* AllocatePixels(std::size_t bytes);
 void FreePixels(void* p, std::size_t bytes) noexcept;
+// Gives every kept block back to the system.
+void ReleaseSparePixels();
 
 // Pixel storage that leaves new bytes uninitialised (a vector of pixels is filled once, by the
 // raster, not zeroed first) and comes from AllocatePixels.

@@ -72,6 +72,25 @@ TEST(RasterModel, LargeAndUninitialisedRastersHoldTheirPixels) {
   EXPECT_THROW(Raster::Uninitialized(kMaxRowPixels + 1, 1), RasterSizeError);
 }
 
+// A freed large picture's block serves the next picture of its size (a reused block is white
+// like a fresh one); after the kept blocks are given back, or for small pictures, nothing is
+// kept, and a reused block was taken out of the spares (two pictures never share one).
+TEST(RasterModel, AFreedLargeBlockServesTheNextPictureOfItsSize) {
+  ReleaseSparePixels();
+  const std::uint8_t* freed = nullptr;
+  {
+    Raster first(3000, 700);
+    first.Fill(kBlack);
+    freed = first.ScanLine(0);
+  }
+  Raster sameBytes(700, 3000);
+  EXPECT_EQ(sameBytes.ScanLine(0), freed);
+  EXPECT_EQ(sameBytes.Pixel(0, 0), kWhite);
+  Raster another(3000, 700);
+  EXPECT_NE(another.ScanLine(0), sameBytes.ScanLine(0));
+  ReleaseSparePixels();
+}
+
 TEST(BusyScope, ClearsBusyOnEveryWayOutAnExceptionIncluded) {
   RenderFlags flags;
   try {
