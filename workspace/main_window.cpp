@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -21,12 +20,12 @@
 
 #include "graphics/filters/filters.h"
 #include "graphics/io/builtin.h"
-#include "i18n/apply_language.h"
 #include "i18n/extra_texts.h"
 #include "i18n/tr.h"
 #include "pipeline/render/render_command.h"
 #include "pipeline/text/ui_text.h"
 #include "workspace/actions.h"
+#include "workspace/appearance.h"
 #include "workspace/file_commands.h"
 #include "workspace/history_commands.h"
 #include "workspace/parameters_window.h"
@@ -97,6 +96,7 @@ MainWindow::MainWindow(QWidget* parent)
   ShowPictures();
   SetStatus(file_.name);
   CreateParametersWindow();
+  appearance_ = new Appearance({this, actions_, views_, params_, render_, &settings_}, this);
 }
 
 MainWindow::~MainWindow() {
@@ -112,8 +112,6 @@ bool MainWindow::Busy() const {
 
 void MainWindow::CreateParametersWindow() {
   params_ = new ParametersWindow(*render_, *actions_, settings_, this);
-  connect(params_, &ParametersWindow::skinToggleRequested, this,
-          [this] { SetSkin(skin_ == Skin::Charcoal ? Skin::Slate : Skin::Charcoal); });
 }
 
 WindowParts MainWindow::Parts() {
@@ -152,16 +150,10 @@ void MainWindow::BuildMenus() {
     }
   }
 
-  // The window styles, radio items.
+  // The window styles.
   QMenu* styles = mainMenu1_->findChild<QMenu*>("Changewindowstyle1");
-  auto* group = new QActionGroup(this);
-  for (Command c : {Command::CharcoalStyle, Command::SlateStyle}) {
-    QAction* a = actions_->Action(c);
-    a->setCheckable(true);
-    group->addAction(a);
-    styles->addAction(a);
-  }
-  actions_->Action(Command::CharcoalStyle)->setChecked(true);
+  for (Command c : {Command::CharcoalStyle, Command::SlateStyle})
+    styles->addAction(actions_->Action(c));
 
   recentMenu_ = mainMenu1_->findChild<QMenu*>("Openrecent1");
 
@@ -211,24 +203,11 @@ void MainWindow::RetranslateUi() {
   menuStack_->setFixedHeight(mainMenu1_->sizeHint().height());
 }
 
-void MainWindow::ChooseLanguage(const Language& language) {
-  settings_.language = std::string(language.name);
-  ApplyLanguage(language);
-}
-
-void MainWindow::ApplyStoredLanguage() {
-  // A name that is none of the nineteen applies nothing: the texts stay as they are.
-  if (const Language* language = LanguageForSettings(settings_.language)) ApplyLanguage(*language);
-}
-
 void MainWindow::BindCommands() {
   ActionTable& a = *actions_;
-  a.BindLanguage([this](const Language& language) { ChooseLanguage(language); });
   a.Bind(Command::Open, [this] { files_->OpenPicture(); });
   a.Bind(Command::Save, [this] { files_->SavePicture(); });
   a.Bind(Command::Quit, [this] { close(); });
-  a.Bind(Command::CharcoalStyle, [this] { SetSkin(Skin::Charcoal); });
-  a.Bind(Command::SlateStyle, [this] { SetSkin(Skin::Slate); });
   a.Bind(Command::Undo, [this] { historyCommands_->Undo(); });
   a.Bind(Command::Redo, [this] { historyCommands_->Redo(); });
   a.Bind(Command::CopyDrawing, [this] { files_->CopyDrawing(); });
@@ -352,10 +331,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         render_->AskToStop(false);
         return true;
       }
-      if (key->key() == Qt::Key_Insert && !Busy()) {
-        SetSkin(skin_ == Skin::Charcoal ? Skin::Slate : Skin::Charcoal);
-        return true;
-      }
     }
   }
   return QMainWindow::eventFilter(watched, event);
@@ -383,7 +358,7 @@ void MainWindow::ReadSettingsFile(const QString& path) {
   const SettingsFile::ReadOutcome read = SettingsFile(path.toStdString()).Read(settings_);
   if (read.found) ApplySettings();
   if (!read.found || read.result != SettingsRead::MarkerMismatch) SetStatus(file_.name);
-  ApplyStoredLanguage();
+  appearance_->ApplyStoredLanguage();
 }
 
 void MainWindow::ApplySettings() {
@@ -402,7 +377,7 @@ void MainWindow::ApplySettings() {
       resize(std::max(770, g.width), height());
     }
   }
-  SetSkin(settings_.skin == 2 ? Skin::Slate : Skin::Charcoal);
+  appearance_->ApplySettings(settings_);
   files_->UpdateRecentMenu();
   if (params_) params_->ApplySettings(settings_);
   for (const auto& read : toolWindows_.settingsReaders) read(settings_);
@@ -414,7 +389,7 @@ bool MainWindow::WriteSettingsFile(const QString& path) {
 
 SettingsValues MainWindow::CurrentSettings() const {
   SettingsValues v = settings_;
-  v.skin = skin_ == Skin::Slate ? 2 : 1;
+  appearance_->StoreSettings(v);
   if (isMaximized()) {
     v.left = 0;
     v.top = 0;
@@ -430,15 +405,6 @@ SettingsValues MainWindow::CurrentSettings() const {
   v.autoRotate = DecodeOptions::DefaultAutoRotate();
   if (params_) params_->StoreSettings(v);
   return v;
-}
-
-void MainWindow::SetSkin(Skin skin) {
-  skin_ = skin;
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) ApplySkin(*app, skin);
-  actions_->Action(skin == Skin::Charcoal ? Command::CharcoalStyle : Command::SlateStyle)
-      ->setChecked(true);
-  views_->SetSlate(skin == Skin::Slate);
-  if (params_) params_->SetSkin(skin);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

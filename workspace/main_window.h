@@ -1,9 +1,9 @@
 #pragma once
 // The main window, the program's composition root: it makes the pictures, the render
 // controller, the views, the action table and the command classes (file commands, picture
-// commands, history commands, the status display), hands each the parts it uses and binds the
-// commands to the table. It keeps the menus, applies the settings file, and the language and
-// window style.
+// commands, history commands, the status display, the window style and language), hands each
+// the parts it uses and binds the commands to the table. It keeps the menus and applies the
+// settings file to its parts.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -17,12 +17,10 @@
 #include "workspace/command_window.h"
 #include "workspace/desktop_host.h"
 #include "workspace/settings_file.h"
-#include "workspace/theme.h"
 #include "workspace/user_dialogs.h"
 #include "workspace/window_parts.h"
 
 class QAction;
-class QActionGroup;
 class QMenu;
 class QMenuBar;
 class QSlider;
@@ -33,10 +31,10 @@ class QToolButton;
 namespace qy {
 
 class ActionTable;
+class Appearance;
 class FileCommands;
 class HistoryCommands;
 class PictureCommands;
-struct Language;
 class ParametersWindow;
 class PictureView;
 class RenderController;
@@ -79,8 +77,8 @@ class MainWindow : public QMainWindow, public CommandWindow {
   void ReadSettingsFile(const QString& path);
   bool WriteSettingsFile(const QString& path);
   SettingsValues& Settings() { return settings_; }
-  void SetSkin(Skin skin);
-  Skin CurrentSkin() const { return skin_; }
+  // The window style and the language.
+  Appearance& Looks() { return *appearance_; }
   // Where the settings are written at close (empty: nowhere).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
   QString StatusLine() const;
@@ -111,11 +109,6 @@ class MainWindow : public QMainWindow, public CommandWindow {
   // The settings as the window stands, for writing.
   SettingsValues CurrentSettings() const;
   void BuildCentre();
-  // A language menu item: the language applies to every open window at once and is stored in
-  // the settings.
-  void ChooseLanguage(const Language& language);
-  // The settings' language, or on the very first start ("void") the locale's, applied.
-  void ApplyStoredLanguage();
 
   Workspace ws_;
   DesktopHost host_;
@@ -128,10 +121,10 @@ class MainWindow : public QMainWindow, public CommandWindow {
   FileCommands* files_ = nullptr;
   PictureCommands* edits_ = nullptr;
   HistoryCommands* historyCommands_ = nullptr;
+  Appearance* appearance_ = nullptr;
   int savedZoom_ = 100;
   QString settingsPath_;
   SettingsValues settings_;
-  Skin skin_ = Skin::Charcoal;
   bool contextMenusEnabled_ = true;
   ToolWindowSet toolWindows_;
 

@@ -24,6 +24,7 @@
 #include "support/fixtures.h"
 #include "support/qt_app.h"
 #include "workspace/actions.h"
+#include "workspace/appearance.h"
 #include "workspace/download.h"
 #include "workspace/download_dialog.h"
 #include "workspace/file_commands.h"
@@ -231,7 +232,7 @@ TEST(SettingsFile, WindowReadsAndWritesIt) {
   Desktop d;
   d.main->ReadSettingsFile(path);
   EXPECT_TRUE(d.main->isMaximized());
-  EXPECT_EQ(d.main->CurrentSkin(), Skin::Slate);
+  EXPECT_EQ(d.main->Looks().CurrentSkin(), Skin::Slate);
   EXPECT_EQ(d.params->Model().textureNumber, 7);
   const QString out = dir.filePath("sub/written.ini");
   ASSERT_TRUE(d.main->WriteSettingsFile(out));
@@ -247,7 +248,7 @@ TEST(SettingsFile, WindowReadsAndWritesIt) {
   EXPECT_FALSE(back.autoRotate);
   EXPECT_FALSE(DecodeOptions{}.autoRotate);
   DecodeOptions::SetDefaultAutoRotate(true);
-  d.main->SetSkin(Skin::Charcoal);
+  d.main->Actions().Trigger("window-style-charcoal");
 }
 
 // The window styles are commands of the table: a script or the menu chooses one, the menu ticks
@@ -260,14 +261,24 @@ TEST(WindowStyle, ChosenThroughTheTableAndTickedInTheMenu) {
   ASSERT_NE(slate, nullptr);
   EXPECT_TRUE(charcoal->isChecked());
   ASSERT_TRUE(d.main->Actions().Trigger("window-style-slate"));
-  EXPECT_EQ(d.main->CurrentSkin(), Skin::Slate);
+  EXPECT_EQ(d.main->Looks().CurrentSkin(), Skin::Slate);
   EXPECT_TRUE(slate->isChecked());
   EXPECT_FALSE(charcoal->isChecked());
   // The Insert key switches back; the tick follows.
   QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
   QCoreApplication::sendEvent(d.main.get(), &insert);
-  EXPECT_EQ(d.main->CurrentSkin(), Skin::Charcoal);
+  EXPECT_EQ(d.main->Looks().CurrentSkin(), Skin::Charcoal);
   EXPECT_TRUE(charcoal->isChecked());
+  // The parameters window's Insert does the same; neither switches while a drawing is made.
+  QCoreApplication::sendEvent(d.params, &insert);
+  EXPECT_EQ(d.main->Looks().CurrentSkin(), Skin::Slate);
+  HostOf(*d.main).flags.busy = true;
+  QCoreApplication::sendEvent(d.main.get(), &insert);
+  QCoreApplication::sendEvent(d.params, &insert);
+  HostOf(*d.main).flags.busy = false;
+  EXPECT_EQ(d.main->Looks().CurrentSkin(), Skin::Slate);
+  EXPECT_TRUE(slate->isChecked());
+  ASSERT_TRUE(d.main->Actions().Trigger("window-style-charcoal"));
   std::string german = "German";
   ApplyLanguage(*LanguageForSettings(german));
   EXPECT_EQ(charcoal->text().remove('&'), "Charcoal");

@@ -9,6 +9,7 @@
 #include "automation/script_window.h"
 #include "desktop/desktop_support.h"
 #include "pipeline/styles/catalogue.h"
+#include "workspace/actions.h"
 
 namespace qy::test {
 namespace {
@@ -17,7 +18,7 @@ TEST(Screenshots, ScriptWindow) {
   const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
   ASSERT_TRUE(dir && *dir) << "QUILLORY_SCREENSHOT_DIR names the folder for the pictures";
   Desktop d;
-  d.main->SetSkin(Skin::Charcoal);
+  d.main->Actions().Trigger("window-style-charcoal");
   ScriptWindow* script = InstallScriptWindow(d.main->Parts());
   d.params->ChooseRow(RowOfStyle(1));
   script->AddCurrentEffect();

@@ -17,6 +17,7 @@
 #include "tools/resize/resize_window.h"
 #include "tools/retouch/retouch_window.h"
 #include "tools/text/text_window.h"
+#include "workspace/actions.h"
 
 namespace qy::test {
 namespace {
@@ -25,7 +26,7 @@ TEST(Screenshots, ToolWindows) {
   const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
   ASSERT_TRUE(dir && *dir) << "QUILLORY_SCREENSHOT_DIR names the folder for the pictures";
   Desktop d;
-  d.main->SetSkin(Skin::Charcoal);
+  d.main->Actions().Trigger("window-style-charcoal");
   auto save = [&](QWidget* w, const char* name) {
     RunLoopFor(400);
     EXPECT_TRUE(w->grab().save(QDir(dir).filePath(name)));

@@ -26,7 +26,7 @@ TEST(Screenshots, MainWindowAfterARenderAndParametersWindow) {
   const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
   ASSERT_TRUE(dir && *dir) << "QUILLORY_SCREENSHOT_DIR names the folder for the pictures";
   Desktop d;
-  d.main->SetSkin(Skin::Charcoal);
+  d.main->Actions().Trigger("window-style-charcoal");
   d.main->resize(1180, 640);
   HostOf(*d.main).flags.stopRequested = false;
   bool finished = false;

@@ -14,6 +14,7 @@
 #include "graphics/filters/resample.h"
 #include "graphics/io/builtin.h"
 #include "graphics/io/imagefile.h"
+#include "workspace/actions.h"
 #include "workspace/file_commands.h"
 #include "workspace/picture_view.h"
 #include "workspace/render_controller.h"
@@ -26,7 +27,7 @@ TEST(Screenshots, MainWindowZoomedInOnALargePhoto) {
   const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
   ASSERT_TRUE(dir && *dir) << "QUILLORY_SCREENSHOT_DIR names the folder for the pictures";
   Desktop d;
-  d.main->SetSkin(Skin::Charcoal);
+  d.main->Actions().Trigger("window-style-charcoal");
   d.main->resize(1280, 760);
   Raster large(5664, 4248);  // 24 MP
   SmoothResize(BuiltinPicture(builtin::kSampleSource), large);
