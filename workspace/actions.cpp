@@ -112,8 +112,11 @@ MenuItem Item(Command c) {
 MenuItem Separator() {
   return {MenuItem::Separator};
 }
-MenuItem Submenu(std::string_view objectName, TextRef caption) {
-  return {MenuItem::Submenu, Command::Open, objectName, caption};
+MenuItem Submenu(std::string_view objectName, TextRef caption, std::vector<Command> commands = {}) {
+  return {MenuItem::Submenu, Command::Open, objectName, caption, std::move(commands)};
+}
+MenuItem LanguageSubmenu(std::string_view objectName, TextRef caption) {
+  return {MenuItem::Submenu, Command::Open, objectName, caption, {}, true};
 }
 
 }  // namespace
@@ -167,9 +170,10 @@ const std::vector<MenuSpec>& MainMenuLayout() {
         Item(Command::ZoomToFit)}},
       {"Help1",
        22,
-       {Item(Command::OnlineHelp), Item(Command::CheckForUpdate), Submenu("Changelanguage1", 6),
-        Submenu("Changewindowstyle1", 8), Item(Command::Credits), Item(Command::About),
-        Item(Command::Donation)}},
+       {Item(Command::OnlineHelp), Item(Command::CheckForUpdate),
+        LanguageSubmenu("Changelanguage1", 6),
+        Submenu("Changewindowstyle1", 8, {Command::CharcoalStyle, Command::SlateStyle}),
+        Item(Command::Credits), Item(Command::About), Item(Command::Donation)}},
   };
   return layout;
 }

@@ -100,12 +100,16 @@ std::optional<Command> CommandByScriptName(std::string_view name);
 // The QAction property that holds a command's script name.
 inline constexpr const char* kScriptNameProperty = "scriptName";
 
-// A menu's items in order: a command, a separator, or a submenu that the window fills.
+// A menu's items in order: a command, a separator, or a submenu.
 struct MenuItem {
   enum Kind { Action, Separator, Submenu } kind;
   Command command = Command::Open;
   std::string_view objectName = {};  // of a submenu
   TextRef caption = -1;              // of a submenu
+  // A submenu's items: these commands, or the languages; a submenu with neither is filled by
+  // its owner (the recent pictures).
+  std::vector<Command> commands = {};
+  bool languages = false;
 };
 struct MenuSpec {
   std::string_view objectName;
@@ -113,7 +117,7 @@ struct MenuSpec {
   std::vector<MenuItem> items;
 };
 // The main menu bar (File, Edit, View, Help), the render-time menu bar, and the two context
-// menus.
+// menus (built by MainMenus in workspace/menus.h).
 const std::vector<MenuSpec>& MainMenuLayout();
 const std::vector<Command>& RenderMenuLayout();
 const std::vector<Command>& SourceContextMenu();

@@ -28,6 +28,7 @@
 #include "workspace/appearance.h"
 #include "workspace/file_commands.h"
 #include "workspace/history_commands.h"
+#include "workspace/menus.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_commands.h"
 #include "workspace/picture_view.h"
@@ -69,7 +70,9 @@ MainWindow::MainWindow(QWidget* parent)
           [this] { contextMenusEnabled_ = true; });
   connect(render_, &RenderController::parametersRequested, this, &MainWindow::ShowParametersWindow);
 
-  BuildMenus();
+  actions_ = new ActionTable(this);
+  menus_ = std::make_unique<MainMenus>(*actions_, this);
+  setMenuWidget(menus_->Bars());
   BuildCentre();
   historyCommands_ =
       new HistoryCommands({this, &history_, &ws_, &host_, render_, views_, actions_, &file_}, this);
@@ -77,7 +80,7 @@ MainWindow::MainWindow(QWidget* parent)
           &HistoryCommands::UpdateActions);
   files_ = new FileCommands(
       {this, &ws_, &host_, render_, views_, &file_, &settings_, &toolWindows_}, this);
-  files_->SetRecentMenu(recentMenu_);
+  files_->SetRecentMenu(menus_->RecentMenu());
   edits_ = new PictureCommands({this, &ws_, &host_, render_, views_, &file_, &toolWindows_}, this);
   views_->confirmCrop = [this] { return edits_->AskCrop(); };
   connect(views_, &ViewController::cropRequested, edits_, &PictureCommands::CropPicture);
@@ -127,80 +130,11 @@ void MainWindow::SetDialogs(std::unique_ptr<UserDialogs> dialogs) {
 // ---------------------------------------------------------------------------------------------
 // Building the window
 
-void MainWindow::BuildMenus() {
-  actions_ = new ActionTable(this);
-
-  mainMenu1_ = new QMenuBar;
-  mainMenu1_->setObjectName("MainMenu1");
-  mainMenu1_->setNativeMenuBar(false);
-  for (const MenuSpec& spec : MainMenuLayout()) {
-    QMenu* menu = mainMenu1_->addMenu(QString());
-    menu->setObjectName(
-        QString::fromUtf8(spec.objectName.data(), static_cast<qsizetype>(spec.objectName.size())));
-    for (const MenuItem& item : spec.items) {
-      if (item.kind == MenuItem::Separator) {
-        menu->addSeparator();
-      } else if (item.kind == MenuItem::Action) {
-        menu->addAction(actions_->Action(item.command));
-      } else {
-        QMenu* sub = menu->addMenu(QString());
-        sub->setObjectName(QString::fromUtf8(item.objectName.data(),
-                                             static_cast<qsizetype>(item.objectName.size())));
-      }
-    }
-  }
-
-  // The window styles.
-  QMenu* styles = mainMenu1_->findChild<QMenu*>("Changewindowstyle1");
-  for (Command c : {Command::CharcoalStyle, Command::SlateStyle})
-    styles->addAction(actions_->Action(c));
-
-  recentMenu_ = mainMenu1_->findChild<QMenu*>("Openrecent1");
-
-  // The languages, each named in its own language.
-  QMenu* languages = mainMenu1_->findChild<QMenu*>("Changelanguage1");
-  for (QAction* a : actions_->LanguageActions()) languages->addAction(a);
-
-  // The render-time menu bar.
-  mainMenu2_ = new QMenuBar;
-  mainMenu2_->setObjectName("MainMenu2");
-  mainMenu2_->setNativeMenuBar(false);
-  for (Command c : RenderMenuLayout()) mainMenu2_->addAction(actions_->Action(c));
-
-  menuStack_ = new QStackedWidget;
-  menuStack_->setObjectName("MenuBars");
-  menuStack_->addWidget(mainMenu1_);
-  menuStack_->addWidget(mainMenu2_);
-  menuStack_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  menuStack_->setFixedHeight(mainMenu1_->sizeHint().height());
-  setMenuWidget(menuStack_);
-
-  // The context menus show the same commands as the menu bar.
-  popupMenu1_ = new QMenu(this);
-  popupMenu1_->setObjectName("PopupMenu1");
-  for (Command c : SourceContextMenu()) popupMenu1_->addAction(actions_->Action(c));
-  popupMenu2_ = new QMenu(this);
-  popupMenu2_->setObjectName("PopupMenu2");
-  for (Command c : DrawingContextMenu()) popupMenu2_->addAction(actions_->Action(c));
-}
-
 void MainWindow::RetranslateUi() {
   actions_->Retranslate();
   if (files_) files_->UpdateRecentMenu();
   if (status_) status_->Refresh();
-  for (const MenuSpec& spec : MainMenuLayout()) {
-    const auto name = [](std::string_view n) {
-      return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
-    };
-    mainMenu1_->findChild<QMenu*>(name(spec.objectName))->setTitle(Tr(spec.caption));
-    for (const MenuItem& item : spec.items)
-      if (item.kind == MenuItem::Submenu)
-        mainMenu1_->findChild<QMenu*>(name(item.objectName))->setTitle(Tr(item.caption));
-  }
-  // The access keys are chosen again: the letters differ from language to language.
-  AddAccessKeys(mainMenu1_);
-  AddAccessKeys(mainMenu2_);
-  menuStack_->setFixedHeight(mainMenu1_->sizeHint().height());
+  menus_->Retranslate();
 }
 
 void MainWindow::BindCommands() {
@@ -246,10 +180,7 @@ void MainWindow::BindCommands() {
 
 void MainWindow::BuildCentre() {
   status_ = new StatusDisplay(host_, file_, this);
-  status_->showRenderMenu = [this](bool rendering) {
-    menuStack_->setCurrentWidget(rendering ? mainMenu2_ : mainMenu1_);
-    if (rendering) menuStack_->repaint();
-  };
+  status_->showRenderMenu = [this](bool rendering) { menus_->ShowRenderMenu(rendering); };
   // The views, toolbar, divider and zoom controls; the status panel is laid out with them.
   views_ = new ViewController(*render_, this, status_->Panel());
   status_->SetViews(views_);
@@ -259,10 +190,10 @@ void MainWindow::BuildCentre() {
           [this] { toolWindows_.CloseBrush(); });
   setCentralWidget(views_->Centre());
   connect(views_->SourceView(), &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
-    if (contextMenusEnabled_) popupMenu1_->popup(p);
+    if (contextMenusEnabled_) menus_->SourceMenu()->popup(p);
   });
   connect(views_->DrawingView(), &PictureView::contextMenuRequested, this, [this](const QPoint& p) {
-    if (contextMenusEnabled_) popupMenu2_->popup(p);
+    if (contextMenusEnabled_) menus_->DrawingMenu()->popup(p);
   });
 }
 

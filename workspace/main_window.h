@@ -1,9 +1,9 @@
 #pragma once
 // The main window, the program's composition root: it makes the pictures, the render
 // controller, the views, the action table and the command classes (file commands, picture
-// commands, history commands, the status display, the window style and language), hands each
-// the parts it uses and binds the commands to the table. It keeps the menus and applies the
-// settings file to its parts.
+// commands, history commands, the status display, the menus, the window style and language),
+// hands each the parts it uses and binds the commands to the table. It applies the settings
+// file to its parts.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -34,6 +34,7 @@ class ActionTable;
 class Appearance;
 class FileCommands;
 class HistoryCommands;
+class MainMenus;
 class PictureCommands;
 class ParametersWindow;
 class PictureView;
@@ -100,7 +101,6 @@ class MainWindow : public QMainWindow, public CommandWindow {
 
  private:
   void CreateParametersWindow();
-  void BuildMenus();
   // Every caption of the menus, the actions and the toolbar from the current language.
   void RetranslateUi();
   void BindCommands();
@@ -130,13 +130,8 @@ class MainWindow : public QMainWindow, public CommandWindow {
 
   ViewController* views_ = nullptr;
   StatusDisplay* status_ = nullptr;  // the status line and the render's progress
-  QStackedWidget* menuStack_ = nullptr;
-  QMenuBar* mainMenu1_ = nullptr;
-  QMenuBar* mainMenu2_ = nullptr;
-  QMenu* recentMenu_ = nullptr;
-  QMenu* popupMenu1_ = nullptr;
-  QMenu* popupMenu2_ = nullptr;
   ActionTable* actions_ = nullptr;
+  std::unique_ptr<MainMenus> menus_;
 };
 
 }  // namespace qy

@@ -38,6 +38,7 @@
 #include "pipeline/text/ui_text.h"
 #include "qt/qt_raster.h"
 #include "workspace/actions.h"
+#include "workspace/menus.h"
 #include "workspace/render_controller.h"
 
 namespace qy {
@@ -209,7 +210,7 @@ void ParametersWindow::BuildControls() {
   file->setObjectName("File1");
   // Load, Save and Reset are commands of the action table; their captions follow the language
   // with the table.
-  for (Command command : ParametersMenuLayout()) file->addAction(actions_.Action(command));
+  AddCommands(file, actions_, ParametersMenuLayout());
   actions_.Bind(Command::LoadParameters, [this] {
     const QString path =
         QFileDialog::getOpenFileName(this, Tr(ui::kLoadParameters), QString(), ParameterFilter());
