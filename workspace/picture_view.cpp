@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "graphics/core/canvas.h"
+#include "graphics/core/parallel.h"
 #include "graphics/io/builtin.h"
 #include "pipeline/model/view_model.h"
 
@@ -49,42 +50,59 @@ Raster FallbackBackground(int w, int h, bool dark) {
   return r;
 }
 
-// One level of the pyramid: each pixel the mean of a 2 x 2 block of the level above.
+// The picture halved for the pyramid: each pixel the rounded mean of a 2 x 2 block (a picture
+// one pixel wide or high pairs that pixel with itself). A block's second column and row always
+// exist otherwise, so the inner loops need no clamping; the rows run on every core, since a
+// large picture's first level is made again after every partial drawing.
 QImage HalveRaster(const Raster& src) {
   const int w = std::max(src.Width() / 2, 1), h = std::max(src.Height() / 2, 1);
   QImage out(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y) {
-    const Bgr* r0 = src.Row(std::min(2 * y, src.Height() - 1));
-    const Bgr* r1 = src.Row(std::min(2 * y + 1, src.Height() - 1));
-    auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const int x0 = std::min(2 * x, src.Width() - 1), x1 = std::min(2 * x + 1, src.Width() - 1);
-      const int b = (r0[x0].b + r0[x1].b + r1[x0].b + r1[x1].b + 2) / 4;
-      const int g = (r0[x0].g + r0[x1].g + r1[x0].g + r1[x1].g + 2) / 4;
-      const int r = (r0[x0].r + r0[x1].r + r1[x0].r + r1[x1].r + 2) / 4;
-      o[x] = qRgb(r, g, b);
-    }
-  }
+  uchar* bits = out.bits();  // once: scanLine() would detach from every thread
+  const qsizetype stride = out.bytesPerLine();
+  const int dx = src.Width() > 1 ? 1 : 0;
+  ForEachRow(
+      h,
+      [&](int y) {
+        const Bgr* r0 = src.Row(std::min(2 * y, src.Height() - 1));
+        const Bgr* r1 = src.Row(std::min(2 * y + 1, src.Height() - 1));
+        auto* o = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int x = 0; x < w; ++x) {
+          const Bgr* a = r0 + 2 * x;
+          const Bgr* c = r1 + 2 * x;
+          const int b = (a[0].b + a[dx].b + c[0].b + c[dx].b + 2) / 4;
+          const int g = (a[0].g + a[dx].g + c[0].g + c[dx].g + 2) / 4;
+          const int r = (a[0].r + a[dx].r + c[0].r + c[dx].r + 2) / 4;
+          o[x] = qRgb(r, g, b);
+        }
+      },
+      0, w);
   return out;
 }
 
+// A pyramid level halved again, the same way.
 QImage HalveImage(const QImage& src) {
   const int w = std::max(src.width() / 2, 1), h = std::max(src.height() / 2, 1);
   QImage out(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y) {
-    const auto* r0 =
-        reinterpret_cast<const QRgb*>(src.constScanLine(std::min(2 * y, src.height() - 1)));
-    const auto* r1 =
-        reinterpret_cast<const QRgb*>(src.constScanLine(std::min(2 * y + 1, src.height() - 1)));
-    auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const int x0 = std::min(2 * x, src.width() - 1), x1 = std::min(2 * x + 1, src.width() - 1);
-      const QRgb a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
-      o[x] = qRgb((qRed(a) + qRed(b) + qRed(c) + qRed(d) + 2) / 4,
-                  (qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d) + 2) / 4,
-                  (qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d) + 2) / 4);
-    }
-  }
+  uchar* bits = out.bits();
+  const qsizetype stride = out.bytesPerLine();
+  const int dx = src.width() > 1 ? 1 : 0;
+  ForEachRow(
+      h,
+      [&](int y) {
+        const auto* r0 =
+            reinterpret_cast<const QRgb*>(src.constScanLine(std::min(2 * y, src.height() - 1)));
+        const auto* r1 =
+            reinterpret_cast<const QRgb*>(src.constScanLine(std::min(2 * y + 1, src.height() - 1)));
+        auto* o = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int x = 0; x < w; ++x) {
+          const QRgb* a = r0 + 2 * x;
+          const QRgb* c = r1 + 2 * x;
+          o[x] = qRgb((qRed(a[0]) + qRed(a[dx]) + qRed(c[0]) + qRed(c[dx]) + 2) / 4,
+                      (qGreen(a[0]) + qGreen(a[dx]) + qGreen(c[0]) + qGreen(c[dx]) + 2) / 4,
+                      (qBlue(a[0]) + qBlue(a[dx]) + qBlue(c[0]) + qBlue(c[dx]) + 2) / 4);
+        }
+      },
+      0, w);
   return out;
 }
 
