@@ -34,6 +34,8 @@ class HistoryCommands : public QObject {
     PictureFile* file;
   };
   HistoryCommands(const Parts& parts, QObject* parent);
+  // The recorded pictures of both sides.
+  const History& Entries() const { return *p_.history; }
 
   // Records the source (with the file name) or the drawing as it is now.
   void Record(HistoryKind kind);

@@ -53,7 +53,7 @@ MainWindow::MainWindow(QWidget* parent)
   render_->idleAllowed = [this] { return isVisible(); };
   render_->mayShowParameters = [this] { return isActiveWindow(); };
   connect(render_, &RenderController::renderStarting, this, [this] {
-    savedZoom_ = Zoom();
+    savedZoom_ = views_->Zoom();
     contextMenusEnabled_ = false;
     status_->RenderStarting();
   });
@@ -62,9 +62,9 @@ MainWindow::MainWindow(QWidget* parent)
     status_->RenderEnded(render_->StopRequested());
     // The views show the finished pictures at the zoom the user had.
     ShowPictures();
-    SetZoom(savedZoom_);
+    views_->SetZoom(savedZoom_);
     views_->StretchedDisplay();
-    CenterImages();
+    views_->CenterImages();
   });
   connect(render_, &RenderController::renderFinished, this,
           [this] { contextMenusEnabled_ = true; });
@@ -109,10 +109,6 @@ MainWindow::~MainWindow() {
   params_ = nullptr;
 }
 
-bool MainWindow::Busy() const {
-  return render_->IsBusy();
-}
-
 void MainWindow::CreateParametersWindow() {
   params_ = new ParametersWindow(*render_, *actions_, settings_, this);
 }
@@ -152,14 +148,14 @@ void MainWindow::BindCommands() {
   a.Bind(Command::RotateLeft, [this] { edits_->RotateLeft(); });
   a.Bind(Command::AutomaticContrast, [this] { edits_->AutomaticContrast(); });
   a.Bind(Command::Crop, [this] {
-    if (!Busy()) views_->StartCrop();
+    if (!render_->IsBusy()) views_->StartCrop();
   });
   a.Bind(Command::DrawingParameters, [this] {
     if (params_ && params_->isVisible()) {
       params_->raise();
       return;
     }
-    if (Busy()) return;
+    if (render_->IsBusy()) return;
     toolWindows_.CloseText();
     ShowParametersWindow();
   });
@@ -168,13 +164,13 @@ void MainWindow::BindCommands() {
   a.Bind(Command::ZoomIn, [this] { views_->ZoomStep(ZoomDirection::In); });
   a.Bind(Command::ZoomOut, [this] { views_->ZoomStep(ZoomDirection::Out); });
   a.Bind(Command::ZoomActualSize, [this] {
-    if (Busy()) return;
-    SetZoom(100);
-    CenterImages();
+    if (render_->IsBusy()) return;
+    views_->SetZoom(100);
+    views_->CenterImages();
   });
   // As a right click on the 1:1 button: the whole pictures, also above 100 %.
   a.Bind(Command::ZoomToFit, [this] {
-    if (!Busy()) views_->Fit(false);
+    if (!render_->IsBusy()) views_->Fit(false);
   });
 }
 
@@ -204,22 +200,6 @@ void MainWindow::ShowPictures() {
   views_->ShowPictures(ws_.source, ws_.drawing);
 }
 
-int MainWindow::Zoom() const {
-  return views_->Zoom();
-}
-
-void MainWindow::SetZoom(int percent) {
-  views_->SetZoom(percent);
-}
-
-void MainWindow::CenterImages() {
-  views_->CenterImages();
-}
-
-void MainWindow::FitZoom() {
-  views_->Fit(true);
-}
-
 void MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   if (params_) params_->OwnerMoved();
@@ -228,7 +208,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (params_) params_->OwnerMoved();
-  CenterImages();
+  views_->CenterImages();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,10 +226,6 @@ int MainWindow::RenderProgress() const {
   return status_->RenderProgress();
 }
 
-QString MainWindow::StatusLine() const {
-  return status_->StatusLine();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Render command
 
@@ -258,7 +234,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {
-      if (key->key() == Qt::Key_Escape && Busy()) {
+      if (key->key() == Qt::Key_Escape && render_->IsBusy()) {
         render_->AskToStop(false);
         return true;
       }

@@ -20,14 +20,6 @@
 #include "workspace/user_dialogs.h"
 #include "workspace/window_parts.h"
 
-class QAction;
-class QMenu;
-class QMenuBar;
-class QSlider;
-class QStackedWidget;
-class QTimer;
-class QToolButton;
-
 namespace qy {
 
 class ActionTable;
@@ -37,7 +29,6 @@ class HistoryCommands;
 class MainMenus;
 class PictureCommands;
 class ParametersWindow;
-class PictureView;
 class RenderController;
 class StatusDisplay;
 class ViewController;
@@ -49,40 +40,35 @@ class MainWindow : public QMainWindow, public CommandWindow {
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
+  // The parts the window is composed of (tests and the program's start reach them here).
+  // What the tool, automation and help windows are made from.
+  WindowParts Parts();
+  // The source, the drawing and their finishing.
   Workspace& Pictures() { return ws_; }
-  History& HistoryRef() { return history_; }
-  const std::string& CurrentFileName() const { return file_.name; }
-  bool Busy() const;
   // The render lifecycle: render requests, the stop question, the idle handler.
   RenderController& Render() { return *render_; }
   // Every command of the menus, toolbar and context menus.
   ActionTable& Actions() { return *actions_; }
-  // What the tool, automation and help windows are made from.
-  WindowParts Parts();
+  // The two picture views, the toolbar and the zoom.
+  ViewController& Views() { return *views_; }
+  // Undo, redo and the history of both pictures.
+  HistoryCommands& UndoRedo() { return *historyCommands_; }
+  // The status line and the render's progress display.
+  StatusDisplay& Status() { return *status_; }
+  // The window style and the language.
+  Appearance& Looks() { return *appearance_; }
+
   // Replaces the file dialogs and questions (tests answer them).
   void SetDialogs(std::unique_ptr<UserDialogs> dialogs);
-
   // The pictures changed outside the window's own commands: refresh both views.
   void ShowPictures() override;
-
-  // --- View -----------------------------------------------------------------------------
-  int Zoom() const;
-  void SetZoom(int percent);  // the zoom slider TrackBar3, 5..1000
-  void CenterImages();
-  // The zoom at which the wider picture fits its view, at most 100.
-  void FitZoom();
-  ViewController& Views() { return *views_; }
 
   // --- Start-up, settings, shutdown -----------------------------------------------------
   // Applies a settings file (missing or damaged files keep the defaults).
   void ReadSettingsFile(const QString& path);
   bool WriteSettingsFile(const QString& path);
-  SettingsValues& Settings() { return settings_; }
-  // The window style and the language.
-  Appearance& Looks() { return *appearance_; }
   // Where the settings are written at close (empty: nowhere).
   void SetSettingsPath(const QString& path) { settingsPath_ = path; }
-  QString StatusLine() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -69,7 +69,7 @@ TEST(HelpMenu, OnlineHelpAndTheUpdateCheckUseTheAddressesOfTheSettings) {
   SetWebPageOpener([&](const QString& address) { opened << address; });
 
   test::HttpServer site(200, ProgramVersion());
-  WebAddresses& web = d.main->Settings().web;
+  WebAddresses& web = d.main->Parts().settings->web;
   web.helpPage = site.Address() + "help/";
   web.versionFile = site.Address() + "version.txt";
   // Online help, from the menu and from toolbar button 13.

@@ -165,7 +165,7 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
     EXPECT_TRUE(item->isEnabled());
     item->trigger();
     const std::string name(l.name);
-    EXPECT_EQ(d.main->Settings().language, name);
+    EXPECT_EQ(d.main->Parts().settings->language, name);
     EXPECT_TRUE(item->isChecked()) << name;
     // The main window: menus, commands, toolbar hints, the drawing's hint, the direction.
     EXPECT_EQ(Plain(d.main->findChild<QMenu*>("Help1")->title()), Line(l, ui::kHelpMenu)) << name;
@@ -214,7 +214,7 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
   }
 
   actions.LanguageAction(EnglishLanguage())->trigger();
-  EXPECT_EQ(d.main->Settings().language, "English");
+  EXPECT_EQ(d.main->Parts().settings->language, "English");
   const std::map<QString, QString> end = Texts(d.main.get());
   for (const auto& [k, v] : start) {
     const auto now = end.find(k);

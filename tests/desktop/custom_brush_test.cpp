@@ -40,7 +40,7 @@ TEST(CustomBrush, LoadFailAndReset) {
   ASSERT_EQ(shared.customBrush.Width(), 142);
   EXPECT_EQ(shared.customBrush.Pixel(21, 46), kBlack);
   EXPECT_EQ(shared.customBrush.Pixel(20, 46), kWhite);
-  EXPECT_EQ(QString::fromStdString(d.main->Settings().customBrushFolder), dir.path() + "/");
+  EXPECT_EQ(QString::fromStdString(d.main->Parts().settings->customBrushFolder), dir.path() + "/");
 
   // An unreadable file: a message naming it, and the brush in use stays.
   const Raster kept = shared.customBrush;

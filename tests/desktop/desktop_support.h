@@ -11,10 +11,14 @@
 
 #include "pipeline/render/render_command.h"
 #include "support/qt_app.h"
+#include "workspace/history_commands.h"
 #include "workspace/main_window.h"
 #include "workspace/parameters_window.h"
 #include "workspace/render_controller.h"
+#include "workspace/settings_file.h"
+#include "workspace/status_display.h"
 #include "workspace/user_dialogs.h"
+#include "workspace/view_controller.h"
 
 namespace qy {
 

@@ -61,8 +61,8 @@ TEST(NewUser, APictureFromTheCommandLineIsFittedAsWithOpen) {
   viaOpen.main->findChild<QAction*>("Openpicture1")->trigger();
   Desktop viaCommandLine;
   viaCommandLine.main->Parts().files->OpenCommandLine({path});
-  EXPECT_LT(viaOpen.main->Zoom(), 100);
-  EXPECT_EQ(viaCommandLine.main->Zoom(), viaOpen.main->Zoom());
+  EXPECT_LT(viaOpen.main->Views().Zoom(), 100);
+  EXPECT_EQ(viaCommandLine.main->Views().Zoom(), viaOpen.main->Views().Zoom());
 }
 
 // A dropped picture is shown as Ctrl+O shows it: fitted, and named by its file name alone.
@@ -75,11 +75,11 @@ TEST(NewUser, ADroppedPictureIsFittedAndNamedAsAfterOpen) {
   viaOpen.main->findChild<QAction*>("Openpicture1")->trigger();
   Desktop viaDrop;
   viaDrop.main->Parts().files->DropFile(path);
-  EXPECT_LT(viaDrop.main->Zoom(), 100);
-  EXPECT_EQ(viaDrop.main->Zoom(), viaOpen.main->Zoom());
-  EXPECT_EQ(viaDrop.main->StatusLine(), viaOpen.main->StatusLine());
-  EXPECT_TRUE(viaDrop.main->StatusLine().startsWith("large.png - 2400x1600"));
-  EXPECT_EQ(viaDrop.main->CurrentFileName(), "large.png");
+  EXPECT_LT(viaDrop.main->Views().Zoom(), 100);
+  EXPECT_EQ(viaDrop.main->Views().Zoom(), viaOpen.main->Views().Zoom());
+  EXPECT_EQ(viaDrop.main->Status().StatusLine(), viaOpen.main->Status().StatusLine());
+  EXPECT_TRUE(viaDrop.main->Status().StatusLine().startsWith("large.png - 2400x1600"));
+  EXPECT_EQ(viaDrop.main->Parts().file->name, "large.png");
 }
 
 // The first save of a session starts in the folder of the picture on screen (then the folder
@@ -91,12 +91,12 @@ TEST(NewUser, TheSaveDialogStartsBesideThePictureAndATypedExtensionChoosesTheFor
   Desktop d;
   d.dialogs->openAnswers = {photo};
   d.main->findChild<QAction*>("Openpicture1")->trigger();
-  d.main->SetZoom(50);
+  d.main->Views().SetZoom(50);
   d.dialogs->saveAnswers = {{true, dir.filePath("typed.bmp"), 1, dir.path()},
                             {true, dir.filePath("plain"), 1, dir.path()}};
   d.main->findChild<QAction*>("Savepicture1")->trigger();
   EXPECT_EQ(d.dialogs->lastSaveDirectory, dir.path());
-  EXPECT_EQ(d.main->Zoom(), 50);
+  EXPECT_EQ(d.main->Views().Zoom(), 50);
   ASSERT_TRUE(QFileInfo::exists(dir.filePath("typed.bmp")));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("typed.bmp.jpg")));
   const std::string bmp = dir.filePath("typed.bmp").toStdString();
@@ -145,14 +145,14 @@ TEST(NewUser, RedoAndZoomAnswerTheUsualKeysAndTheViewMenuShowsThem) {
   QAction* fit = d.main->findChild<QAction*>("Zoomtofit1");
   EXPECT_EQ(fit->shortcut(), QKeySequence("F"));
   d.UseSource(PhotoFixture(3000, 2000));
-  d.main->SetZoom(100);
+  d.main->Views().SetZoom(100);
   fit->trigger();
-  EXPECT_LT(d.main->Zoom(), 100);
+  EXPECT_LT(d.main->Views().Zoom(), 100);
   // Small pictures are fitted upwards too, as a right click on the 1:1 button does.
   d.UseSource(PhotoFixture(40, 30));
-  d.main->SetZoom(100);
+  d.main->Views().SetZoom(100);
   fit->trigger();
-  EXPECT_GT(d.main->Zoom(), 100);
+  EXPECT_GT(d.main->Views().Zoom(), 100);
 }
 
 // Every toolbar hint with a command names its key, also after a change of language.
@@ -244,7 +244,7 @@ TEST(NewUser, RecentPicturesAreKeptAndAMissingOneIsTakenOffTheList) {
     Desktop d;
     QMenu* recent = d.main->findChild<QMenu*>("Openrecent1");
     ASSERT_NE(recent, nullptr);
-    d.main->Settings().recentPictures.clear();
+    d.main->Parts().settings->recentPictures.clear();
     d.main->Parts().files->UpdateRecentMenu();
     EXPECT_FALSE(recent->menuAction()->isEnabled());
     d.dialogs->openAnswers = {first};
@@ -257,17 +257,17 @@ TEST(NewUser, RecentPicturesAreKeptAndAMissingOneIsTakenOffTheList) {
   }
   Desktop d;
   d.main->ReadSettingsFile(settings);
-  ASSERT_EQ(d.main->Settings().recentPictures.size(), 2u);
+  ASSERT_EQ(d.main->Parts().settings->recentPictures.size(), 2u);
   d.main->findChild<QAction*>("Recentpicture2")->trigger();
   EXPECT_EQ(d.main->Pictures().source.Width(), 30);
   EXPECT_TRUE(d.main->findChild<QAction*>("Recentpicture1")->text().contains("first.png"));
   QFile::remove(second);
   d.main->findChild<QAction*>("Recentpicture2")->trigger();
   EXPECT_TRUE(d.dialogs->lastError.contains("second.png"));
-  EXPECT_EQ(d.main->Settings().recentPictures.size(), 1u);
+  EXPECT_EQ(d.main->Parts().settings->recentPictures.size(), 1u);
   EXPECT_EQ(d.main->Pictures().source.Width(), 30);
   d.main->findChild<QAction*>("Clearrecent1")->trigger();
-  EXPECT_TRUE(d.main->Settings().recentPictures.empty());
+  EXPECT_TRUE(d.main->Parts().settings->recentPictures.empty());
 }
 
 TEST(NewUser, AfterASwapTheStatusLineGivesTheNewSourceSize) {
@@ -275,7 +275,8 @@ TEST(NewUser, AfterASwapTheStatusLineGivesTheNewSourceSize) {
   d.main->Pictures().drawing = PhotoFixture(30, 20);
   UpdateNaturalSizes(d.main->Pictures(), HostOf(*d.main));
   d.main->findChild<QAction*>("Swap1")->trigger();
-  EXPECT_TRUE(d.main->StatusLine().contains("30x20")) << d.main->StatusLine().toStdString();
+  EXPECT_TRUE(d.main->Status().StatusLine().contains("30x20"))
+      << d.main->Status().StatusLine().toStdString();
 }
 
 TEST(NewUser, EveryMenuAndMenuItemHasAnAccessKey) {
@@ -326,14 +327,14 @@ TEST(NewUser, AccessKeysSkipLettersTakenAndKeepMarkersGiven) {
 
 TEST(NewUser, ZoomKeysStepInOutAndBackTo100) {
   Desktop d;
-  d.main->SetZoom(100);
+  d.main->Views().SetZoom(100);
   d.main->Actions().Trigger(Command::ZoomIn);
-  EXPECT_EQ(d.main->Zoom(), ZoomInStep(100));
+  EXPECT_EQ(d.main->Views().Zoom(), ZoomInStep(100));
   d.main->Actions().Trigger(Command::ZoomOut);
   d.main->Actions().Trigger(Command::ZoomOut);
-  EXPECT_EQ(d.main->Zoom(), ZoomOutStep(ZoomOutStep(ZoomInStep(100))));
+  EXPECT_EQ(d.main->Views().Zoom(), ZoomOutStep(ZoomOutStep(ZoomInStep(100))));
   d.main->Actions().Trigger(Command::ZoomActualSize);
-  EXPECT_EQ(d.main->Zoom(), 100);
+  EXPECT_EQ(d.main->Views().Zoom(), 100);
   // No two commands share a key.
   QStringList keys;
   for (const CommandSpec& spec : CommandTable()) {
@@ -359,11 +360,11 @@ TEST(NewUser, EveryCommandHasAStableScriptName) {
     EXPECT_EQ(CommandByScriptName(spec.scriptName), spec.id);
     EXPECT_EQ(d.main->Actions().Action(spec.id)->property(kScriptNameProperty).toString(), name);
   }
-  d.main->SetZoom(100);
+  d.main->Views().SetZoom(100);
   EXPECT_TRUE(d.main->Actions().Trigger("zoom-in"));
-  EXPECT_EQ(d.main->Zoom(), ZoomInStep(100));
+  EXPECT_EQ(d.main->Views().Zoom(), ZoomInStep(100));
   EXPECT_FALSE(d.main->Actions().Trigger("zoom-sideways"));
-  EXPECT_EQ(d.main->Zoom(), ZoomInStep(100));
+  EXPECT_EQ(d.main->Views().Zoom(), ZoomInStep(100));
 }
 
 void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {

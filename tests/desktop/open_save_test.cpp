@@ -37,7 +37,7 @@ TEST(OpenWindow, OpenUndoRedoSequence) {
 
   EXPECT_EQ(d.main->Pictures().source, b);
   EXPECT_EQ(d.main->Pictures().drawing, b);  // the drawing is an identical copy
-  EXPECT_EQ(d.main->StatusLine(), "photo.png - 90x70 - 72 dpi");
+  EXPECT_EQ(d.main->Status().StatusLine(), "photo.png - 90x70 - 72 dpi");
   auto* undo = d.main->findChild<QAction*>("Annuler1");
   auto* redo = d.main->findChild<QAction*>("Rtablir1");
   EXPECT_TRUE(undo->isEnabled());
@@ -52,14 +52,14 @@ TEST(OpenWindow, OpenUndoRedoSequence) {
   EXPECT_EQ(d.main->Pictures().source.Width(), 90);
   undo->trigger();  // the sample source
   EXPECT_EQ(d.main->Pictures().source.Width(), sample.Width());
-  EXPECT_EQ(d.main->CurrentFileName(), "Quillory image");
-  EXPECT_TRUE(d.main->StatusLine().startsWith("Quillory image - "));
+  EXPECT_EQ(d.main->Parts().file->name, "Quillory image");
+  EXPECT_TRUE(d.main->Status().StatusLine().startsWith("Quillory image - "));
   EXPECT_FALSE(undo->isEnabled());
   EXPECT_TRUE(redo->isEnabled());
 
   redo->trigger();
   EXPECT_EQ(d.main->Pictures().source.Width(), 90);
-  EXPECT_EQ(d.main->CurrentFileName(), "photo.png");
+  EXPECT_EQ(d.main->Parts().file->name, "photo.png");
   redo->trigger();
   EXPECT_EQ(d.main->Pictures().drawing.Width(), 90);
   EXPECT_FALSE(redo->isEnabled());
@@ -68,36 +68,36 @@ TEST(OpenWindow, OpenUndoRedoSequence) {
 TEST(OpenWindow, CancelledOpenStillRecordsAndBadFilesChangeNothing) {
   Desktop d;
   QTemporaryDir dir;
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   d.main->Actions().Trigger("open");  // cancelled
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 2);
 
   QFile bad(dir.filePath("broken.jpg"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("\xFF\xD8 not really a picture");
   bad.close();
   const Raster before = d.main->Pictures().source;
-  const QString status = d.main->StatusLine();
+  const QString status = d.main->Status().StatusLine();
   d.dialogs->openAnswers = {bad.fileName()};
   d.main->Actions().Trigger("open");
   EXPECT_FALSE(d.dialogs->lastError.isEmpty());
   EXPECT_EQ(d.main->Pictures().source, before);
-  EXPECT_EQ(d.main->StatusLine(), status);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
+  EXPECT_EQ(d.main->Status().StatusLine(), status);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 2);
 }
 
 TEST(OpenWindow, DropAndPaste) {
   Desktop d;
   QTemporaryDir dir;
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   const QString png = WritePng(dir, "dropped.png", Uniform(30, 20, RGB(10, 200, 10)));
   // A GIF is not taken by dropping; a PNG records the old source, then source and drawing.
   d.main->Parts().files->DropFile(dir.filePath("anim.gif"));
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries);
   d.main->Parts().files->DropFile(png);
   EXPECT_EQ(d.main->Pictures().source.Width(), 30);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 3);
-  EXPECT_EQ(d.main->StatusLine(), "dropped.png - 30x20 - 72 dpi");
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 3);
+  EXPECT_EQ(d.main->Status().StatusLine(), "dropped.png - 30x20 - 72 dpi");
   // Dropping while a render runs is ignored.
   HostOf(*d.main).flags.busy = true;
   d.main->Parts().files->DropFile(WritePng(dir, "late.png", Uniform(5, 5, kBlack)));
@@ -109,7 +109,7 @@ TEST(OpenWindow, DropAndPaste) {
   d.main->findChild<QAction*>("Colleruneimagedepuislepressepapier1")->trigger();
   EXPECT_EQ(d.main->Pictures().source, pasted);
   EXPECT_EQ(d.main->Pictures().drawing, pasted);
-  EXPECT_EQ(d.main->CurrentFileName(), "Quillory image");
+  EXPECT_EQ(d.main->Parts().file->name, "Quillory image");
 }
 
 TEST(SaveNames, Proposals) {

@@ -37,7 +37,7 @@ TEST(RenderWindow, DrawButtonRendersAndRecordsTheDrawing) {
   const Raster photo = PhotoFixture(160, 120);
   d.UseSource(photo);
   d.params->ShowWindow();
-  const int entriesBefore = d.main->HistoryRef().CurrentEntry();
+  const int entriesBefore = d.main->UndoRedo().Entries().CurrentEntry();
   EXPECT_FALSE(d.main->findChild<QAction*>("Annuler1")->isEnabled());
 
   bool finished = false;
@@ -47,10 +47,10 @@ TEST(RenderWindow, DrawButtonRendersAndRecordsTheDrawing) {
   ASSERT_TRUE(RunLoopUntil([&] { return finished; }));
 
   EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(ReferenceDrawing(photo)));
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entriesBefore + 1);
-  EXPECT_EQ(d.main->HistoryRef().KindOf(entriesBefore + 1), HistoryKind::Drawing);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entriesBefore + 1);
+  EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entriesBefore + 1), HistoryKind::Drawing);
   EXPECT_TRUE(d.main->findChild<QAction*>("Annuler1")->isEnabled());
-  EXPECT_FALSE(d.main->Busy());
+  EXPECT_FALSE(d.main->Render().IsBusy());
   // The idle handler brings the parameters window back.
   d.main->activateWindow();
   EXPECT_TRUE(RunLoopUntil([&] { return d.params->isVisible(); }, 3000));
@@ -64,7 +64,7 @@ TEST(RenderWindow, EscapeAskedDuringRender) {
     Desktop d;
     d.UseSource(photo);
     d.dialogs->confirmAnswers = {answerOk};
-    const int entriesBefore = d.main->HistoryRef().CurrentEntry();
+    const int entriesBefore = d.main->UndoRedo().Entries().CurrentEntry();
     // The key arrives through the first message pump inside the render.
     QCoreApplication::postEvent(d.main.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
     d.main->Render().Timer1Timer();
@@ -77,16 +77,17 @@ TEST(RenderWindow, EscapeAskedDuringRender) {
       EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(full));
     }
     // A stopped render is recorded too, at the source's size.
-    EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entriesBefore + 1);
+    EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entriesBefore + 1);
     EXPECT_EQ(d.main->Pictures().drawing.Width(), photo.Width());
-    EXPECT_FALSE(d.main->Busy());
+    EXPECT_FALSE(d.main->Render().IsBusy());
     // The status line says the drawing is unfinished, until the next render.
-    EXPECT_EQ(d.main->StatusLine().contains("stopped: the drawing is unfinished"), answerOk)
-        << d.main->StatusLine().toStdString();
+    EXPECT_EQ(d.main->Status().StatusLine().contains("stopped: the drawing is unfinished"),
+              answerOk)
+        << d.main->Status().StatusLine().toStdString();
     if (answerOk) {
       HostOf(*d.main).flags.stopRequested = false;
       d.main->Render().Timer1Timer();
-      EXPECT_FALSE(d.main->StatusLine().contains("stopped"));
+      EXPECT_FALSE(d.main->Status().StatusLine().contains("stopped"));
     }
   }
 }
@@ -142,28 +143,28 @@ TEST(RenderWindow, ProgressFiguresOnTheStatusLine) {
 TEST(RenderWindow, ZoomIsRestoredAfterARender) {
   Desktop d;
   d.UseSource(PhotoFixture(120, 90));
-  d.main->SetZoom(250);
+  d.main->Views().SetZoom(250);
   d.main->Render().Timer1Timer();
-  EXPECT_EQ(d.main->Zoom(), 250);
+  EXPECT_EQ(d.main->Views().Zoom(), 250);
 }
 
 TEST(RenderWindow, RenderWaitsWhileAStopOrSlowPreviewIsPending) {
   Desktop d;
   d.UseSource(PhotoFixture(64, 48));
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   HostOf(*d.main).flags.previewBusyStyle = 22;
   d.main->Render().Timer1Timer();
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);  // held back, nothing rendered
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries);  // held back, nothing rendered
   HostOf(*d.main).flags.previewBusyStyle = 0;
   HostOf(*d.main).flags.stopRequested = true;
   d.main->Render().Timer1Timer();
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries);
   // A style without a recipe still records the (unchanged) drawing.
   HostOf(*d.main).flags.stopRequested = false;
   d.params->Model().styleNumber = 30;
   const Raster before = d.main->Pictures().drawing;
   d.main->Render().Timer1Timer();
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 1);
   EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(before));
 }
 
@@ -172,15 +173,15 @@ TEST(RenderWindow, ADrawingWiderThanTheModelIsReportedAndChangesNothing) {
   // Style 0 turns its working copy by an angle: a 1 x 40000 picture becomes too wide.
   d.UseSource(PhotoFixture(1, 40000));
   const Raster drawing = d.main->Pictures().drawing;
-  const int entriesBefore = d.main->HistoryRef().CurrentEntry();
+  const int entriesBefore = d.main->UndoRedo().Entries().CurrentEntry();
   bool finished = false;
   QObject::connect(&d.main->Render(), &RenderController::renderFinished, [&] { finished = true; });
   d.main->Render().Timer1Timer();
   EXPECT_TRUE(finished);
   EXPECT_NE(d.dialogs->lastError.indexOf("too large"), -1) << d.dialogs->lastError.toStdString();
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entriesBefore);
-  EXPECT_FALSE(d.main->Busy());
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entriesBefore);
+  EXPECT_FALSE(d.main->Render().IsBusy());
 }
 
 // A style reports progress row by row; the display hears of each percentage once, and a new
@@ -271,17 +272,17 @@ TEST(RenderController, TheBatchWaitEndsWhenTheRenderEndedOrWasCancelledFirst) {
   Desktop d;
   d.UseSource(PhotoFixture(64, 48));
   RenderController& render = d.main->Render();
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   QTimer::singleShot(0, &render, [&render] { render.RequestBatchStop(); });
   EXPECT_FALSE(render.RenderAndWait(60000));
   EXPECT_FALSE(render.RenderPending());
   EXPECT_FALSE(render.IsBusy());
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries);
 
   render.StartBatchRun();
   EXPECT_TRUE(render.RenderAndWait(0));
   EXPECT_FALSE(render.IsBusy());
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 1);
 }
 
 }  // namespace

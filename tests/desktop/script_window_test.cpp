@@ -175,11 +175,11 @@ TEST(ScriptWindow, ARunDrawsWhatTheCommandLineDrawsAndKeepsTheHistoryUsable) {
   EXPECT_EQ(Checksum(d.main->Pictures().drawing), Checksum(expected));
   EXPECT_EQ(Checksum(d.main->Pictures().source), Checksum(photo)) << "the source comes back";
   EXPECT_TRUE(d.params->isVisible());
-  EXPECT_FALSE(d.main->Busy());
+  EXPECT_FALSE(d.main->Render().IsBusy());
   // Every step is in the history: undo steps back over the restored source to the source the
   // second style drew from (the first drawing), and redo brings the photo back (as the history
   // keeps it, recompressed).
-  ASSERT_TRUE(d.main->HistoryRef().CanUndo());
+  ASSERT_TRUE(d.main->UndoRedo().Entries().CanUndo());
   d.main->Actions().Trigger("undo");
   const std::uint64_t undone = Checksum(d.main->Pictures().source);
   EXPECT_NE(undone, Checksum(photo));
@@ -214,15 +214,15 @@ TEST(ScriptWindow, AStopDuringTheSecondRenderEndsTheRunWithThePanelsUsable) {
   EXPECT_EQ(lines, (std::vector<int>{1, 2, 4}));
   EXPECT_EQ(renders, 2) << "no finishing render after the stop";
   EXPECT_TRUE(frame->isChecked()) << "the user's frame option is ticked again";
-  EXPECT_FALSE(d.main->Busy());
+  EXPECT_FALSE(d.main->Render().IsBusy());
   EXPECT_FALSE(d.window->Running());
   const Workspace& ws = d.main->Pictures();
   EXPECT_EQ(ws.drawing.Width(), 60);
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, ws.source.Width());
   // The history still steps back and forth.
-  ASSERT_TRUE(d.main->HistoryRef().CanUndo());
+  ASSERT_TRUE(d.main->UndoRedo().Entries().CanUndo());
   d.main->Actions().Trigger("undo");
-  EXPECT_TRUE(d.main->HistoryRef().CanRedo());
+  EXPECT_TRUE(d.main->UndoRedo().Entries().CanRedo());
   d.main->Actions().Trigger("redo");
   // A new run works after the stop.
   HostOf(*d.main).flags.stopRequested = false;

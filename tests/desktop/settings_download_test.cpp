@@ -344,11 +344,11 @@ TEST(Download, PictureFromALocalServer) {
   EXPECT_FALSE(IsWebAddress("ftp://example"));
 
   Desktop d;
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   d.main->Parts().files->OpenCommandLine({QString::fromStdString(server.Url())});
   EXPECT_EQ(d.main->Pictures().source, PhotoFixture(40, 30));
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
-  EXPECT_TRUE(d.main->StatusLine().startsWith("Quillory image - 40x30 - "));
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 2);
+  EXPECT_TRUE(d.main->Status().StatusLine().startsWith("Quillory image - 40x30 - "));
 
   // Too large for the limit: refused, nothing changes.
   DownloadLimits small;
@@ -361,7 +361,7 @@ TEST(Download, FailuresKeepThePictures) {
   TinyServer text(HttpAnswer("200 OK", "<html>not a picture</html>"));
   Desktop d;
   const Raster before = d.main->Pictures().source;
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   for (const auto& url : {missing.Url(), text.Url()}) {
     d.dialogs->lastError.clear();
     EXPECT_FALSE(d.main->Parts().files->OpenAddress(QString::fromStdString(url)));
@@ -369,7 +369,7 @@ TEST(Download, FailuresKeepThePictures) {
   }
   EXPECT_TRUE(d.dialogs->lastError.contains("Unrecognized file format!"));
   EXPECT_EQ(d.main->Pictures().source, before);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries);
 }
 
 // A server that accepts the connection and never answers: the download runs in the background

@@ -35,8 +35,8 @@ TEST(SourceCommands, FourQuarterTurnsRestoreBothPictures) {
   const Raster source = PhotoFixture(640, 480);
   const Raster drawing = Darker(PhotoFixture(300, 200));
   TwoPictures(d, source, drawing);
-  d.main->SetZoom(50);
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  d.main->Views().SetZoom(50);
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   d.main->Actions().Trigger("rotate-right");
   EXPECT_EQ(d.main->Pictures().source.Width(), 480);
   EXPECT_EQ(d.main->Pictures().source.Height(), 640);
@@ -62,9 +62,9 @@ TEST(SourceCommands, FourQuarterTurnsRestoreBothPictures) {
   d.main->Actions().Trigger("rotate-right");
   EXPECT_EQ(d.main->Pictures().source, source);
   // Each turn records the source and the drawing, as a swap does.
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 12);
-  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 11), HistoryKind::Source);
-  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 12), HistoryKind::Drawing);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 12);
+  EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 11), HistoryKind::Source);
+  EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 12), HistoryKind::Drawing);
   // Undo brings back the drawing, then the source, as they were before the last turn.
   d.main->Actions().Trigger("undo");
   EXPECT_EQ(d.main->Pictures().drawing.Width(), 200);
@@ -99,16 +99,16 @@ TEST(SourceCommands, AutomaticContrastChangesOnlyTheSourceAndUndoes) {
   const Raster drawing = Darker(source);
   TwoPictures(d, source, drawing);
   d.main->Parts().window->SaveToHistory(HistoryKind::Source);
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   d.main->Actions().Trigger("automatic-contrast");
   Raster expected = source;
   EqualizeHistogram(expected, 0.23f);
   AdaptiveSharpen(expected, expected, 25);
   EXPECT_EQ(d.main->Pictures().source, expected);
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
-  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Source);
-  EXPECT_FALSE(d.main->Busy());
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 1);
+  EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 1), HistoryKind::Source);
+  EXPECT_FALSE(d.main->Render().IsBusy());
   d.main->Actions().Trigger("undo");
   // The history keeps JPEG copies: the previous source comes back as its entry holds it.
   const Raster& back = d.main->Pictures().source;
@@ -129,22 +129,23 @@ TEST(SourceCommands, SwapTwiceRestoresAndRecordsFourEntries) {
   const Raster source = PhotoFixture(320, 200);
   const Raster drawing = Darker(PhotoFixture(150, 260));
   TwoPictures(d, source, drawing);
-  d.main->SetZoom(40);
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  d.main->Views().SetZoom(40);
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   d.main->Actions().Trigger("swap-pictures");
   EXPECT_EQ(d.main->Pictures().source, drawing);
   EXPECT_EQ(d.main->Pictures().drawing, source);
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 150);
   EXPECT_EQ(HostOf(*d.main).shared.drawingWidth, 320);
-  EXPECT_EQ(d.main->Zoom(), 100);
+  EXPECT_EQ(d.main->Views().Zoom(), 100);
   EXPECT_EQ(d.main->Views().SourceView()->DisplaySize(), QSize(150, 260));
   d.main->Actions().Trigger("swap-pictures");
   EXPECT_EQ(d.main->Pictures().source, source);
   EXPECT_EQ(d.main->Pictures().drawing, drawing);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 4);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 4);
   const HistoryKind kinds[] = {HistoryKind::Source, HistoryKind::Drawing, HistoryKind::Source,
                                HistoryKind::Drawing};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1 + i), kinds[i]);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 1 + i), kinds[i]);
   // F12 is its key.
   EXPECT_EQ(d.main->findChild<QAction*>("Swap1")->shortcut(), QKeySequence(Qt::Key_F12));
 }

@@ -67,7 +67,7 @@ TEST(ZoomControls, TypedZoomAcceptsOnly5To1000) {
     ASSERT_TRUE(d.views.ZoomFieldShown());
     field->setText(typed);
     Key(field, QEvent::KeyPress, Qt::Key_Return);
-    EXPECT_EQ(d.main->Zoom(), expected) << typed;
+    EXPECT_EQ(d.main->Views().Zoom(), expected) << typed;
     // A change of the zoom hides the field; an ignored entry leaves it open.
     EXPECT_EQ(d.views.ZoomFieldShown(), expected == 100 || std::string(typed) == "x7") << typed;
     Key(field, QEvent::KeyPress, Qt::Key_Escape);
@@ -78,18 +78,18 @@ TEST(ZoomControls, TypedZoomAcceptsOnly5To1000) {
 
 TEST(ZoomControls, WheelStepsOfFiveDownToTheMinimum) {
   ViewDesk d;
-  d.main->SetZoom(7);
+  d.main->Views().SetZoom(7);
   QWheelEvent down(QPointF(50, 50), QPointF(d.Src()->mapToGlobal(QPoint(50, 50))), QPoint(),
                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(d.Src(), &down);
-  EXPECT_EQ(d.main->Zoom(), 5);
+  EXPECT_EQ(d.main->Views().Zoom(), 5);
   QWheelEvent up(QPointF(50, 50), QPointF(d.Drw()->mapToGlobal(QPoint(50, 50))), QPoint(),
                  QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(d.Drw(), &up);
-  EXPECT_EQ(d.main->Zoom(), 15);
+  EXPECT_EQ(d.main->Views().Zoom(), 15);
   HostOf(*d.main).flags.manualBrushMode = true;  // the brush takes the wheel
   QCoreApplication::sendEvent(d.Drw(), &up);
-  EXPECT_EQ(d.main->Zoom(), 15);
+  EXPECT_EQ(d.main->Views().Zoom(), 15);
 }
 
 TEST(ZoomControls, ToolbarRightClicksAndZoom100AndFit) {
@@ -99,24 +99,25 @@ TEST(ZoomControls, ToolbarRightClicksAndZoom100AndFit) {
     int button, from, to;
   } cases[] = {{15, 150, 50}, {15, 20, 10}, {15, 14, 14}, {17, 900, 1000}, {17, 950, 950}};
   for (const Case& c : cases) {
-    d.main->SetZoom(c.from);
+    d.main->Views().SetZoom(c.from);
     Click(d.Bar()->Button(c.button), OnPicture(d.Bar(), c.button), Qt::RightButton);
-    EXPECT_EQ(d.main->Zoom(), c.to) << c.button << " at " << c.from;
+    EXPECT_EQ(d.main->Views().Zoom(), c.to) << c.button << " at " << c.from;
   }
   // Left click on 16: 100 % and centred; right click: fitted, here above 100 %.
-  d.main->SetZoom(300);
+  d.main->Views().SetZoom(300);
   Click(d.Bar()->Button(16), OnPicture(d.Bar(), 16));
-  EXPECT_EQ(d.main->Zoom(), 100);
+  EXPECT_EQ(d.main->Views().Zoom(), 100);
   EXPECT_EQ(d.Src()->Position(),
             QPoint((d.Src()->width() - 120) / 2, (d.Src()->height() - 90) / 2));
   Click(d.Bar()->Button(16), OnPicture(d.Bar(), 16), Qt::RightButton);
   const PictureView* fitView = d.Drw()->width() < d.Src()->width() ? d.Src() : d.Drw();
-  EXPECT_EQ(d.main->Zoom(), std::min(fitView->width() * 100 / 120, fitView->height() * 100 / 90));
-  EXPECT_GT(d.main->Zoom(), 100);
+  EXPECT_EQ(d.main->Views().Zoom(),
+            std::min(fitView->width() * 100 / 120, fitView->height() * 100 / 90));
+  EXPECT_GT(d.main->Views().Zoom(), 100);
   // Nothing while Busy.
   HostOf(*d.main).flags.busy = true;
   Click(d.Bar()->Button(16), OnPicture(d.Bar(), 16));
-  EXPECT_NE(d.main->Zoom(), 100);
+  EXPECT_NE(d.main->Views().Zoom(), 100);
   HostOf(*d.main).flags.busy = false;
 }
 
@@ -129,14 +130,14 @@ TEST(ZoomControls, AShortClickOnAZoomButtonIsExactlyOneStep) {
   QTimer* animation = d.main->findChild<QTimer*>("ZoomTimer");
   ASSERT_TRUE(hold && animation);
   for (int button : {17, 15}) {
-    d.main->SetZoom(100);
+    d.main->Views().SetZoom(100);
     Mouse(d.Bar()->Button(button), QEvent::MouseButtonPress, OnPicture(d.Bar(), button),
           Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(hold->isActive());
-    EXPECT_EQ(d.main->Zoom(), 100) << "pressed, not yet released: " << button;
+    EXPECT_EQ(d.main->Views().Zoom(), 100) << "pressed, not yet released: " << button;
     Mouse(d.Bar()->Button(button), QEvent::MouseButtonRelease, OnPicture(d.Bar(), button),
           Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(d.main->Zoom(), button == 17 ? ZoomInStep(100) : ZoomOutStep(100)) << button;
+    EXPECT_EQ(d.main->Views().Zoom(), button == 17 ? ZoomInStep(100) : ZoomOutStep(100)) << button;
     EXPECT_FALSE(hold->isActive());
     EXPECT_FALSE(animation->isActive());
     EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
@@ -147,25 +148,25 @@ TEST(ZoomControls, HeldButtonsAndKeypadKeysAnimate) {
   ViewDesk d;
   QTimer* animation = d.main->findChild<QTimer*>("ZoomTimer");
   ASSERT_NE(animation, nullptr);
-  d.main->SetZoom(100);
+  d.main->Views().SetZoom(100);
   Mouse(d.Bar()->Button(17), QEvent::MouseButtonPress, OnPicture(d.Bar(), 17), Qt::LeftButton,
         Qt::LeftButton);
   // Held past the hold delay, the animation starts and zooms in.
-  ASSERT_TRUE(RunLoopUntil([&] { return d.main->Zoom() > 110; }, 10000));
+  ASSERT_TRUE(RunLoopUntil([&] { return d.main->Views().Zoom() > 110; }, 10000));
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::In);
   Mouse(d.Bar()->Button(17), QEvent::MouseButtonRelease, OnPicture(d.Bar(), 17), Qt::LeftButton,
         Qt::NoButton);
-  const int afterHold = d.main->Zoom();
+  const int afterHold = d.main->Views().Zoom();
   EXPECT_FALSE(animation->isActive());  // released: the animation stopped
   QCoreApplication::processEvents();
-  EXPECT_EQ(d.main->Zoom(), afterHold);
+  EXPECT_EQ(d.main->Views().Zoom(), afterHold);
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
 
   Key(d.Src(), QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier);
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::Out);
   Key(d.Src(), QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier);  // a key is held: ignored
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::Out);
-  EXPECT_TRUE(RunLoopUntil([&] { return d.main->Zoom() < afterHold; }, 10000));
+  EXPECT_TRUE(RunLoopUntil([&] { return d.main->Views().Zoom() < afterHold; }, 10000));
   Key(d.Src(), QEvent::KeyRelease, Qt::Key_Minus, Qt::KeypadModifier);
   EXPECT_FALSE(animation->isActive());
   EXPECT_EQ(d.views.AnimationDirection(), ZoomDirection::None);
@@ -185,18 +186,18 @@ TEST(ViewPositions, ZoomKeepsTheCentreAndBoundsThePictures) {
   d.main->Pictures().drawing = PhotoFixture(200, 150);
   UpdateNaturalSizes(d.main->Pictures(), HostOf(*d.main));
   d.main->ShowPictures();
-  d.main->SetZoom(100);
-  d.main->CenterImages();
+  d.main->Views().SetZoom(100);
+  d.main->Views().CenterImages();
   PictureView* s = d.Src();
   const QPoint before = s->Position();
-  d.main->SetZoom(150);  // 600 x 450, still inside a view of about 490 x 540? not in width
+  d.main->Views().SetZoom(150);  // 600 x 450, still inside a view of about 490 x 540? not in width
   EXPECT_EQ(s->DisplaySize(), QSize(600, 450));
   EXPECT_EQ(d.Drw()->DisplaySize(), QSize(300, 225));
   const int keptX = before.x() - 100, keptY = before.y() - 75;
   EXPECT_EQ(s->Position().x(), BoundedPosition(keptX, s->width(), 600));
   EXPECT_EQ(s->Position().y(), BoundedPosition(keptY, s->height(), 450));
   // A picture larger than its view always covers it; a smaller one lies inside.
-  d.main->SetZoom(400);
+  d.main->Views().SetZoom(400);
   for (PictureView* v : {d.Src(), d.Drw()}) {
     const QRect r = v->PictureRect();
     if (r.width() >= v->width()) {
@@ -221,8 +222,8 @@ TEST(Panning, BothPicturesMoveTogetherAndFlingsGlide) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.onSource ? "source " : "drawing ") << c.lastStep.x()
                                     << "," << c.lastStep.y());
-    d.main->SetZoom(400);  // 1600 x 1200: both pictures larger than their views
-    d.main->CenterImages();
+    d.main->Views().SetZoom(400);  // 1600 x 1200: both pictures larger than their views
+    d.main->Views().CenterImages();
     PictureView* v = c.onSource ? d.Src() : d.Drw();
     const QPoint startS = d.Src()->Position(), startD = d.Drw()->Position();
     QPoint at(v->width() / 2, v->height() / 2);
@@ -251,8 +252,8 @@ TEST(Panning, BothPicturesMoveTogetherAndFlingsGlide) {
 TEST(Panning, PanningNeverLeavesTheViewUncovered) {
   ViewDesk d;
   d.UseSource(PhotoFixture(400, 300));
-  d.main->SetZoom(400);
-  d.main->CenterImages();
+  d.main->Views().SetZoom(400);
+  d.main->Views().CenterImages();
   PictureView* v = d.Src();
   Mouse(v, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
   Mouse(v, QEvent::MouseMove, {3000, 3000}, Qt::NoButton, Qt::LeftButton);
@@ -290,12 +291,12 @@ void Crop(ViewDesk& d, PictureView* view, QPoint from, QPoint to, bool answer) {
   Click(d.Bar()->Button(7), OnPicture(d.Bar(), 7));
   ASSERT_TRUE(d.views.CropMode());
   d.main->Render().OnIdle();  // the idle handler leaves Busy to the crop
-  EXPECT_TRUE(d.main->Busy());
+  EXPECT_TRUE(d.main->Render().IsBusy());
   Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
   Mouse(view, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
   Mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   EXPECT_FALSE(d.views.CropMode());
-  EXPECT_FALSE(d.main->Busy());
+  EXPECT_FALSE(d.main->Render().IsBusy());
   EXPECT_EQ(d.dialogs->lastConfirmText, "Do you wish to crop the image?");
 }
 
@@ -311,18 +312,18 @@ TEST(Crop, BeyondTheRightEdgeKeepsWidthMinusOneColumns) {
   d.UseSource(photo);
   d.main->Pictures().drawing = Uniform(320, 240, RGB(10, 200, 30));
   d.main->ShowPictures();
-  d.main->SetZoom(100);
-  d.main->CenterImages();
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  d.main->Views().SetZoom(100);
+  d.main->Views().CenterImages();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   const QPoint p = d.Src()->Position();
   Crop(d, d.Src(), p + QPoint(0, 20), p + QPoint(1000, 120), true);
   EXPECT_EQ(d.main->Pictures().source, Block(photo, 0, 20, 319, 101));
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 319);
   EXPECT_EQ(HostOf(*d.main).shared.sourceHeight, 101);
   EXPECT_EQ(d.main->Pictures().drawing, Uniform(320, 240, RGB(10, 200, 30)));
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
-  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Source);
-  EXPECT_EQ(d.main->Zoom(), 100);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 1);
+  EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 1), HistoryKind::Source);
+  EXPECT_EQ(d.main->Views().Zoom(), 100);
   EXPECT_EQ(d.Src()->DisplaySize(), QSize(319, 101));
 }
 
@@ -330,17 +331,17 @@ TEST(Crop, TheDrawingAtAZoomLeavesTheSource) {
   ViewDesk d;
   const Raster photo = PhotoFixture(320, 240);
   d.UseSource(photo);
-  d.main->SetZoom(50);
-  d.main->CenterImages();
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  d.main->Views().SetZoom(50);
+  d.main->Views().CenterImages();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   const QPoint p = d.Drw()->Position();
   // Dragged up and left, at 50 %: from (100, 80) back to (20, 10) in picture pixels.
   Crop(d, d.Drw(), p + QPoint(50, 40), p + QPoint(10, 5), true);
   EXPECT_EQ(d.main->Pictures().drawing, Block(photo, 20, 10, 80, 70));
   EXPECT_EQ(d.main->Pictures().source, photo);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
-  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Drawing);
-  EXPECT_EQ(d.main->Zoom(), 50);  // the zoom comes back
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 1);
+  EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 1), HistoryKind::Drawing);
+  EXPECT_EQ(d.main->Views().Zoom(), 50);  // the zoom comes back
   EXPECT_EQ(d.Drw()->DisplaySize(), QSize(40, 35));
 }
 
@@ -348,21 +349,21 @@ TEST(Crop, CancelChangesNothing) {
   ViewDesk d;
   const Raster photo = PhotoFixture(320, 240);
   d.UseSource(photo);
-  d.main->SetZoom(100);
-  d.main->CenterImages();
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  d.main->Views().SetZoom(100);
+  d.main->Views().CenterImages();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   const QPoint p = d.Src()->Position();
   Crop(d, d.Src(), p + QPoint(10, 10), p + QPoint(100, 100), false);
   EXPECT_EQ(d.main->Pictures().source, photo);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries);
 }
 
 TEST(FullScreen, DoubleClickShowsTheResampledSharpenedPicture) {
   ViewDesk d;
   const Raster photo = PhotoFixture(300, 200);
   d.UseSource(photo);
-  d.main->SetZoom(100);
-  d.main->CenterImages();
+  d.main->Views().SetZoom(100);
+  d.main->Views().CenterImages();
   const QPoint p = d.Src()->Position() + QPoint(20, 20);
   Mouse(d.Src(), QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
   FullScreenPreview* fs = d.views.FullScreen();
@@ -408,8 +409,8 @@ TEST(Painting, PictureDrawnAtTheZoomWhereItIs) {
   d.UseSource(gradient);
   for (int zoom : {7, 20, 45, 100, 250, 1000}) {
     SCOPED_TRACE(zoom);
-    d.main->SetZoom(zoom);
-    d.main->CenterImages();
+    d.main->Views().SetZoom(zoom);
+    d.main->Views().CenterImages();
     for (int settle = 0; settle < 2; ++settle) {  // drawn at once, then from the settled copy
       const QImage shown = d.Src()->Rendered();
       const QRect r = d.Src()->PictureRect();

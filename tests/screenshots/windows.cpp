@@ -33,7 +33,7 @@ TEST(Screenshots, MainWindowAfterARenderAndParametersWindow) {
   QObject::connect(&d.main->Render(), &RenderController::renderFinished, [&] { finished = true; });
   d.main->Render().RequestRender(10);
   ASSERT_TRUE(RunLoopUntil([&] { return finished; }, 60000));
-  d.main->FitZoom();
+  d.main->Views().Fit(true);
   RunLoopFor(300);
   EXPECT_TRUE(d.main->grab().save(QDir(dir).filePath("main-window.png")));
 

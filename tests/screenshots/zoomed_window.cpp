@@ -42,8 +42,8 @@ TEST(Screenshots, MainWindowZoomedInOnALargePhoto) {
   QObject::connect(&d.main->Render(), &RenderController::renderFinished, [&] { finished = true; });
   d.main->Render().RequestRender(10);
   ASSERT_TRUE(RunLoopUntil([&] { return finished; }, 600000));
-  d.main->SetZoom(25);
-  d.main->CenterImages();
+  d.main->Views().SetZoom(25);
+  d.main->Views().CenterImages();
   // Towards the house on the right of the picture.
   ViewController& views = d.main->Views();
   views.MovePictures(-views.SourceView()->DisplaySize().width() / 5,

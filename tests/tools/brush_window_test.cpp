@@ -91,7 +91,7 @@ struct BrushDesktop : ToolDesktop {
     main->Pictures().drawing = drawing;
     main->ShowPictures();
     params->ChooseRow(RowOfStyle(style));
-    main->SetZoom(100);
+    main->Views().SetZoom(100);
     brush = InstallBrushWindow(main->Parts());
     params->findChild<QPushButton*>("Button4")->click();
   }
@@ -139,7 +139,7 @@ TEST(BrushStroke, PaintsTheStyleThroughTheMaskAndUndoRestoresTheDrawing) {
   ExpectSourceBlended(result, d.drawing, d.source, mask);
   EXPECT_EQ(result.Pixel(60, 55), d.source.Pixel(60, 55)) << "the centre takes the style";
   // Busy is clear at once; the idle handler clears the style's guard.
-  EXPECT_FALSE(d.main->Busy());
+  EXPECT_FALSE(d.main->Render().IsBusy());
   EXPECT_TRUE(RunLoopUntil([&] { return HostOf(*d.main).flags.previewBusyStyle == 0; }));
 
   // Undo brings back the picture the history recorded when brush mode began, bit for bit.
@@ -177,7 +177,7 @@ TEST(BrushStroke, ClosingTheWindowDuringAStrokeEndsTheModeSafely) {
   QTimer::singleShot(0, d.brush, [&] { d.brush->close(); });
   d.Stroke({{60, 60}, {90, 70}});
   EXPECT_FALSE(d.brush->ModeOn());
-  EXPECT_FALSE(d.main->Busy());
+  EXPECT_FALSE(d.main->Render().IsBusy());
   EXPECT_TRUE(d.brush->Mask().Empty());
   EXPECT_TRUE(RunLoopUntil([&] { return HostOf(*d.main).flags.previewBusyStyle == 0; }));
 }
@@ -193,16 +193,16 @@ class BrushAtTheEdge : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(BrushAtTheEdge, ChangesOnlyPixelsInsideUnderTheBrush) {
   const EdgeCase& c = GetParam();
   BrushDesktop d(kNoFilterStyle);
-  const int entries = d.main->HistoryRef().EntryCount();
+  const int entries = d.main->UndoRedo().Entries().EntryCount();
   const BrushMask mask = d.ExpectedMask({{c.x, c.y}});
   d.Stroke({{c.x, c.y}});  // a click: the release alone paints one footprint
   ExpectSourceBlended(d.main->Pictures().drawing, d.drawing, d.source, mask);
-  EXPECT_EQ(d.main->HistoryRef().EntryCount(), entries + (c.paints ? 1 : 0));
-  EXPECT_FALSE(d.main->Busy());
+  EXPECT_EQ(d.main->UndoRedo().Entries().EntryCount(), entries + (c.paints ? 1 : 0));
+  EXPECT_FALSE(d.main->Render().IsBusy());
   EXPECT_TRUE(RunLoopUntil([&] { return HostOf(*d.main).flags.previewBusyStyle == 0; }));
   // The next stroke is not held back.
   d.Stroke({{80, 60}});
-  EXPECT_EQ(d.main->HistoryRef().EntryCount(), entries + (c.paints ? 2 : 1));
+  EXPECT_EQ(d.main->UndoRedo().Entries().EntryCount(), entries + (c.paints ? 2 : 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, BrushAtTheEdge,
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, BrushAtTheEdge,
 TEST(BrushWindow, TheDrawingScrollsWhenThePointerNearsTheViewsEdge) {
   BrushDesktop d(kNoFilterStyle, 1600, 1200);
   PictureView* view = d.main->Views().DrawingView();
-  d.main->CenterImages();
+  d.main->Views().CenterImages();
   const QPoint start = view->Position();
   ASSERT_LT(start.x(), 0);
   ASSERT_LT(start.y(), 0);
@@ -246,9 +246,9 @@ TEST(BrushWindow, ModeCursorSlidersAndClosing) {
   BrushDesktop d(kNoFilterStyle);
   ASSERT_TRUE(d.brush->Cursor().has_value());
   EXPECT_EQ(d.brush->Cursor()->pixmap().width(), 83);
-  d.main->SetZoom(200);
+  d.main->Views().SetZoom(200);
   EXPECT_EQ(d.brush->Cursor()->pixmap().width(), BrushCursorSide(200, 99));
-  d.main->SetZoom(100);
+  d.main->Views().SetZoom(100);
   // The wheel over the window: away from the user smaller, towards the user larger.
   auto* size = d.brush->findChild<QSlider*>("TrackBar1");
   auto wheel = [&](int delta) {

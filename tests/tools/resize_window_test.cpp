@@ -120,7 +120,7 @@ TEST(ResizeWindow, OkResizesTheSourceWithTheRatioKept) {
   ResizeDesktop d;
   const Raster photo = PhotoFixture(200, 150);
   d.UseSource(photo);
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   ASSERT_TRUE(d.OpenByKey());
   EXPECT_EQ(d.window->objectName(), "TForm10");
   EXPECT_EQ(d.Box("Edit1")->text(), "200");
@@ -143,13 +143,13 @@ TEST(ResizeWindow, OkResizesTheSourceWithTheRatioKept) {
   EXPECT_EQ(d.main->Pictures().drawing, expected);
   EXPECT_EQ(HostOf(*d.main).shared.sourceWidth, 66);
   EXPECT_EQ(HostOf(*d.main).shared.drawingHeight, 49);
-  const QString name = QString::fromStdString(d.main->CurrentFileName());
-  EXPECT_TRUE(d.main->StatusLine().startsWith(name + " - 66x49"))
-      << d.main->StatusLine().toStdString();
+  const QString name = QString::fromStdString(d.main->Parts().file->name);
+  EXPECT_TRUE(d.main->Status().StatusLine().startsWith(name + " - 66x49"))
+      << d.main->Status().StatusLine().toStdString();
   // The source and the drawing are recorded; Undo brings back the drawing, then the source.
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
-  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Source);
-  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 2), HistoryKind::Drawing);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 2);
+  EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 1), HistoryKind::Source);
+  EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 2), HistoryKind::Drawing);
 }
 
 TEST(ResizeWindow, PixelsWithoutTheRatioAndUnchangedValues) {
@@ -183,13 +183,13 @@ TEST(ResizeWindow, CancelAndBusyLeaveEverythingAlone) {
   ResizeDesktop d;
   const Raster photo = PhotoFixture(80, 60);
   d.UseSource(photo);
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   ASSERT_TRUE(d.OpenByKey());
   TypeInto(d.Box("Edit3"), "50");
   d.window->findChild<QPushButton*>("Button2")->click();
   EXPECT_FALSE(d.window->isVisible());
   EXPECT_EQ(d.main->Pictures().source, photo);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries);
 
   // While a render runs the command does not open the window.
   HostOf(*d.main).flags.busy = true;
@@ -205,7 +205,7 @@ TEST(ResizeWindow, CancelAndBusyLeaveEverythingAlone) {
   d.window->Button1Click();
   EXPECT_FALSE(d.window->isVisible());
   EXPECT_EQ(d.main->Pictures().source, photo);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 2);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 2);
 }
 
 // A source picture as the history gives it back (its entries are JPEG copies).

@@ -60,7 +60,7 @@ TEST(RetouchWindow, ApplyEqualsTheChainRunOnTheSource) {
   for (const RetouchSettings& s : kCases) {
     d.UseSource(photo);
     const Raster drawing = d.main->Pictures().drawing;
-    const int entries = d.main->HistoryRef().CurrentEntry();
+    const int entries = d.main->UndoRedo().Entries().CurrentEntry();
     d.main->findChild<QAction*>("Modifysourceimage1")->trigger();
     ASSERT_TRUE(d.window->isVisible());
     d.SetSliders(s);
@@ -71,8 +71,8 @@ TEST(RetouchWindow, ApplyEqualsTheChainRunOnTheSource) {
     EXPECT_FALSE(d.window->isVisible());
     EXPECT_EQ(d.main->Pictures().source, expected);
     EXPECT_EQ(d.main->Pictures().drawing, drawing);
-    EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
-    EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Source);
+    EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 1);
+    EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 1), HistoryKind::Source);
   }
 }
 
@@ -142,13 +142,13 @@ TEST(RetouchWindow, CancelNothingPendingAndRefusals) {
   RetouchDesktop d;
   const Raster photo = PhotoFixture(90, 70);  // smaller than the crop
   d.UseSource(photo);
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   ASSERT_TRUE(d.Open());
   EXPECT_EQ(d.window->CropOrigin(), QPoint(0, 0));
   d.SetSliders({50, 0, 0, 0, 0});
   d.window->findChild<QPushButton*>("Button1")->click();  // Cancel
   EXPECT_EQ(d.main->Pictures().source, photo);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries);
 
   // Opening resets the sliders; Apply with nothing moved keeps the source and still records
   // it.
@@ -156,7 +156,7 @@ TEST(RetouchWindow, CancelNothingPendingAndRefusals) {
   EXPECT_EQ(d.window->Settings(), RetouchSettings{});
   d.window->Button2Click();
   EXPECT_EQ(d.main->Pictures().source, photo);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 1);
 
   // "Reset values" puts every slider back to 0.
   ASSERT_TRUE(d.Open());

@@ -97,7 +97,7 @@ TEST(TextWindow, CancelRestoresTheDrawingAndOkStampsItWithOneEntry) {
   TextDesktop d;
   const Raster photo = PhotoFixture(200, 150);
   d.UseSource(photo);
-  const int entries = d.main->HistoryRef().CurrentEntry();
+  const int entries = d.main->UndoRedo().Entries().CurrentEntry();
   ASSERT_TRUE(d.OpenByKey());
   d.tools->colours = {QColor(255, 200, 0)};
   d.Control<QPushButton>("BitBtn2")->click();
@@ -107,7 +107,7 @@ TEST(TextWindow, CancelRestoresTheDrawingAndOkStampsItWithOneEntry) {
   d.Control<QPushButton>("Button3")->click();    // Cancel
   EXPECT_FALSE(d.window->isVisible());
   EXPECT_EQ(d.main->Pictures().drawing, photo);  // bit for bit
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries);
 
   ASSERT_TRUE(d.OpenByKey());
   const Raster expected = d.Stamped(photo);
@@ -115,8 +115,8 @@ TEST(TextWindow, CancelRestoresTheDrawingAndOkStampsItWithOneEntry) {
   d.Control<QPushButton>("Button1")->click();  // OK
   EXPECT_FALSE(d.window->isVisible());
   EXPECT_EQ(d.main->Pictures().drawing, expected);
-  EXPECT_EQ(d.main->HistoryRef().CurrentEntry(), entries + 1);
-  EXPECT_EQ(d.main->HistoryRef().KindOf(entries + 1), HistoryKind::Drawing);
+  EXPECT_EQ(d.main->UndoRedo().Entries().CurrentEntry(), entries + 1);
+  EXPECT_EQ(d.main->UndoRedo().Entries().KindOf(entries + 1), HistoryKind::Drawing);
   EXPECT_EQ(d.window->Settings().colour, RGB(255, 200, 0));
   EXPECT_FALSE(d.window->Settings().shadow);
 }
@@ -165,7 +165,7 @@ TEST(TextWindow, TheTextIsDraggedOnTheDrawing) {
   TextDesktop d;
   const Raster photo = PhotoFixture(300, 200);
   d.UseSource(photo);
-  d.main->SetZoom(100);
+  d.main->Views().SetZoom(100);
   ASSERT_TRUE(d.OpenByKey());
   d.Control<QComboBox>("ComboBox1")->setCurrentIndex(kCenter);
   const TextPlacement start = d.window->Placement();
