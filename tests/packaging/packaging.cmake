@@ -24,9 +24,9 @@ set_tests_properties(appstream_validate PROPERTIES FIXTURES_REQUIRED quillory_in
 # The installed files against --help and the desktop's tools, and the committed icons against
 # the picture generator.
 file(GLOB packaging_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/*.cpp)
-add_executable(packaging_tests ${packaging_test_sources}
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp)
-target_link_libraries(packaging_tests PRIVATE Qt6::Gui GTest::gtest)
+add_executable(packaging_tests ${packaging_test_sources})
+target_link_libraries(packaging_tests PRIVATE Qt6::Gui GTest::gtest quillory_test_main)
+target_compile_options(packaging_tests PRIVATE $<$<CONFIG:Release>:-O1>)
 target_compile_definitions(packaging_tests PRIVATE
   QUILLORY_BINARY="$<TARGET_FILE:quillory>"
   QUILLORY_DATAGEN="$<TARGET_FILE:quillory-datagen>"
