@@ -1,7 +1,7 @@
-// PNG through libpng's full interface (not the simplified one, which applies gamma conversions
-// and would change the stored values). Fatal library errors jump back (png_longjmp) to the one
-// function that called into the library; those functions keep no locals that own memory, so no
-// destructor is skipped.
+// PNG read through libpng's full interface (not the simplified one, which applies gamma
+// conversions and would change the stored values), and written here (see "Writing" below). Fatal
+// library errors jump back (png_longjmp) to the one function that called into the library; those
+// functions keep no locals that own memory, so no destructor is skipped.
 
 #include <png.h>
 #include <zlib.h>
@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "graphics/core/parallel.h"
 #include "graphics/io/imagefile_internal.h"
 
 namespace qy {
@@ -95,65 +97,6 @@ bool ReadRows(DecodeState& s, png_bytepp rows, std::uint8_t* oneRow, Raster& ras
   return true;
 }
 
-void WriteToSink(png_structp png, png_bytep data, png_size_t length) {
-  const auto* sink = static_cast<const ByteSink*>(png_get_io_ptr(png));
-  // The library's error jumps out of this function: not from inside a handler, whose exception
-  // would never be destroyed.
-  bool taken = false, failed = false;
-  try {
-    taken = (*sink)({data, length});
-  } catch (...) {
-    failed = true;
-  }
-  if (failed) png_error(png, "not enough memory");
-  if (!taken) png_error(png, "the encoded data cannot be written");
-}
-
-void FlushNothing(png_structp) {}
-
-struct EncodeState {
-  png_structp png;
-  png_infop info;
-  Messages messages;
-  const ByteSink* sink;
-};
-
-bool Compress(EncodeState& s, const Raster& raster, PngAlpha alpha, std::uint8_t* rgbaRow) {
-  if (setjmp(png_jmpbuf(s.png))) return false;
-  png_set_write_fn(s.png, const_cast<ByteSink*>(s.sink), WriteToSink, FlushNothing);
-  // Level 3 with the "up" filter on every row and run-length matching: about three times as fast
-  // as libpng's adaptive filter choice with full matching, for files 2 % smaller on photographs
-  // and 7 % larger on pencil drawings.
-  png_set_compression_level(s.png, 3);
-  png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_strategy(s.png, Z_RLE);
-  const bool withAlpha = alpha == PngAlpha::DarkTransparent;
-  png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(raster.Width()),
-               static_cast<png_uint_32>(raster.Height()), 8,
-               withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(s.png, s.info);
-  png_set_bgr(s.png);
-  const int w = raster.Width();
-  for (int y = 0; y < raster.Height(); ++y) {
-    if (!withAlpha) {
-      png_write_row(s.png, raster.ScanLine(y));
-      continue;
-    }
-    const Bgr* in = raster.Row(y);
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t* q = rgbaRow + 4 * x;
-      q[0] = in[x].b;
-      q[1] = in[x].g;
-      q[2] = in[x].r;
-      q[3] = in[x].r + in[x].g + in[x].b > 5 ? 255 : 0;
-    }
-    png_write_row(s.png, rgbaRow);
-  }
-  png_write_end(s.png, nullptr);
-  return true;
-}
-
 std::uint32_t BigEndian32(std::span<const std::uint8_t> b, std::size_t o) {
   return std::uint32_t{b[o]} << 24 | b[o + 1] << 16 | b[o + 2] << 8 | b[o + 3];
 }
@@ -180,6 +123,112 @@ void CheckPixelDataCanFill(std::span<const std::uint8_t> bytes, std::uint64_t wi
     throw ImageFileError("the PNG data ends too early (" + std::to_string(stored) +
                          " bytes of pixel data cannot hold " + std::to_string(width) + " x " +
                          std::to_string(height) + " pixels)");
+}
+
+// ---- Writing ------------------------------------------------------------------------------
+// The file is written here rather than by libpng so that its pixel data is compressed on every
+// core. The rows are cut into the fixed blocks of the row-parallel helper; each block is
+// filtered ("up" on every row: each byte less the one above it) and deflated on its own at
+// level 3 with run-length matching, which looks back one byte only, so a block loses nothing by
+// starting without the history of the one before. A block's stream ends on a byte boundary (a
+// sync flush; the picture's last block ends the stream), so the blocks' streams follow each
+// other as one, under a checksum combined from theirs. The cut depends only on the picture's
+// height: the file is the same whatever the number of threads. Files come out a few tenths of
+// a per cent smaller than libpng's with the same settings (it filters the first row "none").
+
+// Rows compressed, and sent to the file, per round of blocks.
+constexpr int kBandRows = 256;
+
+void PutBigEndian32(std::uint8_t* out, std::uint32_t v) {
+  out[0] = static_cast<std::uint8_t>(v >> 24);
+  out[1] = static_cast<std::uint8_t>(v >> 16);
+  out[2] = static_cast<std::uint8_t>(v >> 8);
+  out[3] = static_cast<std::uint8_t>(v);
+}
+
+// A chunk: its length, its type, the data and the checksum of type and data.
+template <class Emit>
+void WriteChunk(const Emit& emit, const char (&type)[5], std::span<const std::uint8_t> data) {
+  std::uint8_t head[8];
+  PutBigEndian32(head, static_cast<std::uint32_t>(data.size()));
+  std::memcpy(head + 4, type, 4);
+  uLong crc = crc32(0, head + 4, 4);
+  if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+  std::uint8_t tail[4];
+  PutBigEndian32(tail, static_cast<std::uint32_t>(crc));
+  emit(head);
+  if (!data.empty()) emit(data);
+  emit(tail);
+}
+
+// A row as the file stores it: red, green, blue (and alpha, 0 for the darkest pixels).
+void FileRow(const Raster& raster, int y, bool withAlpha, std::uint8_t* out) {
+  const Bgr* in = raster.Row(y);
+  const int w = raster.Width();
+  if (withAlpha) {
+    for (int x = 0; x < w; ++x, out += 4) {
+      out[0] = in[x].r;
+      out[1] = in[x].g;
+      out[2] = in[x].b;
+      out[3] = in[x].r + in[x].g + in[x].b > 5 ? 255 : 0;
+    }
+  } else {
+    for (int x = 0; x < w; ++x, out += 3) {
+      out[0] = in[x].r;
+      out[1] = in[x].g;
+      out[2] = in[x].b;
+    }
+  }
+}
+
+struct CompressedRows {
+  std::vector<std::uint8_t> bytes;
+  uLong adler = 1;             // of the filtered rows
+  std::size_t inputBytes = 0;  // their length
+};
+
+// Rows y0..y1-1 filtered and deflated into out; the picture's last rows end the stream.
+void CompressRows(const Raster& raster, bool withAlpha, int y0, int y1, CompressedRows& out) {
+  const std::size_t rowBytes = static_cast<std::size_t>(raster.Width()) * (withAlpha ? 4 : 3);
+  std::vector<std::uint8_t> above(rowBytes, 0), row(rowBytes), filtered(rowBytes + 1);
+  if (y0 > 0) FileRow(raster, y0 - 1, withAlpha, above.data());
+  z_stream z{};
+  if (deflateInit2(&z, 3, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) throw std::bad_alloc();
+  struct End {
+    z_stream* z;
+    ~End() { deflateEnd(z); }
+  } end{&z};
+  out.inputBytes = (rowBytes + 1) * static_cast<std::size_t>(y1 - y0);
+  // Room for the whole block as deflate bounds it, and the sync flush's marker.
+  out.bytes.resize(deflateBound(&z, static_cast<uLong>(out.inputBytes)) + 16);
+  z.next_out = out.bytes.data();
+  z.avail_out = static_cast<uInt>(out.bytes.size());
+  out.adler = adler32(0, nullptr, 0);
+  const bool endsStream = y1 == raster.Height();
+  for (int y = y0; y < y1; ++y) {
+    FileRow(raster, y, withAlpha, row.data());
+    filtered[0] = 2;  // up
+    for (std::size_t i = 0; i < rowBytes; ++i)
+      filtered[i + 1] = static_cast<std::uint8_t>(row[i] - above[i]);
+    out.adler = adler32(out.adler, filtered.data(), static_cast<uInt>(filtered.size()));
+    z.next_in = filtered.data();
+    z.avail_in = static_cast<uInt>(filtered.size());
+    const int flush = y + 1 < y1 ? Z_NO_FLUSH : endsStream ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+      const int result = deflate(&z, flush);
+      if (result == Z_STREAM_ERROR) throw std::bad_alloc();
+      const bool done =
+          flush == Z_FINISH ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0;
+      if (done) break;
+      // Out of room (deflate's bound is for one call): grow and go on.
+      const std::size_t used = out.bytes.size() - z.avail_out;
+      out.bytes.resize(out.bytes.size() * 2);
+      z.next_out = out.bytes.data() + used;
+      z.avail_out = static_cast<uInt>(out.bytes.size() - used);
+    }
+    std::swap(above, row);
+  }
+  out.bytes.resize(out.bytes.size() - z.avail_out);
 }
 
 }  // namespace
@@ -245,19 +294,60 @@ std::vector<std::uint8_t> EncodePng(const Raster& raster, PngAlpha alpha) {
 
 void EncodePng(const Raster& raster, PngAlpha alpha, const ByteSink& sink) {
   if (raster.Empty()) throw ImageFileError("the picture is empty");
-  std::vector<std::uint8_t> rgbaRow(static_cast<std::size_t>(raster.Width()) * 4);
-  EncodeState s{};
-  s.sink = &sink;
-  s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s.messages, OnPngError, OnPngWarning);
-  if (!s.png) throw ImageFileError("the PNG encoder cannot start");
-  s.info = png_create_info_struct(s.png);
-  struct Destroyer {
-    EncodeState* s;
-    ~Destroyer() { png_destroy_write_struct(&s->png, s->info ? &s->info : nullptr); }
-  } destroyer{&s};
-  if (!s.info) throw ImageFileError("the PNG encoder cannot start");
-  if (!Compress(s, raster, alpha, rgbaRow.data()))
-    throw ImageFileError(std::string("PNG encoding failed: ") + s.messages.text);
+  const bool withAlpha = alpha == PngAlpha::DarkTransparent;
+  const auto emit = [&sink](std::span<const std::uint8_t> bytes) {
+    bool taken = false;
+    try {
+      taken = sink(bytes);
+    } catch (const std::bad_alloc&) {
+      throw ImageFileError("PNG encoding failed: not enough memory");
+    }
+    if (!taken) throw ImageFileError("PNG encoding failed: the encoded data cannot be written");
+  };
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  emit(kSignature);
+  std::uint8_t header[13];
+  PutBigEndian32(header, static_cast<std::uint32_t>(raster.Width()));
+  PutBigEndian32(header + 4, static_cast<std::uint32_t>(raster.Height()));
+  header[8] = 8;                             // bits per channel
+  header[9] = withAlpha ? 6 : 2;             // RGBA or RGB
+  header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, not interlaced
+  WriteChunk(emit, "IHDR", header);
+  // The zlib header: deflate with a 32 KB window, the level field of the fastest class.
+  static constexpr std::uint8_t kZlibHeader[] = {0x78, 0x01};
+  WriteChunk(emit, "IDAT", kZlibHeader);
+
+  const int h = raster.Height();
+  const int blockRows = RowBlockRows(0);
+  // The blocks of one round, by their place in it (a round is a whole number of blocks).
+  std::vector<CompressedRows> blocks(
+      static_cast<std::size_t>(std::max(1, (kBandRows + blockRows - 1) / blockRows)));
+  uLong adler = adler32(0, nullptr, 0);
+  try {
+    ForEachRowBlockInBands(
+        h, kBandRows,
+        [&](int y0, int y1) {
+          CompressRows(raster, withAlpha, y0, y1,
+                       blocks[static_cast<std::size_t>(y0 / blockRows) % blocks.size()]);
+        },
+        [&](int b0, int b1) {
+          for (int y0 = b0; y0 < b1; y0 += blockRows) {
+            CompressedRows& block =
+                blocks[static_cast<std::size_t>(y0 / blockRows) % blocks.size()];
+            adler = adler32_combine(adler, block.adler, static_cast<z_off_t>(block.inputBytes));
+            WriteChunk(emit, "IDAT", block.bytes);
+            block = {};
+          }
+          return true;
+        },
+        blockRows);
+  } catch (const std::bad_alloc&) {
+    throw ImageFileError("PNG encoding failed: not enough memory");
+  }
+  std::uint8_t trailer[4];
+  PutBigEndian32(trailer, static_cast<std::uint32_t>(adler));
+  WriteChunk(emit, "IDAT", trailer);
+  WriteChunk(emit, "IEND", {});
 }
 
 }  // namespace qy

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "graphics/core/parallel.h"
 #include "support/fixtures.h"
 
 namespace qy {
@@ -556,6 +557,33 @@ TEST(ImageFileRoundTrip, BmpAndPngAreExactForEveryRowPadding) {
     const Raster src = Fixture(w, 5);
     EXPECT_EQ(DecodeImage(EncodeBmp(src)).raster, src) << w;
     EXPECT_EQ(DecodeImage(EncodePng(src)).raster, src) << w;
+  }
+}
+
+// The pixel data is compressed in blocks of rows on several threads: the file is the same
+// whatever the number of threads, and libpng reads back every row, in pictures of one block,
+// of several rounds of blocks with a short last one, and one pixel wide.
+TEST(ImageFileRoundTrip, PngIsTheSameOnAnyNumberOfThreads) {
+  for (auto [w, h] : {std::pair{7, 3}, {97, 600}, {1, 300}, {300, 1}}) {
+    const Raster src = test::PhotoFixture(w, h);
+    for (PngAlpha alpha : {PngAlpha::Opaque, PngAlpha::DarkTransparent}) {
+      Bytes one, three;
+      {
+        const ScopedParallelism threads(1);
+        one = EncodePng(src, alpha);
+      }
+      {
+        const ScopedParallelism threads(3);
+        three = EncodePng(src, alpha);
+      }
+      EXPECT_EQ(one, three) << w << "x" << h;
+      const Raster back = DecodeImage(one).raster;
+      ASSERT_EQ(back.Width(), w);
+      ASSERT_EQ(back.Height(), h);
+      if (alpha == PngAlpha::Opaque) {
+        EXPECT_EQ(back, src) << w << "x" << h;
+      }
+    }
   }
 }
 
