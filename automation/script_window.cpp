@@ -29,6 +29,7 @@
 #include "pipeline/text/ui_lines.h"
 #include "workspace/actions.h"
 #include "workspace/command_window.h"
+#include "workspace/menus.h"
 #include "workspace/parameters_window.h"
 #include "workspace/picture_commands.h"
 #include "workspace/render_controller.h"
@@ -184,22 +185,20 @@ ScriptWindow::ScriptWindow(const Parts& parts)
       render_(*parts.render),
       views_(*parts.views),
       edits_(*parts.edits),
-      parameters_(parts.parameters) {
+      parameters_(parts.parameters),
+      actions_(parts.actions) {
   setObjectName("TForm14");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   menu_ = new QMenuBar(this);
   menu_->setObjectName("MainMenu1");
   layout->setMenuBar(menu_);
-  auto* newScript = menu_->addAction(QString());
-  newScript->setObjectName("Newscript1");
-  connect(newScript, &QAction::triggered, this, &ScriptWindow::Newscript1Click);
-  auto* load = menu_->addAction(QString());
-  load->setObjectName("Loadscript1");
-  connect(load, &QAction::triggered, this, &ScriptWindow::Loadscript1Click);
-  auto* save = menu_->addAction(QString());
-  save->setObjectName("Savescript1");
-  connect(save, &QAction::triggered, this, &ScriptWindow::Savescript1Click);
+  // New, Load and Save are commands of the action table; their captions follow the language
+  // with the table.
+  AddCommands(menu_, *actions_, ScriptMenuLayout());
+  actions_->Bind(Command::NewScript, [this] { StartNewScript(); });
+  actions_->Bind(Command::LoadScript, [this] { LoadChosenScript(); });
+  actions_->Bind(Command::SaveScript, [this] { SaveToChosenScript(); });
 
   grid_ = new QTableWidget(this);
   grid_->setObjectName("StringGrid1");
@@ -230,12 +229,9 @@ ScriptWindow::ScriptWindow(const Parts& parts)
     });
   }
   popup_->addSeparator();
-  QAction* del = popup_->addAction(QString());
-  del->setObjectName("Deleteline1");
-  connect(del, &QAction::triggered, this, &ScriptWindow::DeleteLine);
-  QAction* ins = popup_->addAction(QString());
-  ins->setObjectName("Insertline1");
-  connect(ins, &QAction::triggered, this, &ScriptWindow::InsertLine);
+  AddCommands(popup_, *actions_, ScriptLineMenuLayout());
+  actions_->Bind(Command::DeleteScriptLine, [this] { DeleteLine(); });
+  actions_->Bind(Command::InsertScriptLine, [this] { InsertLine(); });
 
   run_ = new QPushButton(this);
   run_->setObjectName("SpeedButton1");
@@ -269,21 +265,24 @@ ScriptWindow::ScriptWindow(const Parts& parts)
   };
 
   if (parameters_) parameters_->installEventFilter(this);
-  BindCaptions(this, [this, newScript, load, save, del, ins] {
+  BindCaptions(this, [this] {
     setWindowTitle(Tr(ui::kScriptCaption));
-    newScript->setText(Tr(ui::kNewScript));
-    load->setText(Tr(ui::kLoadScript));
-    save->setText(Tr(ui::kSaveScript));
     const QList<QAction*> items = popup_->actions();
     for (std::size_t i = 0; i < std::size(kLineItems); ++i)
       items[static_cast<int>(i)]->setText(Tr(kLineItems[i].textLine));
-    del->setText(Tr(ui::kDeleteLine));
-    ins->setText(Tr(ui::kInsertLine));
     run_->setText(Tr(ui::kRunScript));
     RetranslateUi();
   });
   ShowScript();
   resize(minimumSizeHint().width(), 420);
+}
+
+ScriptWindow::~ScriptWindow() {
+  // The menus' commands are disabled with the window gone.
+  if (actions_) {
+    for (Command command : ScriptMenuLayout()) actions_->Bind(command, nullptr);
+    for (Command command : ScriptLineMenuLayout()) actions_->Bind(command, nullptr);
+  }
 }
 
 void ScriptWindow::RetranslateUi() {
@@ -376,11 +375,14 @@ void ScriptWindow::AddResizeLine(bool source) {
 }
 
 void ScriptWindow::DeleteLine() {
+  // The lines stay as they are while they run.
+  if (running_) return;
   DeleteScriptLine(script_, current_);
   ShowScript();
 }
 
 void ScriptWindow::InsertLine() {
+  if (running_) return;
   InsertScriptLine(script_, current_);
   ShowScript();
 }
@@ -447,7 +449,7 @@ void ScriptWindow::CellClicked(int row, int column, Qt::MouseButton button) {
   }
 }
 
-void ScriptWindow::Newscript1Click() {
+void ScriptWindow::StartNewScript() {
   if (running_) return;
   if (!window_.Dialogs().Confirm(this, QMessageBox::Question, QString(),
                                  Tr(ui::kNewScriptQuestion)))
@@ -459,7 +461,7 @@ void ScriptWindow::Newscript1Click() {
   ShowScript();
 }
 
-void ScriptWindow::Loadscript1Click() {
+void ScriptWindow::LoadChosenScript() {
   if (running_) return;
   const QString path = chooseScriptToLoad(this);
   if (!path.isEmpty()) LoadScript(path);
@@ -467,7 +469,7 @@ void ScriptWindow::Loadscript1Click() {
   clickBlock_->start();
 }
 
-void ScriptWindow::Savescript1Click() {
+void ScriptWindow::SaveToChosenScript() {
   if (running_) return;
   const QString path = chooseScriptToSave(this);
   if (!path.isEmpty()) SaveScript(path);
@@ -597,7 +599,7 @@ bool ScriptWindow::eventFilter(QObject* watched, QEvent* event) {
 ScriptWindow* InstallScriptWindow(const WindowParts& parts) {
   ParametersWindow* p = parts.parameters;
   auto* window = new ScriptWindow({parts.owner, parts.window, parts.pictures, parts.file,
-                                   parts.render, parts.views, parts.edits, p});
+                                   parts.render, parts.views, parts.edits, p, parts.actions});
   const auto show = [p, window] {
     if (p && !p->isVisible()) p->ShowWindow();
     window->show();

@@ -6,6 +6,7 @@
 // options are applied once, to the final drawing. The window docks to the left of the
 // parameters window.
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -20,6 +21,7 @@ class QTimer;
 
 namespace qy {
 
+class ActionTable;
 class CommandWindow;
 class ParametersWindow;
 class PictureCommands;
@@ -35,7 +37,7 @@ class ScriptWindow : public QWidget {
  public:
   // What the window works with: the main window (the parent, and its dialogs, status line and
   // history), the pictures and their file, the render, the views and the picture commands that
-  // run the operation lines.
+  // run the operation lines, and the action table that holds the commands of its menus.
   struct Parts {
     QWidget* owner;
     CommandWindow* window;
@@ -45,8 +47,10 @@ class ScriptWindow : public QWidget {
     ViewController* views;
     PictureCommands* edits;
     ParametersWindow* parameters;
+    ActionTable* actions;
   };
   explicit ScriptWindow(const Parts& parts);
+  ~ScriptWindow() override;
 
   // The questions the window asks, replaceable by tests: the file dialogs (an empty string
   // when cancelled) and the input boxes (nothing when cancelled).
@@ -62,7 +66,8 @@ class ScriptWindow : public QWidget {
   void SetCurrentLine(int line);
 
   // The pop-up menu's items: a line of the operation `code` (101..111), the current effect,
-  // the two resize lines (asking for the size), deleting and inserting a line.
+  // the two resize lines (asking for the size), deleting and inserting a line (the commands
+  // "delete-script-line" and "insert-script-line").
   void AddOperationLine(int code);
   void AddCurrentEffect();
   void AddResizeLine(bool source);
@@ -72,10 +77,6 @@ class ScriptWindow : public QWidget {
   // to the parameters window.
   void EditValue(int line, int column);
 
-  // The main menu: "New script" (asks first), "Load script", "Save script".
-  void Newscript1Click();
-  void Loadscript1Click();
-  void Savescript1Click();
   // Loads a file into the grid; a damaged file is refused with a message and the grid stays as
   // it was. Returns whether it was loaded.
   bool LoadScript(const QString& path);
@@ -97,6 +98,10 @@ class ScriptWindow : public QWidget {
 
  private:
   class Panels;
+  // The menu bar's commands "new-script" (asks first), "load-script" and "save-script".
+  void StartNewScript();      // Newscript1
+  void LoadChosenScript();    // Loadscript1
+  void SaveToChosenScript();  // Savescript1
   void RetranslateUi();
   void FitWidth();
   void ShowScript();
@@ -116,6 +121,8 @@ class ScriptWindow : public QWidget {
   ViewController& views_;
   PictureCommands& edits_;
   ParametersWindow* parameters_;
+  // The table outlives the window but for the main window's end, when it goes first.
+  QPointer<ActionTable> actions_;
   Script script_ = Script::Empty();
   int current_ = 1;
   std::optional<Raster> stored_;  // StoredBitmap

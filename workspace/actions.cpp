@@ -91,6 +91,16 @@ const std::array<CommandSpec, kCommandCount> kCommands{{
      "Keeps the style and its sliders in a parameter file (.qly)."},
     {Command::ResetParameters, "reset-parameters", "Resetparameters1", 113, "", W::Always,
      "Puts the style's sliders back to their defaults."},
+    {Command::NewScript, "new-script", "Newscript1", 209, "", W::Always,
+     "Empties the script window's lines, after a question."},
+    {Command::LoadScript, "load-script", "Loadscript1", 210, "", W::Always,
+     "Opens a script file (.qls) in the script window."},
+    {Command::SaveScript, "save-script", "Savescript1", 211, "", W::Always,
+     "Keeps the script window's lines in a script file (.qls)."},
+    {Command::DeleteScriptLine, "delete-script-line", "Deleteline1", 223, "", W::Always,
+     "Removes the script's current line; the lines below move up."},
+    {Command::InsertScriptLine, "insert-script-line", "Insertline1", 224, "", W::Always,
+     "Inserts an empty line above the script's current line."},
     {Command::ZoomIn, "zoom-in", "Zoomin1", 32, "Ctrl++", W::Always, "Shows both pictures larger.",
      17},
     {Command::ZoomOut, "zoom-out", "Zoomout1", 30, "Ctrl+-", W::Always,
@@ -191,6 +201,17 @@ const std::vector<Command>& SourceContextMenu() {
 const std::vector<Command>& ParametersMenuLayout() {
   static const std::vector<Command> layout = {Command::LoadParameters, Command::SaveParameters,
                                               Command::ResetParameters};
+  return layout;
+}
+
+const std::vector<Command>& ScriptMenuLayout() {
+  static const std::vector<Command> layout = {Command::NewScript, Command::LoadScript,
+                                              Command::SaveScript};
+  return layout;
+}
+
+const std::vector<Command>& ScriptLineMenuLayout() {
+  static const std::vector<Command> layout = {Command::DeleteScriptLine, Command::InsertScriptLine};
   return layout;
 }
 

@@ -58,6 +58,12 @@ enum class Command {
   LoadParameters,
   SaveParameters,
   ResetParameters,
+  // The script window's menu, and the end of its line pop-up
+  NewScript,
+  LoadScript,
+  SaveScript,
+  DeleteScriptLine,
+  InsertScriptLine,
   // The view menu: zoom in, out, to 100 % and to fit
   ZoomIn,
   ZoomOut,
@@ -124,6 +130,9 @@ const std::vector<Command>& SourceContextMenu();
 const std::vector<Command>& DrawingContextMenu();
 // The parameters window's File menu.
 const std::vector<Command>& ParametersMenuLayout();
+// The script window's menu bar, and the commands below the line items of its pop-up menu.
+const std::vector<Command>& ScriptMenuLayout();
+const std::vector<Command>& ScriptLineMenuLayout();
 
 // Gives every item of `menu` (and of its submenus) an Alt+letter access key: an '&' the text
 // already has is kept, else the first letter that no earlier item uses is marked. The menu

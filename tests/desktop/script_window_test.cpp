@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -66,7 +67,7 @@ TEST(ScriptWindow, MenuItemsMakeLinesThatSaveAndLoadAgain) {
   EXPECT_EQ(d.window->Model().rows[3],
             (ScriptRow{"Resize left image", "32", "24", "", "", "", "101"}));
   d.window->SetCurrentLine(2);
-  d.window->InsertLine();
+  ASSERT_TRUE(d.main->Actions().Trigger("insert-script-line"));
   EXPECT_EQ(d.window->Model().rows.size(), 51u);
   EXPECT_EQ(d.window->Model().rows[3][kCodeColumn], "110");
   const auto* grid = d.window->findChild<QTableWidget*>("StringGrid1");
@@ -92,13 +93,50 @@ TEST(ScriptWindow, MenuItemsMakeLinesThatSaveAndLoadAgain) {
 
   // "New script" asks first.
   d.dialogs->confirmAnswers = {false, true};
-  d.window->Newscript1Click();
+  ASSERT_TRUE(d.main->Actions().Trigger("new-script"));
   EXPECT_EQ(d.window->Model().rows[1][kCodeColumn], "3");
-  d.window->Newscript1Click();
+  ASSERT_TRUE(d.main->Actions().Trigger("new-script"));
   EXPECT_EQ(d.dialogs->lastConfirmText, "Are you sure you wish to start a new script?");
   EXPECT_EQ(d.window->Model().rows[1], ScriptRow{});
   EXPECT_EQ(d.window->Model().rows.size(), 51u);
   EXPECT_EQ(d.window->CurrentLine(), 1);
+}
+
+// The menu bar's commands and the two below the pop-up's line items are commands of the action
+// table: the menus show the table's actions, scripts run them by name, and they are disabled
+// once the window is gone.
+TEST(ScriptWindow, ItsMenuCommandsAreCommandsOfTheTable) {
+  ScriptDesk d;
+  ActionTable& actions = d.main->Actions();
+  const auto* bar = d.window->findChild<QMenuBar*>("MainMenu1");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->actions(), (QList<QAction*>{actions.Action(Command::NewScript),
+                                             actions.Action(Command::LoadScript),
+                                             actions.Action(Command::SaveScript)}));
+  const auto* popup = d.window->findChild<QMenu*>("PopupMenu1");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->actions().mid(popup->actions().size() - 2),
+            (QList<QAction*>{actions.Action(Command::DeleteScriptLine),
+                             actions.Action(Command::InsertScriptLine)}));
+
+  d.params->ChooseRow(RowOfStyle(3));
+  d.window->AddCurrentEffect();
+  d.window->AddOperationLine(kSwap);
+  const Script kept = d.window->Model();
+  d.window->chooseScriptToSave = [&](QWidget*) { return d.Path("kept"); };
+  ASSERT_TRUE(actions.Trigger("save-script"));
+  d.window->SetCurrentLine(1);
+  ASSERT_TRUE(actions.Trigger("delete-script-line"));
+  EXPECT_EQ(d.window->Model().rows[1][kCodeColumn], "110") << "the lines below move up";
+  d.window->chooseScriptToLoad = [&](QWidget*) { return d.Path("kept.qls"); };
+  ASSERT_TRUE(actions.Trigger("load-script"));
+  EXPECT_EQ(d.window->Model(), kept);
+
+  delete d.window;
+  d.window = nullptr;
+  for (const char* name :
+       {"new-script", "load-script", "save-script", "delete-script-line", "insert-script-line"})
+    EXPECT_FALSE(actions.Trigger(name)) << name;
 }
 
 TEST(ScriptWindow, EditingAValueStoresItAndMovesTheSlider) {
@@ -158,8 +196,12 @@ TEST(ScriptWindow, ARunDrawsWhatTheCommandLineDrawsAndKeepsTheHistoryUsable) {
   SaveScriptFile(d.Path("chain.qls").toStdString(), script);
   ASSERT_TRUE(d.window->LoadScript(d.Path("chain.qls")));
   std::vector<int> lines;
-  QObject::connect(d.window, &ScriptWindow::lineStarted, d.window,
-                   [&](int line) { lines.push_back(line); });
+  QObject::connect(d.window, &ScriptWindow::lineStarted, d.window, [&](int line) {
+    lines.push_back(line);
+    // The lines stay as they are while they run.
+    d.main->Actions().Trigger("delete-script-line");
+    d.main->Actions().Trigger("insert-script-line");
+  });
   RandSeed = 21;
   // Enter in the grid runs the script.
   auto* grid = d.window->findChild<QTableWidget*>("StringGrid1");
@@ -167,6 +209,7 @@ TEST(ScriptWindow, ARunDrawsWhatTheCommandLineDrawsAndKeepsTheHistoryUsable) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(grid, &enter);
   EXPECT_EQ(lines, (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(d.window->Model(), script);
 
   RenderJob job;
   job.seed = 21;
