@@ -78,24 +78,35 @@ bool DrawStrokes(const Raster& src, Raster& dst, const FinishingOptions& options
           }
         },
         0, w);
+    // Per pixel: a draw that may change the tone and the flag; then a flat pixel keeps them
+    // (and makes three draws it does not use), any other draws a new flag and tone. Whether a
+    // pixel is flat follows the picture and cannot be predicted, so both outcomes are computed
+    // and one is kept.
+    std::uint32_t seed = RandSeed;
     for (int y = b0; y < end; ++y) {
       const std::size_t at = static_cast<std::size_t>(y - b0) * inner;
       int tone = (y % (stripH - 2)) + 1;
       for (int x = 0; x < inner; ++x) {
-        if (Random(100) >= 92) {
-          tone = Random(stripH - 3) + 1;
-          brighten = Random(100) >= 51;
+        seed = NextSeed(seed);
+        if (DrawFrom(seed, 100) >= 92) {
+          seed = NextSeed(seed);
+          tone = DrawFrom(seed, stripH - 3) + 1;
+          seed = NextSeed(seed);
+          brighten = DrawFrom(seed, 100) >= 51;
         }
-        if (flat[at + x]) {
-          toneOf[at + x] = static_cast<std::uint8_t>(tone);
-          brightOf[at + x] = brighten;
-          Random(1), Random(1), Random(1);
-        } else {
-          brighten = Random(100) >= 51;
-          tone = Random(stripH - 3) + 1;
-        }
+        // Read only where the pixel is flat.
+        toneOf[at + x] = static_cast<std::uint8_t>(tone);
+        brightOf[at + x] = brighten;
+        const std::uint32_t flagSeed = NextSeed(seed), toneSeed = NextSeed(flagSeed);
+        const bool newBrighten = DrawFrom(flagSeed, 100) >= 51;
+        const int newTone = DrawFrom(toneSeed, stripH - 3) + 1;
+        const bool keep = flat[at + x] != 0;
+        brighten = keep ? brighten : newBrighten;
+        tone = keep ? tone : newTone;
+        seed = keep ? SeedAfter<3>(seed) : toneSeed;
       }
     }
+    RandSeed = seed;
     ForEachRow(
         end - b0,
         [&](int i) {

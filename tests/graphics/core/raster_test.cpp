@@ -116,6 +116,14 @@ TEST(RandomGenerator, ExactSequenceAndZeroRangeStillAdvances) {
   Random(100);
   EXPECT_EQ(RandSeed, static_cast<std::uint32_t>(1969u * 134775813u + 1u));
   EXPECT_EQ(a1, static_cast<int>((static_cast<std::uint64_t>(RandSeed) * 100) >> 32));
+  // Several steps at once land where single steps do, across the wrap of the state.
+  for (std::uint32_t seed : {0u, 1969u, 0xFFFFFFFFu}) {
+    RandSeed = seed;
+    Random(1), Random(1), Random(1);
+    EXPECT_EQ(SeedAfter<3>(seed), RandSeed);
+    EXPECT_EQ(SeedAfter<1>(seed), NextSeed(seed));
+    EXPECT_EQ(SeedAfter<0>(seed), seed);
+  }
 }
 
 TEST(Canvas, CopyRectRightAndBottomAreExclusive) {
