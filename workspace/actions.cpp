@@ -317,6 +317,10 @@ ActionTable::ActionTable(QWidget* window) : QObject(window) {
     a->setObjectName(
         QString::fromUtf8(language.name.data(), static_cast<qsizetype>(language.name.size())) +
         "1");
+    a->setProperty(kScriptNameProperty,
+                   "language-" + QString::fromUtf8(language.name.data(),
+                                                   static_cast<qsizetype>(language.name.size()))
+                                     .toLower());
     a->setCheckable(true);
     a->setEnabled(false);
     a->setProperty(kKeepCaption, true);
@@ -359,8 +363,16 @@ bool ActionTable::Trigger(Command id) {
 }
 
 bool ActionTable::Trigger(std::string_view scriptName) {
-  const std::optional<Command> id = CommandByScriptName(scriptName);
-  return id && Trigger(*id);
+  if (const std::optional<Command> id = CommandByScriptName(scriptName)) return Trigger(*id);
+  const QString name =
+      QString::fromUtf8(scriptName.data(), static_cast<qsizetype>(scriptName.size()));
+  for (QAction* a : languageActions_) {
+    if (a->property(kScriptNameProperty).toString() != name) continue;
+    if (!a->isEnabled()) return false;
+    a->trigger();
+    return true;
+  }
+  return false;
 }
 
 void ActionTable::UpdateEnabled(bool canUndo, bool canRedo) {

@@ -158,7 +158,8 @@ class ActionTable : public QObject {
   bool IsBound(Command id) const;
   // Runs the command as its menu item would (scripts); false when it is disabled or unbound.
   bool Trigger(Command id);
-  // The same by script name; false also for a name that no command has.
+  // The same by script name, a command's or a language item's; false also for a name that
+  // nothing has.
   bool Trigger(std::string_view scriptName);
   // Applies the enabled rules to the program's state.
   void UpdateEnabled(bool canUndo, bool canRedo);
@@ -168,6 +169,8 @@ class ActionTable : public QObject {
 
   // The language menu's radio items, one per language in menu order, each named in its own
   // language (so they never change with the language); choosing one runs the language handler.
+  // Their script names are "language-" and the settings file's name of the language in lower
+  // case ("language-german").
   const std::vector<QAction*>& LanguageActions() const { return languageActions_; }
   QAction* LanguageAction(const Language& language) const;
   void BindLanguage(std::function<void(const Language&)> handler);

@@ -163,8 +163,10 @@ TEST(Languages, EveryOpenWindowFollowsEachOfTheNineteenAndEnglishComesBackAsItSt
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text().toStdString(), l.menuCaption) << "named in its own language";
     EXPECT_TRUE(item->isEnabled());
-    item->trigger();
     const std::string name(l.name);
+    // Chosen as a script would, by its script name.
+    ASSERT_TRUE(actions.Trigger("language-" + QString::fromStdString(name).toLower().toStdString()))
+        << name;
     EXPECT_EQ(d.main->Parts().settings->language, name);
     EXPECT_TRUE(item->isChecked()) << name;
     // The main window: menus, commands, toolbar hints, the drawing's hint, the direction.

@@ -360,6 +360,16 @@ TEST(NewUser, EveryCommandHasAStableScriptName) {
     EXPECT_EQ(CommandByScriptName(spec.scriptName), spec.id);
     EXPECT_EQ(d.main->Actions().Action(spec.id)->property(kScriptNameProperty).toString(), name);
   }
+  // The language items too, by the settings file's name of their language.
+  for (const Language& l : Languages()) {
+    const QString name =
+        d.main->Actions().LanguageAction(l)->property(kScriptNameProperty).toString();
+    EXPECT_EQ(name, "language-" + QString::fromUtf8(l.name.data(), l.name.size()).toLower());
+    EXPECT_TRUE(form.match(name).hasMatch()) << name.toStdString();
+    EXPECT_FALSE(names.contains(name)) << name.toStdString();
+    names << name;
+  }
+  EXPECT_FALSE(d.main->Actions().Trigger("language-klingon"));
   d.main->Views().SetZoom(100);
   EXPECT_TRUE(d.main->Actions().Trigger("zoom-in"));
   EXPECT_EQ(d.main->Views().Zoom(), ZoomInStep(100));
