@@ -194,28 +194,51 @@ void LocalContrast(Raster& raster, int amount, Host& host) {
   // Callers pass amount >= 0; the halving is an unsigned shift of the 32-bit value.
   const std::int64_t half = static_cast<std::uint32_t>(amount) >> 1;
   const bool report = amount == 20;
+  const bool pumps = !host.InPreview();
   for (int pass = 1; pass <= 2; ++pass) {
     const int offset = pass == 1 ? 0 : 5;
     const int lastRow = (h - 10 - offset) / 10, lastColumn = (w - 10 - offset) / 10;
-    for (int ty = 0; ty <= lastRow; ++ty) {
+    // The tiles of tile row ty, or only its first whole tile.
+    auto tileRow = [&](int ty, bool firstTileOnly) {
       const int top = 10 * ty + offset;
       // A tile that would reach past the raster is skipped (only whole tiles are changed).
-      if (top + 10 <= h) {
-        int running = 127;
-        for (int tx = 0; tx <= lastColumn; ++tx) {
-          const int left = 10 * tx + offset;
-          if (left + 10 > w) continue;
-          const int mean = BlockMean(raster, left, top);
-          running += (mean - running) / 2;
-          ContrastBlock(raster, left, top, running, half);
-          if (pass == 2 && host.Stopped()) return;
+      if (top + 10 > h) return;
+      int running = 127;
+      for (int tx = 0; tx <= lastColumn; ++tx) {
+        const int left = 10 * tx + offset;
+        if (left + 10 > w) continue;
+        const int mean = BlockMean(raster, left, top);
+        running += (mean - running) / 2;
+        ContrastBlock(raster, left, top, running, half);
+        if (firstTileOnly) return;
+      }
+    };
+    // Tile rows touch only their own ten rows, so they run in bands on every core. Each band's
+    // host calls come first, in the order of a row-by-row loop, and set how far it goes: the
+    // tile row after which a stop request was seen is the band's last. A stop request can only
+    // arrive in a message pump, so the second pass's stop check after every tile can only find
+    // one that was there before the pass began: it then ends after the first tile.
+    constexpr int kBandTileRows = 16;
+    for (int t0 = 0; t0 <= lastRow; t0 += kBandTileRows) {
+      if (pass == 2 && host.Stopped()) {
+        tileRow(t0, true);
+        return;
+      }
+      const int t1 = std::min(lastRow + 1, t0 + kBandTileRows);
+      int end = t1;
+      if (pumps) {
+        for (int ty = t0; ty < t1; ++ty) {
+          if (report) TileProgress(host, ty, lastRow, pass);
+          host.ProcessMessages();
+          if (host.Stopped()) {
+            end = ty + 1;
+            break;
+          }
         }
       }
-      if (!host.InPreview()) {
-        if (report) TileProgress(host, ty, lastRow, pass);
-        host.ProcessMessages();
-        if (host.Stopped()) return;
-      }
+      ForEachRow(
+          end - t0, [&](int i) { tileRow(t0 + i, false); }, 1, 10LL * w);
+      if (end < t1 || (pumps && host.Stopped())) return;
     }
   }
 }

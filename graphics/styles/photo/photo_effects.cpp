@@ -180,16 +180,19 @@ void MergeImages(const Raster& src, Raster& dst, Host& host) {
   const int p1 = host.Param(1), p2 = host.Param(2), divisor = 455 - 4 * host.Param(3);
   const int w = src.Width();
   // Every output byte depends only on the same byte of the two pictures, so the rows are
-  // worked as byte arrays.
-  for (int y = 0; y < src.Height(); ++y) {
-    const std::uint8_t* s = src.ScanLine(y);
-    std::uint8_t* d = dst.ScanLine(y);
-    for (int i = 0; i < 3 * w; ++i) {
-      const int blend = (s[i] * (255 - p1)) / 255 + (d[i] * p1) / 255;
-      const int multiplied = std::min(255, (s[i] * d[i]) / divisor);
-      d[i] = static_cast<std::uint8_t>(((255 - p2) * blend) / 255 + (p2 * multiplied) / 255);
-    }
-  }
+  // worked as byte arrays, on every core.
+  ForEachRow(
+      src.Height(),
+      [&](int y) {
+        const std::uint8_t* s = src.ScanLine(y);
+        std::uint8_t* d = dst.ScanLine(y);
+        for (int i = 0; i < 3 * w; ++i) {
+          const int blend = (s[i] * (255 - p1)) / 255 + (d[i] * p1) / 255;
+          const int multiplied = std::min(255, (s[i] * d[i]) / divisor);
+          d[i] = static_cast<std::uint8_t>(((255 - p2) * blend) / 255 + (p2 * multiplied) / 255);
+        }
+      },
+      0, w);
   host.ShowProgress(100, 100, 1, 1);
   host.SetBusyCursor(false);
   host.flags.busy = false;
