@@ -139,47 +139,64 @@ void InkThreshold(Raster& raster, Host& host) {
 
   // Threshold pass. The window of pixel (x, y) is padded columns x + 5..x + 13 and rows
   // y + 5..y + 13, centred on padded (x + 9, y + 9). Column sums over the window's nine rows
-  // slide down row by row; the window sums slide along the row.
+  // slide down row by row; the window sums slide along the row. Blocks of rows run on every
+  // core, each starting its column sums afresh.
   const int p2 = host.Param(2);
   const std::array<std::int64_t, 3> mean = host.shared.sourceMean;  // red, green, blue
   const int pw = padded.Width();
-  std::vector<int> colSum(static_cast<std::size_t>(pw) * 3, 0);  // per padded column: b, g, r
-  auto addRow = [&](int py, int sign) {
-    const std::uint8_t* p = padded.ScanLine(py);
-    for (int i = 0; i < pw * 3; ++i) colSum[static_cast<std::size_t>(i)] += sign * p[i];
-  };
-  if (w > 0)
-    for (int py = 5; py <= 13; ++py) addRow(py, 1);
-  for (int y = 0; y < h; ++y) {
-    if (y > 0) {
-      addRow(y + 13, 1);
-      addRow(y + 4, -1);
-    }
-    const Bgr* centreRow = padded.Row(y + 9);
-    Bgr* out = raster.Row(y);
-    int sb = 0, sg = 0, sr = 0;
-    for (int px = 5; px <= 13; ++px)
-      sb += colSum[px * 3], sg += colSum[px * 3 + 1], sr += colSum[px * 3 + 2];
-    for (int x = 0; x < w; ++x) {
-      if (x > 0) {
-        const int in = (x + 13) * 3, outc = (x + 4) * 3;
-        sb += colSum[in] - colSum[outc];
-        sg += colSum[in + 1] - colSum[outc + 1];
-        sr += colSum[in + 2] - colSum[outc + 2];
+  auto thresholdRows = [&](int y0, int y1) {
+    std::vector<int> colSum(static_cast<std::size_t>(pw) * 3, 0);  // per padded column: b, g, r
+    auto addRow = [&](int py, int sign) {
+      const std::uint8_t* p = padded.ScanLine(py);
+      for (int i = 0; i < pw * 3; ++i) colSum[static_cast<std::size_t>(i)] += sign * p[i];
+    };
+    for (int py = y0 + 5; py <= y0 + 13; ++py) addRow(py, 1);
+    for (int y = y0; y < y1; ++y) {
+      if (y > y0) {
+        addRow(y + 13, 1);
+        addRow(y + 4, -1);
       }
-      const Bgr& c = centreRow[x + 9];
-      // Four times the mean of the other 80 pixels, plus the source mean, against 6 times the
-      // pixel: bright pixels of their neighbourhood become paper, the rest ink.
-      const std::int64_t br = ((sr - c.r) / 20 + mean[0] + 192 - p2) / 6;
-      const std::int64_t bg = ((sg - c.g) / 20 + mean[1] + 192 - p2) / 6;
-      const std::int64_t bb = ((sb - c.b) / 20 + mean[2] + 192 - p2) / 6;
-      const std::uint8_t v = (c.r + c.g + c.b > br + bg + bb) ? 255 : 0;
-      out[x] = Bgr{v, v, v};
+      const Bgr* centreRow = padded.Row(y + 9);
+      Bgr* out = raster.Row(y);
+      int sb = 0, sg = 0, sr = 0;
+      for (int px = 5; px <= 13; ++px)
+        sb += colSum[px * 3], sg += colSum[px * 3 + 1], sr += colSum[px * 3 + 2];
+      for (int x = 0; x < w; ++x) {
+        if (x > 0) {
+          const int in = (x + 13) * 3, outc = (x + 4) * 3;
+          sb += colSum[in] - colSum[outc];
+          sg += colSum[in + 1] - colSum[outc + 1];
+          sr += colSum[in + 2] - colSum[outc + 2];
+        }
+        const Bgr& c = centreRow[x + 9];
+        // Four times the mean of the other 80 pixels, plus the source mean, against 6 times the
+        // pixel: bright pixels of their neighbourhood become paper, the rest ink.
+        const std::int64_t br = ((sr - c.r) / 20 + mean[0] + 192 - p2) / 6;
+        const std::int64_t bg = ((sg - c.g) / 20 + mean[1] + 192 - p2) / 6;
+        const std::int64_t bb = ((sb - c.b) / 20 + mean[2] + 192 - p2) / 6;
+        const std::uint8_t v = (c.r + c.g + c.b > br + bg + bb) ? 255 : 0;
+        out[x] = Bgr{v, v, v};
+      }
     }
-    const int r = y + 5;  // the padded row number
-    if (r % 50 == 0 && host.flags.busy) host.ProcessMessages();
-    if (r % 25 == 0 && !host.InPreview()) host.ShowProgress(r, h - 1, 1, 2);
-    if (host.Stopped()) {
+  };
+  // The rows go in bands: first the host calls that follow each row (message pump, progress,
+  // stop check) in their order, which also tell how far the band goes, then its rows.
+  constexpr int kBandRows = 256, kBlockRows = 64;
+  for (int b0 = 0; b0 < h && w > 0; b0 += kBandRows) {
+    const int b1 = std::min(h, b0 + kBandRows);
+    int end = b1;
+    for (int y = b0; y < b1; ++y) {
+      const int r = y + 5;  // the padded row number
+      if (r % 50 == 0 && host.flags.busy) host.ProcessMessages();
+      if (r % 25 == 0 && !host.InPreview()) host.ShowProgress(r, h - 1, 1, 2);
+      if (host.Stopped()) {
+        end = y + 1;
+        break;
+      }
+    }
+    ForEachRowBlock(
+        end - b0, [&](int i0, int i1) { thresholdRows(b0 + i0, b0 + i1); }, kBlockRows, w);
+    if (end < b1 || host.Stopped()) {
       host.SetBusyCursor(false);
       return;
     }
