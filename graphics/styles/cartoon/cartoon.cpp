@@ -10,6 +10,7 @@
 
 #include "graphics/core/byte_chunks.h"
 #include "graphics/core/canvas.h"
+#include "graphics/core/parallel.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
 #include "graphics/filters/hls.h"
@@ -398,20 +399,39 @@ void ColourInk(const Raster& source, Raster& dst, Host& host) {
 
   // Ink where the dark-detail response (over the softened source, per channel) is low; the
   // rest lightened in luminance, less so the more saturated it is.
+  // The responses come row by row from a sliding sum; which pixels are inked is noted for a
+  // band of rows, and the band's pixels are then inked or lightened on every core.
   const int threshold = host.Param(2) - 64;
   const int w = src.Width();
+  constexpr int kBandRows = 64;
+  std::vector<std::uint8_t> inked(static_cast<std::size_t>(kBandRows) * std::max(w, 0));
+  int bandTop = 0, bandRows = 0;
+  auto inkBand = [&] {
+    ForEachRow(
+        bandRows,
+        [&](int i) {
+          const std::uint8_t* ink = inked.data() + static_cast<std::size_t>(i) * w;
+          Bgr* d = dst.Row(bandTop + i);
+          for (int x = 2; x <= w - 3; ++x) {
+            if (ink[x]) {
+              d[x] = Bgr{0, 0, 0};
+            } else {
+              const Hls c = ColorRGBToHLS(ColorOf(d[x]));
+              const int l = std::clamp(c.luminance - c.saturation / 10 + 25, 10, 255);
+              d[x] = BgrOf(ColorHLSToRGB(c.hue, l, c.saturation));
+            }
+          }
+        },
+        0, w);
+    bandRows = 0;
+  };
   ForEachDarkDetailRow(src, [&](int y, const int* totals) {
-    Bgr* d = dst.Row(y);
-    for (int x = 2; x <= w - 3; ++x) {
-      if (totals[x] / 3 < threshold) {
-        d[x] = Bgr{0, 0, 0};
-      } else {
-        const Hls c = ColorRGBToHLS(ColorOf(d[x]));
-        const int l = std::clamp(c.luminance - c.saturation / 10 + 25, 10, 255);
-        d[x] = BgrOf(ColorHLSToRGB(c.hue, l, c.saturation));
-      }
-    }
+    if (bandRows == 0) bandTop = y;
+    std::uint8_t* ink = inked.data() + static_cast<std::size_t>(bandRows) * w;
+    for (int x = 2; x <= w - 3; ++x) ink[x] = totals[x] / 3 < threshold;
+    if (++bandRows == kBandRows) inkBand();
   });
+  if (bandRows > 0) inkBand();
   ApplyTexture(dst, host);
 }
 

@@ -88,50 +88,77 @@ void PencilSketch4(const Raster& source, Raster& dst, Host& host) {
   dst.Fill(kWhite);
   const PencilTiles tiles = LoadPencilTiles();
 
-  for (int y = 0; y < h; ++y) {
-    host.ShowProgress(y - 1, h - 2, 3, 3);
-    host.PumpUnlessPreview();
-    if (host.Stopped()) return;
-    const int p1 = host.Param(1), p2 = host.Param(2), p4 = host.Param(4);
-    const TileRows rows = RowsOf(tiles, y);
-    const Bgr* row = src.Row(y);
-    const Bgr* up = y > 0 ? src.Row(y - 1) : nullptr;
-    Bgr* out = dst.Row(y);
-    for (int x = 0, tx = 0; x < w; ++x) {
-      const Bgr& c = row[x];
-      // Edge strength 0..765: differences to the upper and left neighbours; none in column 0,
-      // no vertical term in row 0.
-      int e = 0;
-      if (x > 0) {
-        const Bgr& l = row[x - 1];
-        int sum = std::abs(l.r - c.r) + std::abs(l.g - c.g) + std::abs(l.b - c.b);
-        if (up) sum += std::abs(up[x].r - c.r) + std::abs(up[x].g - c.g) + std::abs(up[x].b - c.b);
-        e = sum / 2;
+  // The rows run in bands: first each row's progress, message pump and stop check in their
+  // order, with the sliders as they stand after that row's pump, then the band's rows on every
+  // core.
+  struct Sliders {
+    int p1, p2, p4;
+  };
+  constexpr int kBandRows = 64;
+  std::vector<Sliders> sliders(kBandRows);
+  for (int b0 = 0; b0 < h; b0 += kBandRows) {
+    const int b1 = std::min(h, b0 + kBandRows);
+    int end = b1;
+    for (int y = b0; y < b1; ++y) {
+      host.ShowProgress(y - 1, h - 2, 3, 3);
+      host.PumpUnlessPreview();
+      if (host.Stopped()) {
+        end = y;
+        break;
       }
-      if (e < p1) e = 0;
-      const int g = std::clamp((c.r + c.g + c.b) / 3 - (p2 * e) / 128 + p4 - 128, 0, 255);
-      out[x] = Shade(rows, g, tx);
-      if (++tx == PencilTiles::kWidth) tx = 0;
+      sliders[static_cast<std::size_t>(y - b0)] = {host.Param(1), host.Param(2), host.Param(4)};
     }
+    ForEachRow(
+        end - b0,
+        [&](int i) {
+          const int y = b0 + i;
+          const auto [p1, p2, p4] = sliders[static_cast<std::size_t>(i)];
+          const TileRows rows = RowsOf(tiles, y);
+          const Bgr* row = src.Row(y);
+          const Bgr* up = y > 0 ? src.Row(y - 1) : nullptr;
+          Bgr* out = dst.Row(y);
+          for (int x = 0, tx = 0; x < w; ++x) {
+            const Bgr& c = row[x];
+            // Edge strength 0..765: differences to the upper and left neighbours; none in
+            // column 0, no vertical term in row 0.
+            int e = 0;
+            if (x > 0) {
+              const Bgr& l = row[x - 1];
+              int sum = std::abs(l.r - c.r) + std::abs(l.g - c.g) + std::abs(l.b - c.b);
+              if (up)
+                sum += std::abs(up[x].r - c.r) + std::abs(up[x].g - c.g) + std::abs(up[x].b - c.b);
+              e = sum / 2;
+            }
+            if (e < p1) e = 0;
+            const int g = std::clamp((c.r + c.g + c.b) / 3 - (p2 * e) / 128 + p4 - 128, 0, 255);
+            out[x] = Shade(rows, g, tx);
+            if (++tx == PencilTiles::kWidth) tx = 0;
+          }
+        },
+        0, w);
+    if (end < b1) return;
   }
 
   if (const int p5 = host.Param(5); p5 > 0) {
     // Tint with the source hue; dark source pixels give little colour.
-    for (int y = 0; y < h; ++y) {
-      const Bgr* s = src.Row(y);
-      Bgr* d = dst.Row(y);
-      for (int x = 0; x < w; ++x) {
-        const Hls sh = ColorRGBToHLS(RGB(s[x].r, s[x].g, s[x].b));
-        int sat = sh.saturation * 9 / 10;
-        if (sh.luminance < 30) sat = sat * sh.luminance / 30;
-        const Hls dh = ColorRGBToHLS(RGB(d[x].r, d[x].g, d[x].b));
-        const TColor k = ColorHLSToRGB(sh.hue, std::min(240, dh.luminance + sat / 10), sat);
-        auto mix = [p5](int dc, int kc) {
-          return static_cast<std::uint8_t>((dc * (255 - p5) + kc * p5) / 255);
-        };
-        d[x] = Bgr{mix(d[x].b, BlueOf(k)), mix(d[x].g, GreenOf(k)), mix(d[x].r, RedOf(k))};
-      }
-    }
+    ForEachRow(
+        h,
+        [&](int y) {
+          const Bgr* s = src.Row(y);
+          Bgr* d = dst.Row(y);
+          for (int x = 0; x < w; ++x) {
+            const Hls sh = ColorRGBToHLS(RGB(s[x].r, s[x].g, s[x].b));
+            int sat = sh.saturation * 9 / 10;
+            if (sh.luminance < 30) sat = sat * sh.luminance / 30;
+            const Hls dh = ColorRGBToHLS(RGB(d[x].r, d[x].g, d[x].b));
+            const TColor k = ColorHLSToRGB(sh.hue, std::min(240, dh.luminance + sat / 10), sat);
+            auto mix = [p5](int dc, int kc) {
+              return static_cast<std::uint8_t>((dc * (255 - p5) + kc * p5) / 255);
+            };
+            d[x] = Bgr{mix(d[x].b, BlueOf(k)), mix(d[x].g, GreenOf(k)), mix(d[x].r, RedOf(k))};
+          }
+        },
+        0, w);
   }
   SoftenAndTexture(dst, host);
 }
