@@ -138,6 +138,20 @@ void CopyRect(Raster& dst, Rect d, const Raster& src, Rect s) {
     return;
   }
   const bool scaled = dw != sw || dh != sh;
+  if (!scaled) {
+    // One offset for every pixel: each row is one copy of the columns inside both pictures.
+    const int dx = s.left - d.left;
+    const int from = std::max({d.left, 0, -dx});
+    const int to = std::min({d.right, dst.Width(), src.Width() - dx});
+    if (from >= to) return;
+    for (int ty = std::max(d.top, 0); ty < std::min(d.bottom, dst.Height()); ++ty) {
+      const int sy = ty + s.top - d.top;
+      if (sy < 0 || sy >= src.Height()) continue;
+      std::memcpy(dst.Row(ty) + from, src.Row(sy) + from + dx,
+                  static_cast<std::size_t>(to - from) * sizeof(Bgr));
+    }
+    return;
+  }
   std::vector<int> srcX(dw);
   for (int i = 0; i < dw; ++i) srcX[i] = s.left + (scaled ? StretchIndex(i, sw, dw) : i);
   for (int j = 0; j < dh; ++j) {

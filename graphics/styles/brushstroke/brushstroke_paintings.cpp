@@ -636,6 +636,85 @@ class StampTrial {
 #endif
 };
 
+// The places the centre search tries next. The search draws a column and a row for each place
+// and keeps the first one where the painting is not yet near the source, so the places it will
+// try follow from the generator's state alone. Listed ahead, their pixels are fetched from
+// memory well before the search reads them, and the tiles of the places that will be kept well
+// before their attempts; one attempt ahead is too short a time for a small stamp. Each place
+// remembers the state it was drawn from: any other draw in between (a new orientation) lists
+// them afresh, so the draws are exactly those of drawing each place when it is tried.
+class PlacesAhead {
+ public:
+  PlacesAhead(int w, int h, const std::vector<const Bgr*>& src, const std::vector<const Bgr*>& dst)
+      : w_(w), h_(h), src_(src), dst_(dst) {}
+
+  // The next place, as Random(w) and Random(h) give it, with RandSeed left where they leave it.
+  void Next(int& x, int& y) {
+    if (listed_ == 0 || places_[head_].seedBefore != RandSeed) Restart();
+    const Place p = places_[head_];
+    head_ = (head_ + 1) % kRing;
+    --listed_;
+    ++taken_;
+    RandSeed = p.seedAfter;
+    Append();
+    x = p.x;
+    y = p.y;
+  }
+
+  // Fetches the tiles of the places up to kTileLead ahead that the search will keep unless a
+  // stamp laid before then changes the painting there.
+  void FetchTiles(const StampTrial& trial, int nearEnough) {
+    scanned_ = std::max(scanned_, taken_);
+    for (; scanned_ < taken_ + std::min(kTileLead, listed_); ++scanned_) {
+      const Place& p = places_[(head_ + (scanned_ - taken_)) % kRing];
+      if (Far(p.x, p.y, nearEnough)) trial.PrefetchTile(p.x, p.y);
+    }
+  }
+
+  // Whether the painting's red at (x, y) is at least nearEnough from the source's.
+  bool Far(int x, int y, int nearEnough) const {
+    return std::abs(src_[static_cast<std::size_t>(y)][x].r -
+                    dst_[static_cast<std::size_t>(y)][x].r) >= nearEnough;
+  }
+
+ private:
+  static constexpr int kListed = 32, kTileLead = 8, kRing = 64;
+
+  struct Place {
+    std::uint32_t seedBefore, seedAfter;
+    int x, y;
+  };
+
+  void Restart() {
+    head_ = 0;
+    listed_ = 0;
+    scanned_ = taken_;
+    next_ = RandSeed;
+    while (listed_ < kListed) Append();
+  }
+
+  void Append() {
+    Place& p = places_[(head_ + listed_) % kRing];
+    p.seedBefore = next_;
+    const std::uint32_t column = NextSeed(next_);
+    next_ = NextSeed(column);
+    p.seedAfter = next_;
+    p.x = DrawFrom(column, w_);
+    p.y = DrawFrom(next_, h_);
+    __builtin_prefetch(&src_[static_cast<std::size_t>(p.y)][p.x].r);
+    __builtin_prefetch(&dst_[static_cast<std::size_t>(p.y)][p.x].r);
+    ++listed_;
+  }
+
+  int w_, h_;
+  const std::vector<const Bgr*>& src_;
+  const std::vector<const Bgr*>& dst_;
+  std::array<Place, kRing> places_{};
+  int head_ = 0, listed_ = 0;
+  std::int64_t taken_ = 0, scanned_ = 0;  // places taken so far, and looked at for their tiles
+  std::uint32_t next_ = 0;                // the state after the last place listed
+};
+
 }  // namespace
 
 void StampPainting(const Raster& original, Raster& dest, StampStyle style, Host& host) {
@@ -730,16 +809,23 @@ void StampPainting(const Raster& original, Raster& dest, StampStyle style, Host&
     if (!host.InPreview()) host.ShowProgress(f0 - f, f0 - host.Param(1), 2, 2);
   };
 
-  // A centre where the painting's red is not yet near the source's.
-  auto findCentre = [&](int& cx, int& cy) {
-    cx = Random(w);
-    cy = Random(h);
+  // A centre where the painting's red is not yet near the source's. The first brush of style 15
+  // draws between two searches, which would start the list of places ahead afresh each time.
+  PlacesAhead places(w, h, src, dst);
+  auto findCentre = [&](int& cx, int& cy, bool listed) {
+    auto next = [&] {
+      if (listed) {
+        places.Next(cx, cy);
+      } else {
+        cx = Random(w);
+        cy = Random(h);
+      }
+    };
+    next();
     int failures = 0;
-    while (std::abs(src[static_cast<std::size_t>(cy)][cx].r -
-                    dst[static_cast<std::size_t>(cy)][cx].r) < nearEnough) {
+    while (!places.Far(cx, cy, nearEnough)) {
       if (++failures == kCentreSearchLimit) return false;
-      cx = Random(w);
-      cy = Random(h);
+      next();
     }
     return true;
   };
@@ -758,7 +844,7 @@ void StampPainting(const Raster& original, Raster& dest, StampStyle style, Host&
       return;
     }
     int cx = 0, cy = 0;
-    const bool found = findCentre(cx, cy);
+    const bool found = findCentre(cx, cy, !(sheet && first));
     if (counter >= perLevel || !found) {
       if (sheet) first = false;
       f = f * 90 / 100;
@@ -776,15 +862,18 @@ void StampPainting(const Raster& original, Raster& dest, StampStyle style, Host&
 
     const std::int64_t before =
         !sheet ? 0 : (first ? 300000 : -static_cast<std::int64_t>(260 - host.Param(5)) * (f >> 1));
-    {
-      // The tiles lie at random places of pictures larger than the caches. The next round draws
-      // its centre the same way unless this attempt lays its stamp or the brush changes: draw
-      // it ahead, ask for its tile's rows, and take the draws back.
+    // The tiles lie at random places of pictures larger than the caches: ask for the rows of
+    // the next ones while this one is measured.
+    if (sheet && first) {
+      // The next round draws its centre the same way unless this attempt lays its stamp or the
+      // brush changes: draw it ahead, ask for its tile, and take the draws back.
       const std::uint32_t seed = RandSeed;
-      if (sheet && first) Random(100);
+      Random(100);
       int nx = 0, ny = 0;
-      if (findCentre(nx, ny)) trial.PrefetchTile(nx, ny);
+      if (findCentre(nx, ny, false)) trial.PrefetchTile(nx, ny);
       RandSeed = seed;
+    } else {
+      places.FetchTiles(trial, nearEnough);
     }
     trial.Attempt(cx, cy, before, accept);
 

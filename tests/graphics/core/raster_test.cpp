@@ -156,6 +156,27 @@ TEST(Canvas, CopyReachingOutsideTheSourceKeepsDestination) {
   EXPECT_EQ(dst.Pixel(3, 3), RGB(5, 5, 5));
 }
 
+// A same-size copy with either rectangle reaching past either picture's edges on any side moves
+// exactly the pixels that lie inside both pictures, as a pixel-by-pixel copy does.
+TEST(Canvas, SameSizeCopyClipsToBothPictures) {
+  Raster src(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) src.SetPixel(x, y, RGB(40 * x + 1, 50 * y + 1, 7));
+  for (int dx : {-6, -2, 0, 1, 3, 6})
+    for (int dy : {-5, -1, 0, 2, 4})
+      for (int sx : {-3, 0, 2})
+        for (int sy : {-2, 0, 1}) {
+          Raster dst(6, 5), expected(6, 5);
+          CopyRect(dst, Rect{dx, dy, dx + 5, dy + 3}, src, Rect{sx, sy, sx + 5, sy + 3});
+          for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 5; ++i)
+              if (dx + i >= 0 && dx + i < 6 && dy + j >= 0 && dy + j < 5 && sx + i >= 0 &&
+                  sx + i < 5 && sy + j >= 0 && sy + j < 4)
+                expected.SetPixel(dx + i, dy + j, src.Pixel(sx + i, sy + j));
+          EXPECT_EQ(dst, expected) << dx << "," << dy << " from " << sx << "," << sy;
+        }
+}
+
 // A copy within one picture reads the pixels as they were before it: overlapping, stretched and
 // reaching outside, it gives what a copy from a separate picture gives.
 TEST(Canvas, CopyWithinOnePictureReadsThePixelsAsTheyWere) {
