@@ -94,6 +94,27 @@ void DrawEdgeStrokes(const Raster& source, Raster& dest, int threshold, int dark
     loadRow(0);
     loadRow(1);
   }
+  // The cosine and sine of each gradient's angle in extended precision, computed the first time
+  // the gradient occurs: a photo has millions of edge pixels but far fewer gradients.
+  struct Direction {
+    long double cos, sin;
+  };
+  std::vector<Direction> directions;
+  std::vector<bool> known;
+  auto direction = [&](int gx, int gy) {
+    if (directions.empty()) {
+      directions.resize(511 * 511);
+      known.resize(511 * 511);
+    }
+    const std::size_t at =
+        static_cast<std::size_t>(gx + 255) * 511 + static_cast<std::size_t>(gy + 255);
+    if (!known[at]) {
+      const long double theta = EdgeAngleTable(gx, gy);
+      directions[at] = {std::cos(theta), std::sin(theta)};
+      known[at] = true;
+    }
+    return directions[at];
+  };
   for (int y = 1; y <= h - 2; ++y) {
     loadRow(y + 1);
     const int* up = lumRow(y - 1);
@@ -108,8 +129,7 @@ void DrawEdgeStrokes(const Raster& source, Raster& dest, int threshold, int dark
       const int ax = std::abs(gx), ay = std::abs(gy);
       const int mag = (ax + ay) >> 1;
       if (mag < threshold || std::abs(ax - ay) <= 1) continue;
-      const long double theta = EdgeAngleTable(gx, gy);
-      const long double cosT = std::cos(theta), sinT = std::sin(theta);
+      const auto [cosT, sinT] = direction(gx, gy);
       const int steps = ((mag >> 2) * length) / 50;
       const int centre = ((mag >> 1) * length) / 50 - fade;
       for (int k = 0; k <= steps; ++k) {
