@@ -15,6 +15,10 @@ namespace {
 
 enum class Shape { Square, Circle };
 
+// How many trials ahead the blocks of a trial's window are fetched: most trials are decided from
+// the blocks within a few nanoseconds, so the fetch has to start well before.
+constexpr int kTrialsAhead = 16;
+
 // Shapes tried per size are capped so that the smallest sizes of a large picture stay bounded.
 constexpr std::int64_t kMaxShapesPerSize = 100000;
 
@@ -48,23 +52,17 @@ void DrawCentres(std::vector<Centre>& centres, std::int64_t count, int w, int h)
   }
 }
 
-// Rows of the source fetched ahead while a window is summed.
-constexpr int kRowsAhead = 3;
+bool Empty(const Window& window) {
+  return window.xa > window.xb || window.ya > window.yb;
+}
 
-// The windows lie at random places of two rasters larger than the caches, so the time goes into
-// fetching their rows. While row y of the window is summed, the source's row a few rows further
-// down is requested, the drawing's row y, and row y of the next trial's window (next) in both,
-// so that the next window is at hand when its turn comes.
-[[gnu::always_inline]] inline void PrefetchAround(const Raster& src, const Raster& dst,
-                                                  const Window& window, const Window& next, int y) {
+// Asks for the rows of a window (not empty) in both pictures.
+[[gnu::always_inline]] inline void PrefetchWindow(const Raster& src, const Raster& dst,
+                                                  const Window& window) {
   const int n = 3 * (window.xb - window.xa + 1);
-  if (y + kRowsAhead <= window.yb) Prefetch(src.ScanLine(y + kRowsAhead) + 3 * window.xa, n);
-  Prefetch(dst.ScanLine(y) + 3 * window.xa, n);
-  const int nextY = next.ya + (y - window.ya);
-  if (next.xa <= next.xb && nextY <= next.yb) {
-    const int nextBytes = 3 * (next.xb - next.xa + 1);
-    Prefetch(src.ScanLine(nextY) + 3 * next.xa, nextBytes);
-    Prefetch(dst.ScanLine(nextY) + 3 * next.xa, nextBytes);
+  for (int y = window.ya; y <= window.yb; ++y) {
+    Prefetch(src.ScanLine(y) + 3 * window.xa, n);
+    Prefetch(dst.ScanLine(y) + 3 * window.xa, n);
   }
 }
 
@@ -79,15 +77,12 @@ struct WindowSums {
 };
 
 // Byte by byte over the window's rows, the channels told apart by their position.
-WindowSums SumBytes(const Raster& src, const Raster& dst, const Window& window,
-                    const Window& next) {
+WindowSums SumBytes(const Raster& src, const Raster& dst, const Window& window) {
   const auto [xa, xb, ya, yb] = window;
   WindowSums sums;
   sums.j = (xb - xa + 1) * (yb - ya + 1);
   const int n = 3 * (xb - xa + 1);
-  for (int y = ya; y < ya + kRowsAhead && y <= yb; ++y) Prefetch(src.ScanLine(y) + 3 * xa, n);
   for (int y = ya; y <= yb; ++y) {
-    PrefetchAround(src, dst, window, next, y);
     const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
     for (int k = 0; k < n; k += 3) {
       sums.blue += s[k];
@@ -116,17 +111,14 @@ WindowSums SumBytes(const Raster& src, const Raster& dst, const Window& window,
 #if defined(QY_BYTE_CHUNKS)
 // The same sums as SumBytes. The last chunk of a row may start up to 13 bytes before the window:
 // the caller makes sure those bytes lie inside the raster.
-WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window,
-                     const Window& next) {
+WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window) {
   const auto [xa, xb, ya, yb] = window;
   WindowSums sums;
   sums.j = (xb - xa + 1) * (yb - ya + 1);
   const int n = 3 * (xb - xa + 1);
   const __m128i zero = _mm_setzero_si128();
-  for (int y = ya; y < ya + kRowsAhead && y <= yb; ++y) Prefetch(src.ScanLine(y) + 3 * xa, n);
   __m128i total = zero, blue = zero, green = zero;
   for (int y = ya; y <= yb; ++y) {
-    PrefetchAround(src, dst, window, next, y);
     const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
     ForEachChunk(n, [&](int at, int phase, __m128i keep) {
       const __m128i v = _mm_and_si128(LoadChunk(s + at), keep);
@@ -170,17 +162,15 @@ WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window,
 #endif
 
 // The window (already restricted to the picture without its first row and column) measured.
-WindowStats Measure(const Raster& src, const Raster& dst, const Window& window,
-                    const Window& next) {
+WindowStats Measure(const Raster& src, const Raster& dst, const Window& window) {
   WindowStats w;
   if (window.xa > window.xb || window.ya > window.yb) return w;
 #if defined(QY_BYTE_CHUNKS)
   // The chunks may reach 13 bytes before the window: the rows above it hold them.
   const bool chunks = window.ya * src.Stride() + 3 * window.xa >= 16;
-  const WindowSums sums =
-      chunks ? SumChunks(src, dst, window, next) : SumBytes(src, dst, window, next);
+  const WindowSums sums = chunks ? SumChunks(src, dst, window) : SumBytes(src, dst, window);
 #else
-  const WindowSums sums = SumBytes(src, dst, window, next);
+  const WindowSums sums = SumBytes(src, dst, window);
 #endif
   const int j = sums.j;
   w.m[0] = sums.blue / j;
@@ -193,6 +183,191 @@ WindowStats Measure(const Raster& src, const Raster& dst, const Window& window,
   w.diff = sums.diff / j;
   return w;
 }
+
+// Most trials leave the drawing as it is, and most of those can be told from a few numbers per
+// block of 4 x 4 pixels without reading the window's pixels. For a block B with any colour a:
+//   sum over B of |s - d| <= sum over B of |s - a| + sum over B of |a - d|  (per channel),
+// so the blocks that meet a window bound the window's distance between source and drawing from
+// above (a block that sticks out of the window only adds terms that are not negative), and the
+// drawing's brightest byte per channel in each block bounds the drawing's sums. A trial paints
+// only when its distance reaches (P1 + 16) per pixel or the drawing under it is nearly white;
+// when the bounds rule out both, the trial is passed over; otherwise it is measured exactly.
+
+class BlockBounds {
+ public:
+  static constexpr int kSize = 4;
+
+  // The drawing as it is now (the source never changes).
+  BlockBounds(const Raster& src, const Raster& dst)
+      : w_(src.Width()),
+        h_(src.Height()),
+        columns_((w_ + kSize - 1) / kSize),
+        rows_((h_ + kSize - 1) / kSize),
+        source_(static_cast<std::size_t>(columns_) * rows_),
+        drawing_(source_.size()) {
+    for (int by = 0; by < rows_; ++by)
+      for (int bx = 0; bx < columns_; ++bx) {
+        const auto [x0, x1, y0, y1] = Pixels(bx, by);
+        int sum[3] = {0, 0, 0};
+        for (int y = y0; y <= y1; ++y) {
+          const std::uint8_t* p = src.ScanLine(y);
+          for (int x = x0; x <= x1; ++x)
+            for (int c = 0; c < 3; ++c) sum[c] += p[3 * x + c];
+        }
+        SourceBlock& b = source_[Index(bx, by)];
+        const int n = (x1 - x0 + 1) * (y1 - y0 + 1);
+        for (int c = 0; c < 3; ++c) b.mean[c] = static_cast<std::uint8_t>(sum[c] / n);
+        int spread = 0;
+        for (int y = y0; y <= y1; ++y) {
+          const std::uint8_t* p = src.ScanLine(y);
+          for (int x = x0; x <= x1; ++x)
+            for (int c = 0; c < 3; ++c) spread += std::abs(p[3 * x + c] - b.mean[c]);
+        }
+        b.spread = static_cast<std::uint16_t>(spread);
+      }
+    Update(dst, Rect{0, 0, w_, h_});
+  }
+
+  // True when the trial over `window` (not empty) surely paints nothing with slider value p1.
+  bool RulesOutPainting(const Window& window, int p1) const {
+    const auto [xa, xb, ya, yb] = window;
+    const std::int64_t j = static_cast<std::int64_t>(xb - xa + 1) * (yb - ya + 1);
+    const std::int64_t distanceLimit = (p1 + 16) * j;
+    // Columns of the window in the first and the last block of each block row (one block: its
+    // columns are counted once).
+    const int bx0 = xa / kSize, bx1 = xb / kSize;
+    const int firstColumns = bx0 == bx1 ? xb - xa + 1 : kSize - xa % kSize;
+    const int lastColumns = bx0 == bx1 ? 0 : xb % kSize + 1;
+    std::int64_t distance = 0, drawing[3] = {0, 0, 0};
+    for (int by = ya / kSize; by <= yb / kSize; ++by) {
+      const DrawingBlock* b = &drawing_[Index(bx0, by)];
+      int bright[3];  // the brightest bytes of the block row, each block's times its columns
+      for (int c = 0; c < 3; ++c) bright[c] = firstColumns * b[0].brightest[c];
+      distance += b[0].distance;
+      for (int i = 1; i < bx1 - bx0; ++i) {
+        distance += b[i].distance;
+        for (int c = 0; c < 3; ++c) bright[c] += kSize * b[i].brightest[c];
+      }
+      if (bx1 > bx0) {
+        distance += b[bx1 - bx0].distance;
+        for (int c = 0; c < 3; ++c) bright[c] += lastColumns * b[bx1 - bx0].brightest[c];
+      }
+      if (distance >= distanceLimit) return false;
+      const int rows = std::min(by * kSize + kSize - 1, yb) - std::max(by * kSize, ya) + 1;
+      for (int c = 0; c < 3; ++c) drawing[c] += rows * bright[c];
+    }
+    // The drawing counts as blank when every channel's mean is above 250.
+    return drawing[0] < 251 * j || drawing[1] < 251 * j || drawing[2] < 251 * j;
+  }
+
+  // The blocks of the drawing that meet `painted` measured again. With `fill` (blue, green,
+  // red), every pixel of `painted` has that colour, so the blocks it covers whole need no reading.
+  void Update(const Raster& dst, const Rect& painted, const std::uint8_t* fill = nullptr) {
+    const int l = std::max(painted.left, 0), r = std::min(painted.right, w_);
+    const int t = std::max(painted.top, 0), b = std::min(painted.bottom, h_);
+    if (l >= r || t >= b) return;
+    for (int by = t / kSize; by <= (b - 1) / kSize; ++by)
+      for (int bx = l / kSize; bx <= (r - 1) / kSize; ++bx) {
+        const Window px = Pixels(bx, by);
+        const bool covered = fill && px.xa >= l && px.xb < r && px.ya >= t && px.yb < b;
+        if (covered)
+          Uniform(bx, by, fill);
+        else
+          MeasureBlock(dst, bx, by);
+      }
+  }
+
+  [[gnu::always_inline]] void PrefetchFor(const Window& window) const {
+    if (window.xa > window.xb || window.ya > window.yb) return;
+    const int n =
+        static_cast<int>(sizeof(DrawingBlock)) * (window.xb / kSize - window.xa / kSize + 1);
+    for (int by = window.ya / kSize; by <= window.yb / kSize; ++by)
+      Prefetch(reinterpret_cast<const std::uint8_t*>(&drawing_[Index(window.xa / kSize, by)]), n);
+  }
+
+ private:
+  // The source's part of a block: its mean colour a and the spread sum of |s - a|.
+  struct SourceBlock {
+    std::uint16_t spread = 0;
+    std::uint8_t mean[3] = {0, 0, 0};
+  };
+  // The drawing's part: spread + sum of |a - d|, at most 2 * 16 * 765, and the brightest bytes.
+  struct DrawingBlock {
+    std::uint16_t distance = 0;
+    std::uint8_t brightest[3] = {0, 0, 0};
+  };
+
+  // A block of one colour: the distance is its source spread plus n |a - colour|.
+  void Uniform(int bx, int by, const std::uint8_t* colour) {
+    const SourceBlock& s = source_[Index(bx, by)];
+    int step = 0;
+    for (int c = 0; c < 3; ++c) step += std::abs(colour[c] - s.mean[c]);
+    DrawingBlock& d = drawing_[Index(bx, by)];
+    d.distance = static_cast<std::uint16_t>(s.spread + kSize * kSize * step);
+    for (int c = 0; c < 3; ++c) d.brightest[c] = colour[c];
+  }
+
+  // A block of the drawing read pixel by pixel.
+  void MeasureBlock(const Raster& dst, int bx, int by) {
+    const auto [x0, x1, y0, y1] = Pixels(bx, by);
+    const SourceBlock& s = source_[Index(bx, by)];
+    DrawingBlock& d = drawing_[Index(bx, by)];
+#if defined(QY_BYTE_CHUNKS)
+    // A whole block's rows are twelve bytes starting with blue; sixteen are read, which the
+    // raster holds unless this is its last row's last block.
+    const bool chunks =
+        x1 - x0 == kSize - 1 && y1 - y0 == kSize - 1 && (y1 < h_ - 1 || 3 * x1 + 3 + 4 <= 3 * w_);
+    if (chunks) {
+      const __m128i twelve = FirstBytes(12);
+      const __m128i mean = _mm_and_si128(
+          _mm_setr_epi8(static_cast<char>(s.mean[0]), static_cast<char>(s.mean[1]),
+                        static_cast<char>(s.mean[2]), static_cast<char>(s.mean[0]),
+                        static_cast<char>(s.mean[1]), static_cast<char>(s.mean[2]),
+                        static_cast<char>(s.mean[0]), static_cast<char>(s.mean[1]),
+                        static_cast<char>(s.mean[2]), static_cast<char>(s.mean[0]),
+                        static_cast<char>(s.mean[1]), static_cast<char>(s.mean[2]), 0, 0, 0, 0),
+          twelve);
+      __m128i distance = _mm_setzero_si128(), brightest = distance;
+      for (int y = y0; y <= y1; ++y) {
+        const __m128i v = _mm_and_si128(LoadChunk(dst.ScanLine(y) + 3 * x0), twelve);
+        distance = _mm_add_epi64(distance, _mm_sad_epu8(v, mean));
+        brightest = _mm_max_epu8(brightest, v);
+      }
+      brightest = _mm_max_epu8(brightest, _mm_srli_si128(brightest, 6));
+      brightest = _mm_max_epu8(brightest, _mm_srli_si128(brightest, 3));
+      const int low = _mm_cvtsi128_si32(brightest);
+      d.distance = static_cast<std::uint16_t>(s.spread + Total(distance));
+      for (int c = 0; c < 3; ++c) d.brightest[c] = static_cast<std::uint8_t>(low >> (8 * c));
+      return;
+    }
+#endif
+    int distance = s.spread;
+    std::uint8_t brightest[3] = {0, 0, 0};
+    for (int y = y0; y <= y1; ++y) {
+      const std::uint8_t* p = dst.ScanLine(y);
+      for (int x = x0; x <= x1; ++x)
+        for (int c = 0; c < 3; ++c) {
+          distance += std::abs(p[3 * x + c] - s.mean[c]);
+          brightest[c] = std::max(brightest[c], p[3 * x + c]);
+        }
+    }
+    d.distance = static_cast<std::uint16_t>(distance);
+    for (int c = 0; c < 3; ++c) d.brightest[c] = brightest[c];
+  }
+
+  std::size_t Index(int bx, int by) const {
+    return static_cast<std::size_t>(by) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(bx);
+  }
+  Window Pixels(int bx, int by) const {
+    return Window{bx * kSize, std::min(bx * kSize + kSize, w_) - 1, by * kSize,
+                  std::min(by * kSize + kSize, h_) - 1};
+  }
+
+  int w_, h_, columns_, rows_;
+  std::vector<SourceBlock> source_;
+  std::vector<DrawingBlock> drawing_;
+};
 
 void PaintShapes(const Raster& src, Raster& dst, Host& host, Shape shape) {
   const bool panels = host.flags.busy && !host.flags.manualBrushMode;
@@ -216,6 +391,7 @@ void PaintShapes(const Raster& src, Raster& dst, Host& host, Shape shape) {
   const int smax = host.Param(5) / 5 + 3;
   const std::int64_t area = static_cast<std::int64_t>(w) * h;
   std::vector<Centre> centres;
+  BlockBounds bounds(src, dst);
 
   for (int s = smax; s >= smin; --s) {
     host.ShowProgress(smax - s, smax - smin, 1, 1);
@@ -241,19 +417,29 @@ void PaintShapes(const Raster& src, Raster& dst, Host& host, Shape shape) {
       const Centre& centre = centres[static_cast<std::size_t>(k)];
       const int cx = centre.x, cy = centre.y;
       if (host.flags.busy) host.ProcessMessages();
-      const Window next =
-          k < count ? windowOf(centres[static_cast<std::size_t>(k + 1)]) : Window{1, 0, 1, 0};
-      const WindowStats st = Measure(src, dst, windowOf(centre), next);
+      // The blocks of a later trial are fetched while this one is decided.
+      if (k + kTrialsAhead <= count)
+        bounds.PrefetchFor(windowOf(centres[static_cast<std::size_t>(k + kTrialsAhead)]));
+      const Window window = windowOf(centre);
+      if (Empty(window) || bounds.RulesOutPainting(window, host.Param(1))) continue;
+      // Measured exactly: all its rows are asked for at once, so that their fetches overlap.
+      PrefetchWindow(src, dst, window);
+      const WindowStats st = Measure(src, dst, window);
       const bool blank = st.d[2] > 250 && st.d[1] > 250 && st.d[0] > 250;
       if (!(host.Param(1) + st.dev < st.diff || blank)) continue;
       dst.brushColor = RGB(st.m[2], st.m[1], st.m[0]);
       const Rect rect{cx - s, cy - s, cx + s, cy + s};
       if (shape == Shape::Square) {
         FillRect(dst, rect);
+        const std::uint8_t colour[3] = {static_cast<std::uint8_t>(st.m[0]),
+                                        static_cast<std::uint8_t>(st.m[1]),
+                                        static_cast<std::uint8_t>(st.m[2])};
+        bounds.Update(dst, rect, colour);
       } else {
         dst.penColor =
             RGB(std::max(st.m[2] - 10, 0), std::max(st.m[1] - 10, 0), std::max(st.m[0] - 10, 0));
         Ellipse(dst, rect);
+        bounds.Update(dst, rect);
       }
     }
     if (host.flags.busy && !host.flags.manualBrushMode) host.PaintPartial(dst);

@@ -134,6 +134,29 @@ TEST(Pixelation, MatchesThePlainStepsOnEverySize) {
   }
 }
 
+// A nearly white picture: shapes painted on it come out with means between 244 and 255, where
+// the rule that paints over a nearly white drawing (every channel's mean above 250) decides.
+TEST(Pixelation, MatchesThePlainStepsOnANearlyWhitePicture) {
+  for (auto [w, h] : {std::pair{37, 29}, {90, 61}}) {
+    Raster src = PhotoFixture(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < 3 * w; ++x) src.ScanLine(y)[x] = 244 + src.ScanLine(y)[x] * 12 / 256;
+    for (const std::array<int, 5>& p :
+         {test::DefaultsOf(10), std::array<int, 5>{0, 255, 50, 0, 40}}) {
+      for (bool circles : {false, true}) {
+        PlainHost host(p);
+        host.flags.busy = true;
+        RandSeed = 5;
+        Raster fast;
+        (circles ? ColouredCircles : ColouredSquares)(src, fast, host);
+        RandSeed = 5;
+        ASSERT_EQ(fast, PlainShapes(src, p, true, circles))
+            << w << "x" << h << " P1 " << p[0] << " circles " << circles;
+      }
+    }
+  }
+}
+
 // Each shape draws two numbers; a size s tries count + 1 shapes with
 // count = ((P2 * n) / 255) * 300 + 1, n = (W * H / (s * s)) / (number of sizes), at most
 // 100000, tripled below 5000 in a preview.
