@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/core/parallel.h"
+#include "graphics/core/row_progress.h"
 #include "graphics/filters/filters.h"
 #include "graphics/filters/tone.h"
 #include "graphics/io/builtin.h"
@@ -243,27 +244,46 @@ class BlurPass {
   }
 
  private:
-  // Row by row: the parts of each sum that do not depend on the pixel just written to the left
-  // (the new row above, the old row itself and the old row below) are gathered first, then the
-  // row is run left to right adding the new left neighbour.
+  // Row by row, in pieces of a row: the parts of each sum that do not depend on the pixel just
+  // written to the left (the new row above, the old row itself and the old row below) are
+  // gathered first, then the piece is run left to right adding the new left neighbour. A row
+  // needs the row above rewritten up to one pixel past the piece, so the rows run as a
+  // wavefront on every core, each a piece behind the one above. The row below is rewritten
+  // only up to where this row has finished, so its old values are still there when read.
   void Interior(Raster& r, int w, int h) {
     if (w < 3 || h < 3) return;
-    const std::size_t n = static_cast<std::size_t>(w) * 3;
-    partial_.resize(n);
-    for (int y = 1; y + 1 < h; ++y) {
-      const std::uint8_t* up = r.ScanLine(y - 1);
-      std::uint8_t* row = r.ScanLine(y);
-      const std::uint8_t* down = r.ScanLine(y + 1);
-      for (std::size_t i = 3; i + 3 < n; ++i)
-        partial_[i] = up[i - 3] + up[i] + up[i + 3] + row[i + 3] + down[i - 3] + down[i] +
-                      down[i + 3] + a_ * row[i];
-      for (std::size_t i = 3; i + 3 < n; ++i) row[i] = quotient_[partial_[i] + row[i - 3]];
-    }
+    const int n = w * 3;
+    constexpr int kPiece = 3 * 512;
+    RowProgress progress(h);
+    progress.Finish(0);  // the top row is not part of the interior
+    ForEachRowBlock(
+        h - 2,
+        [&](int b0, int b1) {
+          std::vector<int> partial(static_cast<std::size_t>(n));
+          for (int y = b0 + 1; y < b1 + 1; ++y) {
+            const RowProgress::FinishOnExit finish(progress, y);
+            const std::uint8_t* up = r.ScanLine(y - 1);
+            std::uint8_t* row = r.ScanLine(y);
+            const std::uint8_t* down = r.ScanLine(y + 1);
+            for (int i0 = 3; i0 + 3 < n; i0 += kPiece) {
+              const int i1 = std::min(i0 + kPiece, n - 3);
+              progress.WaitFor(y - 1, i1 + 3);
+              for (int i = i0; i < i1; ++i)
+                partial[static_cast<std::size_t>(i)] = up[i - 3] + up[i] + up[i + 3] + row[i + 3] +
+                                                       down[i - 3] + down[i] + down[i + 3] +
+                                                       a_ * row[i];
+              for (int i = i0; i < i1; ++i)
+                row[i] = quotient_[static_cast<std::size_t>(partial[static_cast<std::size_t>(i)] +
+                                                            row[i - 3])];
+              progress.Publish(y, i1);
+            }
+          }
+        },
+        1, w);
   }
 
   int a_;
   std::vector<std::uint8_t> quotient_;
-  std::vector<int> partial_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/core/canvas.h"
+#include "graphics/core/parallel.h"
 #include "graphics/io/builtin.h"
 #include "support/fixtures.h"
 #include "support/style_defaults.h"
@@ -249,6 +250,20 @@ TEST(VintagePhoto, EqualsTheStepsOnEverySize) {
         VintagePhoto(src, dst, host);
         EXPECT_EQ(dst, expected) << w << " x " << h << " P2 " << p[1] << " preview " << preview;
       }
+}
+
+// The blur runs its rows as a wavefront on several threads once the picture is large enough:
+// each row follows the one above, also where a block of rows starts on another thread.
+TEST(VintagePhoto, EqualsTheStepsOnSeveralThreads) {
+  const Raster src = PhotoFixture(1100, 40);  // pieces of 512 pixels, and one of 76
+  const Raster expected = ReferenceVintage(src, test::DefaultsOf(19), false);
+  for (auto [threads, blockRows] : {std::pair{2, 1}, {3, 5}, {2, 0}}) {
+    const ScopedParallelism scope(threads, blockRows);
+    PlainHost host(test::DefaultsOf(19));
+    Raster dst;
+    VintagePhoto(src, dst, host);
+    EXPECT_EQ(dst, expected) << threads << " threads, blocks of " << blockRows << " rows";
+  }
 }
 
 TEST(VintagePhoto, GoldenBusyPumpsAndProgress) {
