@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
+#include "graphics/core/parallel.h"
 #include "graphics/core/random.h"
 #include "support/fixtures.h"
 #include "support/style_defaults.h"
@@ -36,6 +40,40 @@ TEST(PencilSketch3, GoldenWithDefaults) {
   Raster dst;
   PencilSketch3(PhotoFixture(64, 48), dst, host);
   EXPECT_EQ(Checksum(dst), 12227345541371520622u);
+}
+
+// The strokes are drawn on several threads in blocks of rows and bands of 512 rows; strokes
+// reach into the blocks and bands around their own. The drawing is the one of a single thread,
+// with short strokes (many blocks) and long ones (blocks as tall as a stroke's reach).
+TEST(PencilSketch2, SameDrawingOnEveryNumberOfThreads) {
+  const Raster src = PhotoFixture(40, 1100);
+  for (int style : {1, 2})
+    for (int strokeLength : {5, 100}) {
+      std::array<int, 5> sliders = test::DefaultsOf(style);
+      sliders[2] = strokeLength;
+      auto draw = [&] {
+        PlainHost host(sliders);
+        RandSeed = 7;
+        Raster dst;
+        if (style == 1)
+          PencilSketch2(src, dst, host);
+        else
+          PencilSketch3(src, dst, host);
+        return std::pair{dst, RandSeed};
+      };
+      std::pair<Raster, std::uint32_t> one;
+      {
+        const ScopedParallelism single(1);
+        one = draw();
+      }
+      for (auto [threads, blockRows] : {std::pair{2, 0}, {3, 1}}) {
+        const ScopedParallelism several(threads, blockRows);
+        const auto result = draw();
+        EXPECT_EQ(result.first, one.first)
+            << "style " << style << ", length " << strokeLength << ", " << threads << " threads";
+        EXPECT_EQ(result.second, one.second) << "the generator's state after the pass";
+      }
+    }
 }
 
 TEST(PencilSketch2, SameSeedSameDrawingOtherSeedOtherHatching) {
