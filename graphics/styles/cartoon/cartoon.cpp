@@ -82,33 +82,181 @@ class PaintedBits {
     rows_[static_cast<std::size_t>(y) * rowWords_ + (x >> 6)] |= std::uint64_t{1} << (x & 63);
     columns_[static_cast<std::size_t>(x) * columnWords_ + (y >> 6)] |= std::uint64_t{1} << (y & 63);
   }
-  // Calls visit(x) for each unpainted column from..to of row y, in order (or visit(y) for each
-  // unpainted row from..to of column x).
-  template <class Visit>
-  void ForEachUnpaintedInRow(int y, int from, int to, Visit&& visit) const {
-    ForEachClear(rows_.data() + static_cast<std::size_t>(y) * rowWords_, from, to, visit);
+  // The bits of row y (bit x of word x / 64), and of column x (bit y of word y / 64).
+  const std::uint64_t* Row(int y) const {
+    return rows_.data() + static_cast<std::size_t>(y) * rowWords_;
   }
-  template <class Visit>
-  void ForEachUnpaintedInColumn(int x, int from, int to, Visit&& visit) const {
-    ForEachClear(columns_.data() + static_cast<std::size_t>(x) * columnWords_, from, to, visit);
+  const std::uint64_t* Column(int x) const {
+    return columns_.data() + static_cast<std::size_t>(x) * columnWords_;
   }
 
  private:
-  template <class Visit>
-  static void ForEachClear(const std::uint64_t* bits, int from, int to, Visit& visit) {
-    if (from > to) return;
-    const int lastWord = to >> 6;
-    for (int word = from >> 6; word <= lastWord; ++word) {
-      std::uint64_t clear = ~bits[word];
-      if (word == from >> 6) clear &= ~std::uint64_t{0} << (from & 63);
-      if (word == lastWord) clear &= ~std::uint64_t{0} >> (63 - (to & 63));
-      for (; clear != 0; clear &= clear - 1) visit((word << 6) + std::countr_zero(clear));
-    }
-  }
-
   int rowWords_, columnWords_;
   std::vector<std::uint64_t> rows_, columns_;
 };
+
+// The source's blue, green and red as three planes of bytes, column after column, for the
+// column sides of the rings. Each plane has 64 bytes to spare at its end, so that the 64
+// positions of a column's last word can be read in one go.
+class ColumnPlanes {
+ public:
+  explicit ColumnPlanes(const Raster& src) : h_(src.Height()) {
+    const int w = src.Width();
+    const std::size_t size = static_cast<std::size_t>(w) * h_ + 64;
+    for (auto& plane : planes_) plane.assign(size, 0);
+    for (int y = 0; y < h_; ++y) {
+      const Bgr* s = src.Row(y);
+      for (int x = 0; x < w; ++x) {
+        const std::size_t i = static_cast<std::size_t>(x) * h_ + y;
+        planes_[0][i] = s[x].b, planes_[1][i] = s[x].g, planes_[2][i] = s[x].r;
+      }
+    }
+  }
+  // Channel c (0 blue, 1 green, 2 red) of column x.
+  const std::uint8_t* Column(int c, int x) const {
+    return planes_[static_cast<std::size_t>(c)].data() + static_cast<std::size_t>(x) * h_;
+  }
+
+ private:
+  int h_;
+  std::array<std::vector<std::uint8_t>, 3> planes_;
+};
+
+// Which of the 64 positions from b, g and r (one byte each per position) lie within the colour
+// tolerance of the seed: |dR| + |dG| + |dB| < tolerance, bit i for position i. The tolerance
+// is at most 766 (every distance is below that), at least 1.
+class SeedDistance {
+ public:
+  SeedDistance(const Bgr& seed, int tolerance) : seed_(seed), tolerance_(tolerance) {
+#if defined(QY_BYTE_CHUNKS)
+    b_ = _mm_set1_epi8(static_cast<char>(seed.b));
+    g_ = _mm_set1_epi8(static_cast<char>(seed.g));
+    r_ = _mm_set1_epi8(static_cast<char>(seed.r));
+    limit_ = _mm_set1_epi16(static_cast<short>(tolerance));
+#endif
+  }
+
+  std::uint64_t Within(const std::uint8_t* b, const std::uint8_t* g, const std::uint8_t* r) const {
+    std::uint64_t bits = 0;
+#if defined(QY_BYTE_CHUNKS)
+    for (int k = 0; k < 64; k += 16)
+      bits |= Within16(LoadChunk(b + k), LoadChunk(g + k), LoadChunk(r + k)) << k;
+#else
+    for (int i = 0; i < 64; ++i)
+      if (std::abs(b[i] - seed_.b) + std::abs(g[i] - seed_.g) + std::abs(r[i] - seed_.r) <
+          tolerance_)
+        bits |= std::uint64_t{1} << i;
+#endif
+    return bits;
+  }
+
+  // The same for 64 pixels in a row.
+  std::uint64_t Within(const Bgr* pixels) const {
+    std::uint64_t bits = 0;
+#if defined(QY_BYTE_CHUNKS)
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+    for (int k = 0; k < 64; k += 16) {
+      // Four rounds of interleaving the three chunks' halves part the 48 bytes of sixteen
+      // pixels into their blue, green and red bytes.
+      __m128i b = LoadChunk(bytes + 3 * k), g = LoadChunk(bytes + 3 * k + 16),
+              r = LoadChunk(bytes + 3 * k + 32);
+      for (int round = 0; round < 4; ++round) {
+        const __m128i nb = _mm_unpacklo_epi8(b, _mm_srli_si128(g, 8));
+        const __m128i ng = _mm_unpacklo_epi8(_mm_srli_si128(b, 8), r);
+        const __m128i nr = _mm_unpacklo_epi8(g, _mm_srli_si128(r, 8));
+        b = nb, g = ng, r = nr;
+      }
+      bits |= Within16(b, g, r) << k;
+    }
+#else
+    for (int i = 0; i < 64; ++i)
+      if (std::abs(pixels[i].b - seed_.b) + std::abs(pixels[i].g - seed_.g) +
+              std::abs(pixels[i].r - seed_.r) <
+          tolerance_)
+        bits |= std::uint64_t{1} << i;
+#endif
+    return bits;
+  }
+
+ private:
+#if defined(QY_BYTE_CHUNKS)
+  std::uint64_t Within16(__m128i b, __m128i g, __m128i r) const {
+    const __m128i zero = _mm_setzero_si128();
+    auto distance = [](__m128i v, __m128i c) {
+      return _mm_or_si128(_mm_subs_epu8(v, c), _mm_subs_epu8(c, v));
+    };
+    const __m128i db = distance(b, b_), dg = distance(g, g_), dr = distance(r, r_);
+    const __m128i low =
+        _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(db, zero), _mm_unpacklo_epi8(dg, zero)),
+                      _mm_unpacklo_epi8(dr, zero));
+    const __m128i high =
+        _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(db, zero), _mm_unpackhi_epi8(dg, zero)),
+                      _mm_unpackhi_epi8(dr, zero));
+    const __m128i within =
+        _mm_packs_epi16(_mm_cmplt_epi16(low, limit_), _mm_cmplt_epi16(high, limit_));
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(within));
+  }
+#endif
+
+  [[maybe_unused]] Bgr seed_;
+  [[maybe_unused]] int tolerance_;
+#if defined(QY_BYTE_CHUNKS)
+  __m128i b_, g_, r_, limit_;
+#endif
+};
+
+std::uint64_t LowestBit(std::uint64_t v) {
+  return v & (~v + 1);
+}
+
+// The number of set bits, inlined: without the population count instruction (not part of the
+// plain x86-64 target) std::popcount calls a library function.
+int CountBits(std::uint64_t v) {
+#if defined(__POPCNT__)
+  return std::popcount(v);
+#else
+  v -= (v >> 1) & 0x5555555555555555;
+  v = (v & 0x3333333333333333) + ((v >> 2) & 0x3333333333333333);
+  v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0f;
+  return static_cast<int>((v * 0x0101010101010101) >> 56);
+#endif
+}
+
+// One side of a ring: positions from..to of a line (a row or a column) whose painted bits are
+// given; within(at) tells which of the 64 positions from `at` lie within the colour tolerance.
+// The unpainted ones within it are handed to join(word, bits) a word at a time; the result is
+// the longest run of them, where painted positions neither extend nor break a run.
+template <class Within, class Join>
+int RingSide(const std::uint64_t* painted, int from, int to, Within&& within, Join&& join) {
+  int run = 0, best = 0;
+  const int lastWord = to >> 6;
+  for (int word = from >> 6; word <= lastWord; ++word) {
+    std::uint64_t open = ~painted[word];
+    if (word == from >> 6) open &= ~std::uint64_t{0} << (from & 63);
+    if (word == lastWord) open &= ~std::uint64_t{0} >> (63 - (to & 63));
+    if (open == 0) continue;
+    const std::uint64_t near = within(word << 6);
+    std::uint64_t joined = open & near;
+    if (joined != 0) join(word, joined);
+    // The runs of joined positions between breaks, each counted at once.
+    const std::uint64_t breaks = open & ~near;
+    if ((breaks & (LowestBit(joined) - 1)) != 0) run = 0;
+    while (joined != 0) {
+      const std::uint64_t later = breaks & ~(LowestBit(joined) - 1);
+      if (later == 0) {
+        run += CountBits(joined);
+        best = std::max(best, run);
+        break;
+      }
+      const std::uint64_t before = LowestBit(later) - 1;
+      run += CountBits(joined & before);
+      best = std::max(best, run);
+      run = 0;
+      joined &= ~before;
+    }
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -120,12 +268,8 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
   const long long coverageUnit = std::max<long long>(pixels / 140, 1);
   const long long percentUnit = std::max<long long>(pixels / 100, 1);
   PaintedBits paintedBits(w, h);
-  // src by columns, so that the column sides of the rings read it in order.
-  std::vector<Bgr> byColumn(static_cast<std::size_t>(pixels));
-  for (int y = 0; y < h; ++y) {
-    const Bgr* s = src.Row(y);
-    for (int x = 0; x < w; ++x) byColumn[static_cast<std::size_t>(x) * h + y] = s[x];
-  }
+  // The source by columns, so that the column sides of the rings read it in order.
+  const ColumnPlanes columns(src);
   // Per column of a region's square: its first and last marked row and its marked count.
   std::vector<int> firstRow(static_cast<std::size_t>(w)), lastRow(static_cast<std::size_t>(w)),
       marks(static_cast<std::size_t>(w));
@@ -153,41 +297,49 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
     const int rmax = std::max({x, w - x, y, h - y});
     const int p2 = host.Param(2);
     const long long growth = (static_cast<long long>(p2) + 1) * l / (host.flags.busy ? 512 : 32);
+    // A region's seed colour, 64 times, to be copied over the joined runs of a row side.
+    std::array<Bgr, 64> seedRun;
+    seedRun.fill(seed);
     int n = 1;
     for (; n <= rmax; ++n) {
-      const long long tol = std::max(p2 - n, p2 / 8) + 1 + growth;
-      auto similar = [&](const Bgr& p) {
-        return std::abs(p.r - seed.r) + std::abs(p.g - seed.g) + std::abs(p.b - seed.b) < tol;
-      };
+      // Distances stay below 766, so a larger tolerance accepts every candidate as 766 does.
+      const int tol =
+          static_cast<int>(std::min<long long>(std::max(p2 - n, p2 / 8) + 1 + growth, 766));
+      const SeedDistance distance(seed, tol);
       int longest = 0;  // the four sides' longest runs added up
       auto rowSide = [&](int py) {
         const int from = std::max(x - n, 0), to = std::min(x + n, w - 1);
         const Bgr* s = src.Row(py);
         Bgr* m = mask.Row(py);
-        int run = 0, best = 0;
-        paintedBits.ForEachUnpaintedInRow(py, from, to, [&](int px) {
-          if (similar(s[px])) {
-            m[px] = seed;
-            best = std::max(best, ++run);
-          } else {
-            run = 0;
+        // The last word of a row may reach past its end: its pixels are read from a copy.
+        auto within = [&](int at) {
+          if (at + 64 <= w) return distance.Within(s + at);
+          std::array<Bgr, 64> tail{};
+          std::copy(s + at, s + w, tail.begin());
+          return distance.Within(tail.data());
+        };
+        auto join = [&](int word, std::uint64_t joined) {
+          while (joined != 0) {
+            const int first = std::countr_zero(joined);
+            const int length = std::countr_one(joined >> first);
+            std::memcpy(m + (word << 6) + first, seedRun.data(),
+                        static_cast<std::size_t>(length) * sizeof(Bgr));
+            joined &= first + length >= 64 ? 0 : ~std::uint64_t{0} << (first + length);
           }
-        });
-        longest += best;
+        };
+        longest += RingSide(paintedBits.Row(py), from, to, within, join);
       };
       auto columnSide = [&](int px) {
         const int from = std::max(y - n, 0), to = std::min(y + n, h - 1);
-        const Bgr* s = byColumn.data() + static_cast<std::size_t>(px) * h;
-        int run = 0, best = 0;
-        paintedBits.ForEachUnpaintedInColumn(px, from, to, [&](int py) {
-          if (similar(s[py])) {
-            mask.Row(py)[px] = seed;
-            best = std::max(best, ++run);
-          } else {
-            run = 0;
-          }
-        });
-        longest += best;
+        const std::uint8_t* b = columns.Column(0, px);
+        const std::uint8_t* g = columns.Column(1, px);
+        const std::uint8_t* r = columns.Column(2, px);
+        auto within = [&](int at) { return distance.Within(b + at, g + at, r + at); };
+        longest +=
+            RingSide(paintedBits.Column(px), from, to, within, [&](int word, std::uint64_t joined) {
+              for (; joined != 0; joined &= joined - 1)
+                mask.Row((word << 6) + std::countr_zero(joined))[px] = seed;
+            });
       };
       if (y - n >= 0) rowSide(y - n);
       if (y + n < h) rowSide(y + n);

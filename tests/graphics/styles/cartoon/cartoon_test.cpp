@@ -21,9 +21,9 @@ using test::CountingHost;
 using test::PhotoFixture;
 using test::Uniform;
 
-const std::pair<int, int> kSizes[] = {{1, 1},   {2, 2},   {3, 3},   {1, 7},   {7, 1},
-                                      {4, 5},   {5, 5},   {6, 9},   {11, 12}, {12, 12},
-                                      {14, 10}, {31, 17}, {60, 45}, {97, 61}, {150, 7}};
+const std::pair<int, int> kSizes[] = {{1, 1},   {2, 2},   {3, 3},   {1, 7},   {7, 1},   {4, 5},
+                                      {5, 5},   {6, 9},   {11, 12}, {12, 12}, {14, 10}, {31, 17},
+                                      {60, 45}, {97, 61}, {150, 7}, {70, 131}};
 
 constexpr TColor kMarker = RGB(255, 127, 0);
 bool IsWhite(const Bgr& p) {
