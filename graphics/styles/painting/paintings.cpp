@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/core/byte_chunks.h"
 #include "graphics/core/parallel.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/filters.h"
@@ -62,6 +63,90 @@ int BlockMean(int sum, int n) {
 int BlockDistance(const Bgr& x, const Bgr& a) {
   return std::max({2 * std::abs(x.r - a.r), std::abs(x.g - a.g), std::abs(x.b - a.b)});
 }
+
+#if defined(QY_BYTE_CHUNKS)
+// The 48 bytes of sixteen pixels parted into their blue, green and red bytes: four rounds of
+// interleaving halves of the three chunks.
+void SplitChannels(const std::uint8_t* p, __m128i& b, __m128i& g, __m128i& r) {
+  b = LoadChunk(p), g = LoadChunk(p + 16), r = LoadChunk(p + 32);
+  for (int round = 0; round < 4; ++round) {
+    const __m128i nb = _mm_unpacklo_epi8(b, _mm_srli_si128(g, 8));
+    const __m128i ng = _mm_unpacklo_epi8(_mm_srli_si128(b, 8), r);
+    const __m128i nr = _mm_unpacklo_epi8(g, _mm_srli_si128(r, 8));
+    b = nb, g = ng, r = nr;
+  }
+}
+
+// SplitChannels undone: each round's inputs are the even and odd bytes of its outputs.
+void JoinChannels(__m128i b, __m128i g, __m128i r, std::uint8_t* p) {
+  const __m128i low = _mm_set1_epi16(0x00FF);
+  auto even = [&](__m128i v) { return _mm_and_si128(v, low); };
+  auto odd = [](__m128i v) { return _mm_srli_epi16(v, 8); };
+  for (int round = 0; round < 4; ++round) {
+    const __m128i pb = _mm_packus_epi16(even(b), even(g));
+    const __m128i pg = _mm_packus_epi16(even(r), odd(b));
+    const __m128i pr = _mm_packus_epi16(odd(g), odd(r));
+    b = pb, g = pg, r = pr;
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), b);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), g);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), r);
+}
+
+// Eight blocks of a block pass at once: the sixteen pixels from `top` and from `bottom` (the
+// blocks' rows), `base` = blending - 25 in every 16-bit lane. Each block's pixels A, B (top
+// row) and C, E (bottom row) sit in the even and odd bytes of the parted channels.
+void MergeEightBlocks(std::uint8_t* top, std::uint8_t* bottom, __m128i base) {
+  __m128i upper[3], lower[3];
+  SplitChannels(top, upper[0], upper[1], upper[2]);
+  SplitChannels(bottom, lower[0], lower[1], lower[2]);
+  const __m128i low = _mm_set1_epi16(0x00FF);
+  __m128i a[3], b[3], c[3], e[3];  // blue, green, red
+  for (int k = 0; k < 3; ++k) {
+    a[k] = _mm_and_si128(upper[k], low);
+    b[k] = _mm_srli_epi16(upper[k], 8);
+    c[k] = _mm_and_si128(lower[k], low);
+    e[k] = _mm_srli_epi16(lower[k], 8);
+  }
+  // t = blending + (A's channel sum) / 30 - 25; the quotient by the reciprocal is exact up
+  // to 765.
+  const __m128i t = _mm_add_epi16(
+      base, _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(a[0], a[1]), a[2]), _mm_set1_epi16(2185)));
+  auto distance = [](__m128i p, __m128i q) {
+    return _mm_max_epi16(_mm_sub_epi16(p, q), _mm_sub_epi16(q, p));
+  };
+  auto member = [&](const __m128i* p) {
+    const __m128i d = _mm_max_epi16(_mm_slli_epi16(distance(p[2], a[2]), 1),
+                                    _mm_max_epi16(distance(p[1], a[1]), distance(p[0], a[0])));
+    return _mm_cmplt_epi16(d, t);
+  };
+  const __m128i inB = member(b), inC = member(c), inE = member(e);
+  // The members besides A: 0 to 3.
+  const __m128i others =
+      _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(_mm_setzero_si128(), inB), inC), inE);
+  const __m128i two = _mm_cmpeq_epi16(others, _mm_set1_epi16(1));
+  const __m128i three = _mm_cmpeq_epi16(others, _mm_set1_epi16(2));
+  const __m128i four = _mm_cmpeq_epi16(others, _mm_set1_epi16(3));
+  auto pick = [](__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+  };
+  for (int k = 0; k < 3; ++k) {
+    const __m128i sum =
+        _mm_add_epi16(_mm_add_epi16(a[k], _mm_and_si128(inB, b[k])),
+                      _mm_add_epi16(_mm_and_si128(inC, c[k]), _mm_and_si128(inE, e[k])));
+    // Rounded means: a remainder above n / 2 rounds up, so 2 members halve, 3 and 4 take
+    // (sum + 1) / n (by the reciprocal for 3, exact up to 1100); A alone keeps its value.
+    const __m128i next = _mm_add_epi16(sum, _mm_set1_epi16(1));
+    __m128i mean = pick(two, _mm_srli_epi16(sum, 1), a[k]);
+    mean = pick(three, _mm_mulhi_epu16(next, _mm_set1_epi16(21846)), mean);
+    mean = pick(four, _mm_srli_epi16(next, 2), mean);
+    upper[k] = _mm_or_si128(mean, _mm_slli_epi16(pick(inB, mean, b[k]), 8));
+    lower[k] = _mm_or_si128(pick(inC, mean, c[k]), _mm_slli_epi16(pick(inE, mean, e[k]), 8));
+  }
+  JoinChannels(upper[0], upper[1], upper[2], top);
+  JoinChannels(lower[0], lower[1], lower[2], bottom);
+}
+#endif
 
 }  // namespace
 
@@ -198,7 +283,16 @@ void BilateralBlockPass(Raster& raster, int offset, int blending, Host* pumpEach
   auto blockRow = [&](int j) {
     Bgr* top = raster.Row(2 * j + offset);
     Bgr* bottom = raster.Row(2 * j + offset + 1);
-    for (int i = 0; i < blockColumns; ++i) {
+    int i = 0;
+#if defined(QY_BYTE_CHUNKS)
+    // Eight blocks at a time, the rest one by one.
+    // Distances lie within 0..510, so thresholds beyond +-1000 decide as those bounds do.
+    const __m128i base = _mm_set1_epi16(static_cast<short>(std::clamp(blending - 25, -1000, 1000)));
+    for (; i + 8 <= blockColumns; i += 8)
+      MergeEightBlocks(reinterpret_cast<std::uint8_t*>(top + 2 * i + offset),
+                       reinterpret_cast<std::uint8_t*>(bottom + 2 * i + offset), base);
+#endif
+    for (; i < blockColumns; ++i) {
       const int x = 2 * i + offset;
       Bgr* block[4] = {&top[x], &top[x + 1], &bottom[x], &bottom[x + 1]};  // A, B, C, E
       const Bgr a = *block[0];

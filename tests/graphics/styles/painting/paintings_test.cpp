@@ -121,6 +121,68 @@ TEST(BilateralBlockPass, MembersTakeTheirMeanRoundedWithTiesDown) {
   EXPECT_EQ(small, before);
 }
 
+// The block pass block by block: members of A are the pixels whose largest channel distance
+// to A (red counting double) is below blending + (A's channel sum) / 30 - 25; all members take
+// their mean, rounded up when the remainder exceeds half the count.
+void ReferenceBlockPass(Raster& r, int offset, int blending) {
+  for (int j = 0; j < r.Height() / 2 - 1; ++j)
+    for (int i = 0; i < r.Width() / 2 - 1; ++i) {
+      const int x = 2 * i + offset, y = 2 * j + offset;
+      const Point at[4] = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
+      const TColor a = r.Pixel(x, y);
+      const int t = blending + (RedOf(a) + GreenOf(a) + BlueOf(a)) / 30 - 25;
+      std::vector<Point> members{at[0]};
+      int sum[3] = {RedOf(a), GreenOf(a), BlueOf(a)};
+      for (int k = 1; k < 4; ++k) {
+        const TColor p = r.Pixel(at[k].x, at[k].y);
+        const int d =
+            std::max({2 * std::abs(RedOf(p) - RedOf(a)), std::abs(GreenOf(p) - GreenOf(a)),
+                      std::abs(BlueOf(p) - BlueOf(a))});
+        if (d >= t) continue;
+        members.push_back(at[k]);
+        sum[0] += RedOf(p), sum[1] += GreenOf(p), sum[2] += BlueOf(p);
+      }
+      const int n = static_cast<int>(members.size());
+      if (n == 1) continue;
+      int mean[3];
+      for (int c = 0; c < 3; ++c) mean[c] = std::min(sum[c] / n + (sum[c] % n > n / 2), 255);
+      for (Point m : members) r.SetPixel(m.x, m.y, RGB(mean[0], mean[1], mean[2]));
+    }
+}
+
+// Pixels near a few base colours, so that every block has zero to three members.
+Raster SpeckledFixture(int w, int h) {
+  Raster r(w, h);
+  RandSeed = 5;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int base = Random(3) * 100 + 20 + Random(2) * 130;
+      r.SetPixel(x, y,
+                 RGB(std::min(base + Random(12), 255), std::min(base + Random(40), 255),
+                     std::min(base + Random(40), 255)));
+    }
+  return r;
+}
+
+TEST(BilateralBlockPass, EqualsTheBlockByBlockFormOnEverySize) {
+  // Widths around multiples of eight blocks (sixteen pixels and the offset).
+  const std::pair<int, int> sizes[] = {{1, 1},  {4, 4},  {17, 5},  {18, 6},  {19, 4},
+                                       {20, 7}, {34, 9}, {35, 10}, {51, 12}, {101, 13}};
+  for (auto [w, h] : sizes)
+    for (int offset : {0, 1})
+      for (int blending : {0, 25, 40, 255}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " offset " +
+                     std::to_string(offset) + " blending " + std::to_string(blending));
+        for (const Raster& picture :
+             {PhotoFixture(w, h), SpeckledFixture(w, h), Uniform(w, h, RGB(255, 254, 255))}) {
+          Raster fast = picture, plain = picture;
+          BilateralBlockPass(fast, offset, blending);
+          ReferenceBlockPass(plain, offset, blending);
+          EXPECT_EQ(fast, plain);
+        }
+      }
+}
+
 TEST(Paintings, GoldensWithDefaultsAndWithOtherParameters) {
   struct Case {
     const char* name;
