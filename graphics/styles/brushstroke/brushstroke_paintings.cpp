@@ -1042,48 +1042,14 @@ class PlaneRing {
   std::vector<int> loaded_;
 };
 
-// The sum of the bytes p[0..n-1] (n > 0; up to 15 bytes after them are read).
-inline __m128i SumBytes(const std::uint8_t* p, int n) {
-  const __m128i zero = _mm_setzero_si128();
-  __m128i sum = zero;
-  for (; n >= 16; p += 16, n -= 16) sum = _mm_add_epi64(sum, _mm_sad_epu8(LoadChunk(p), zero));
-  if (n > 0)
-    sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_and_si128(LoadChunk(p), FirstBytes(n)), zero));
-  return sum;
-}
-
-// The mean colour (blue, green, red) of the source under the brush with its corner at
-// (x0, y0), over columns 0..w-2 and rows 0..h-2; black where the brush covers none of them.
-void MeanUnder(PlaneRing& planes, const OrientedBrush& ob, int x0, int y0, int w, int h,
-               int* colour) {
-  __m128i blue = _mm_setzero_si128(), green = blue, red = blue;
-  std::int64_t n = 0;
-  const std::size_t stride = planes.Stride();
-  for (const auto& run : ob.runs) {
-    const int yy = y0 + run.row;
-    if (yy < 0 || yy > h - 2) continue;
-    const int a = std::max(x0 + run.first, 0);
-    const int b = std::min(x0 + run.last, w - 2);
-    if (a > b) continue;
-    const std::uint8_t* p = planes.Row(yy) + a;
-    blue = _mm_add_epi64(blue, SumBytes(p, b - a + 1));
-    green = _mm_add_epi64(green, SumBytes(p + stride, b - a + 1));
-    red = _mm_add_epi64(red, SumBytes(p + 2 * stride, b - a + 1));
-    n += b - a + 1;
-  }
-  colour[0] = colour[1] = colour[2] = 0;
-  if (n == 0) return;
-  colour[0] = static_cast<int>(Total(blue) / n);
-  colour[1] = static_cast<int>(Total(green) / n);
-  colour[2] = static_cast<int>(Total(red) / n);
-}
-
-// The error of painting `colour` with the brush with its corner at (x0, y0): per pixel of the
-// picture under it (d * weight) >> 5, d the sum of the three channels' distances. Eight pixels
+// The error of painting `colour` with the brush whose left column is x0 (rows[j] holds the
+// planes of the brush's row j, or null outside the picture): per pixel of the picture under it
+// (d * weight) >> 5, d the sum of the three channels' distances. Eight pixels
 // at a time: d < 2^10 and weight < 2^8, so (d << 6) (weight << 5) >> 16 is the same. The
 // error only grows: once a row ends with it at `bound` or above, the rest is left out.
-std::int64_t WeightedError(PlaneRing& planes, const OrientedBrush& ob, int x0, int y0, int w, int h,
-                           const int* colour, std::int64_t bound) {
+std::int64_t WeightedError(const std::uint8_t* const* rows, std::size_t stride,
+                           const OrientedBrush& ob, int x0, int w, const int* colour,
+                           std::int64_t bound) {
   const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
   const __m128i cb = _mm_set1_epi16(static_cast<short>(colour[0]));
   const __m128i cg = _mm_set1_epi16(static_cast<short>(colour[1]));
@@ -1092,7 +1058,6 @@ std::int64_t WeightedError(PlaneRing& planes, const OrientedBrush& ob, int x0, i
     const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
     return _mm_or_si128(_mm_subs_epu16(v, c), _mm_subs_epu16(c, v));
   };
-  const std::size_t stride = planes.Stride();
   std::int64_t err = 0;
   __m128i sum = zero;
   int row = -1;
@@ -1105,12 +1070,11 @@ std::int64_t WeightedError(PlaneRing& planes, const OrientedBrush& ob, int x0, i
       sum = zero;
       if (err >= bound) return err;
     }
-    const int yy = y0 + run.row;
-    if (yy < 0 || yy >= h) continue;
+    const std::uint8_t* p = rows[run.row];
+    if (!p) continue;
     const int a = std::max(x0 + run.first, 0);
     const int b = std::min(x0 + run.last, w - 1);
     if (a > b) continue;
-    const std::uint8_t* p = planes.Row(yy);
     const std::uint16_t* weight = ob.weights.data() + run.weightAt + (a - (x0 + run.first));
     for (int k = a; k <= b; k += 8) {
       const __m128i d =
@@ -1129,9 +1093,8 @@ std::int64_t WeightedError(PlaneRing& planes, const OrientedBrush& ob, int x0, i
 }
 #endif
 
-#if !defined(QY_BYTE_CHUNKS)
 // Prefix sums along rows 0..h-2 over columns 0..w-2 (the mean colour's area), kept for a ring
-// of `rows` consecutive rows.
+// of `rows` consecutive rows: a run's sum is two reads whatever its length.
 class RowPrefixRing {
  public:
   RowPrefixRing(const Raster& src, int rows)
@@ -1164,7 +1127,29 @@ class RowPrefixRing {
   std::vector<std::int32_t> data_;
   std::vector<int> loaded_;
 };
-#endif
+
+// The mean colour (blue, green, red) of the source under the brush whose left column is x0,
+// over columns 0..w-2; rows[j] holds the prefix sums of the brush's row j, or null where that
+// row is outside rows 0..h-2. Black where the brush covers none of them.
+void MeanUnder(const std::int32_t* const* rows, const OrientedBrush& ob, int x0, int w,
+               int* colour) {
+  std::int64_t sum[3] = {0, 0, 0};
+  int n = 0;
+  for (const auto& run : ob.runs) {
+    const std::int32_t* p = rows[run.row];
+    if (!p) continue;
+    const int a = std::max(x0 + run.first, 0);
+    const int b = std::min(x0 + run.last, w - 2);
+    if (a > b) continue;
+    sum[0] += p[3 * b + 3] - p[3 * a];
+    sum[1] += p[3 * b + 4] - p[3 * a + 1];
+    sum[2] += p[3 * b + 5] - p[3 * a + 2];
+    n += b - a + 1;
+  }
+  colour[0] = colour[1] = colour[2] = 0;
+  if (n == 0) return;
+  for (int c = 0; c < 3; ++c) colour[c] = static_cast<int>(sum[c] / n);
+}
 
 // A brush's red per byte of its pixels: the ink weights of InkRow.
 std::vector<std::uint8_t> InkCodes(const Raster& brush) {
@@ -1175,33 +1160,56 @@ std::vector<std::uint8_t> InkCodes(const Raster& brush) {
   return codes;
 }
 
+// A stroke's paint, prepared once for all its rows: bytes whose brush code is below `outside`
+// are inked with `colour` (blue, green, red), and with `lifted` too when `lifts` is set.
+struct StrokeInk {
+  StrokeInk(const int* colour, int outside, const int* lifted = nullptr)
+      : colour{colour[0], colour[1], colour[2]},
+        lifted{lifted ? lifted[0] : 0, lifted ? lifted[1] : 0, lifted ? lifted[2] : 0},
+        lifts(lifted != nullptr),
+        outside(outside)
+#if defined(QY_BYTE_CHUNKS)
+        ,
+        colourBytes(this->colour),
+        liftedBytes(this->lifted)
+#endif
+  {
+  }
+  int colour[3];
+  int lifted[3];
+  bool lifts;
+  int outside;
+#if defined(QY_BYTE_CHUNKS)
+  ChannelBytes colourBytes, liftedBytes;
+#endif
+};
+
 // Inks the n bytes of a row at p (n a multiple of 3, starting with a blue byte) through the
 // brush codes beside them: a byte whose code m is below `outside` becomes
-// (p m + c (255 - m)) >> 8 with c its channel of `colour`; with `lifted`, it becomes the mean of
-// that and of (p + lifted) / 2 instead.
-void InkRow(std::uint8_t* p, const std::uint8_t* codes, int n, const int* colour, int outside,
-            const int* lifted = nullptr) {
+// (p m + c (255 - m)) >> 8 with c its channel of the colour; when the ink lifts, it becomes the
+// mean of that and of (p + lifted) / 2 instead.
+void InkRow(std::uint8_t* p, const std::uint8_t* codes, int n, const StrokeInk& paint) {
   int k = 0;
 #if defined(QY_BYTE_CHUNKS)
-  constexpr int kNone[3] = {0, 0, 0};
-  const ChannelBytes colourBytes(colour), liftedBytes(lifted ? lifted : kNone);
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-  const __m128i below = _mm_set1_epi8(static_cast<char>(outside - 1));
+  const __m128i below = _mm_set1_epi8(static_cast<char>(paint.outside - 1));
   auto ink = [&](__m128i t, __m128i m, __m128i c) {  // 16-bit lanes
     return _mm_srli_epi16(
         _mm_add_epi16(_mm_mullo_epi16(t, m), _mm_mullo_epi16(_mm_sub_epi16(full, m), c)), 8);
   };
-  for (int phase = 0; k + 16 <= n; k += 16, phase = phase == 2 ? 0 : phase + 1) {
-    const __m128i t = LoadChunk(p + k), m = LoadChunk(codes + k);
-    const __m128i inked = _mm_cmpeq_epi8(_mm_min_epu8(m, below), m);
-    if (_mm_movemask_epi8(inked) == 0) continue;
-    const __m128i c = LoadChunk(colourBytes.bytes[phase]);
+  // The chunk of sixteen bytes at `at`, which starts with channel `phase`; only the bytes
+  // selected by `fresh` may change.
+  auto inkChunk = [&](int at, int phase, __m128i fresh) {
+    const __m128i t = LoadChunk(p + at), m = LoadChunk(codes + at);
+    const __m128i inked = _mm_and_si128(fresh, _mm_cmpeq_epi8(_mm_min_epu8(m, below), m));
+    if (_mm_movemask_epi8(inked) == 0) return;
+    const __m128i c = LoadChunk(paint.colourBytes.bytes[phase]);
     __m128i lo =
         ink(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(m, zero), _mm_unpacklo_epi8(c, zero));
     __m128i hi =
         ink(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(m, zero), _mm_unpackhi_epi8(c, zero));
-    if (lifted) {
-      const __m128i l = LoadChunk(liftedBytes.bytes[phase]);
+    if (paint.lifts) {
+      const __m128i l = LoadChunk(paint.liftedBytes.bytes[phase]);
       const __m128i meanLo =
           _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(l, zero)), 1);
       const __m128i meanHi =
@@ -1210,16 +1218,26 @@ void InkRow(std::uint8_t* p, const std::uint8_t* codes, int n, const int* colour
       hi = _mm_srli_epi16(_mm_add_epi16(hi, meanHi), 1);
     }
     const __m128i v = _mm_packus_epi16(lo, hi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k),
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at),
                      _mm_or_si128(_mm_and_si128(inked, v), _mm_andnot_si128(inked, t)));
+  };
+  const __m128i all = _mm_set1_epi8(-1);
+  for (int phase = 0; k + 16 <= n; k += 16, phase = phase == 2 ? 0 : phase + 1)
+    inkChunk(k, phase, all);
+  // The rest in a chunk that ends with the row (n - 16 is 2 modulo 3), its first bytes, inked
+  // already, kept.
+  if (k < n && n >= 16) {
+    inkChunk(n - 16, 2, LoadChunk(kChunks.keep + (n - k)));
+    k = n;
   }
 #endif
   for (; k < n; ++k) {
     const int m = codes[k];
-    if (m >= outside) continue;
+    if (m >= paint.outside) continue;
     const int ch = k % 3;
-    const int inked = (p[k] * m + colour[ch] * (255 - m)) >> 8;
-    p[k] = static_cast<std::uint8_t>(lifted ? (((p[k] + lifted[ch]) >> 1) + inked) >> 1 : inked);
+    const int inked = (p[k] * m + paint.colour[ch] * (255 - m)) >> 8;
+    p[k] = static_cast<std::uint8_t>(paint.lifts ? (((p[k] + paint.lifted[ch]) >> 1) + inked) >> 1
+                                                 : inked);
   }
 }
 
@@ -1306,10 +1324,13 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
 
   PanelRefresh refresh;
   const std::vector<Bgr*> dst = RowTable(dest);
+  RowPrefixRing prefix(source, size + 1);
+  // The brush's rows at the current picture row: prefix sums (null outside rows 0..h-2) and,
+  // with byte chunks, channel planes (null outside the picture).
+  std::vector<const std::int32_t*> prefixRows(static_cast<std::size_t>(size));
 #if defined(QY_BYTE_CHUNKS)
   PlaneRing planes(source, size + 1);
-#else
-  RowPrefixRing prefix(source, size + 1);
+  std::vector<const std::uint8_t*> planeRows(static_cast<std::size_t>(size));
 #endif
 
   // Phase B takes only the pixels whose best match costs at most its allowance: phase A keeps
@@ -1326,6 +1347,13 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
   for (int y = 0; y < h; ++y) {
     if (!host.InPreview() && y % 10 == 0) host.ShowProgress(y, h, 2 * pass - 1, 4);
     keptFromRow[static_cast<std::size_t>(y)] = keptMatches.size();
+    for (int j = 0; j < size; ++j) {
+      const int yy = y - half + j;
+      prefixRows[static_cast<std::size_t>(j)] = yy >= 0 && yy <= h - 2 ? prefix.Row(yy) : nullptr;
+#if defined(QY_BYTE_CHUNKS)
+      planeRows[static_cast<std::size_t>(j)] = yy >= 0 && yy < h ? planes.Row(yy) : nullptr;
+#endif
+    }
     for (int x = 0; x < w; ++x) {
       const int allowance = Random(static_cast<int>(ink >> 3)) + static_cast<int>(ink);
       const int e = detail[at(x, y)];
@@ -1340,11 +1368,11 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
       Match rec;
       for (int k = 0; k < 10; ++k) {
         const OrientedBrush& ob = oriented[static_cast<std::size_t>(k)];
-#if defined(QY_BYTE_CHUNKS)
         int colour[3];
-        MeanUnder(planes, ob, x - half, y - half, w, h, colour);
+        MeanUnder(prefixRows.data(), ob, x - half, w, colour);
+#if defined(QY_BYTE_CHUNKS)
         const std::int64_t err =
-            WeightedError(planes, ob, x - half, y - half, w, h, colour, rec.cost);
+            WeightedError(planeRows.data(), planes.Stride(), ob, x - half, w, colour, rec.cost);
         if (err < rec.cost) {
           rec.cost = static_cast<std::int32_t>(err);
           rec.brush = static_cast<std::uint8_t>(k);
@@ -1353,27 +1381,7 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
                   static_cast<std::uint8_t>(colour[2])};
         }
 #else
-        // Mean colour under the brush, over columns 0..w-2 and rows 0..h-2.
-        std::int64_t sum[3] = {0, 0, 0};
-        int n = 0;
-        for (const auto& run : ob.runs) {
-          const int yy = y + run.row - half;
-          if (yy < 0 || yy > h - 2) continue;
-          const int a = std::max(x + run.first - half, 0);
-          const int b = std::min(x + run.last - half, w - 2);
-          if (a > b) continue;
-          const std::int32_t* p = prefix.Row(yy);
-          sum[0] += p[3 * b + 3] - p[3 * a];
-          sum[1] += p[3 * b + 4] - p[3 * a + 1];
-          sum[2] += p[3 * b + 5] - p[3 * a + 2];
-          n += b - a + 1;
-        }
-        int cb = 0, cg = 0, cr = 0;
-        if (n > 0) {
-          cb = static_cast<int>(sum[0] / n);
-          cg = static_cast<int>(sum[1] / n);
-          cr = static_cast<int>(sum[2] / n);
-        }
+        const int cb = colour[0], cg = colour[1], cr = colour[2];
         // Weighted error over the whole picture; it can only grow, so a brush that already
         // reached the best error so far stops.
         std::int64_t err = 0;
@@ -1415,12 +1423,13 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
         const int xFrom = std::max(x - half + std::abs(dA), 0);
         const int xTo = std::min(x + half - 1 - std::abs(dA), w - 1);
         const int colour[3] = {rec.colour.b, rec.colour.g, rec.colour.r};
+        const StrokeInk paint(colour, kBrushOutside);
         if (xFrom <= xTo)
           for (int yy = yFrom; yy <= yTo; ++yy) {
             const int j = yy - y + half - dB, i = xFrom - x + half - dA;
             InkRow(reinterpret_cast<std::uint8_t*>(dst[static_cast<std::size_t>(yy)] + xFrom),
                    codes + 3 * (static_cast<std::size_t>(j) * size + i), 3 * (xTo - xFrom + 1),
-                   colour, kBrushOutside);
+                   paint);
           }
       }
     }
@@ -1484,11 +1493,11 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
         int lifted[3];
         for (int ch = 0; ch < 3; ++ch) lifted[ch] = ClampByte(col[ch] + rank - 1);
         const std::uint8_t* codes = inkCodes[rec.brush].data();
+        const StrokeInk paint(col, light ? 240 : kBrushOutside, light ? lifted : nullptr);
         for (int j = 0; j < size; ++j)
           InkRow(reinterpret_cast<std::uint8_t*>(dst[static_cast<std::size_t>(c.y - half + j)] +
                                                  (c.x - half)),
-                 codes + 3 * static_cast<std::size_t>(j) * size, 3 * size, col,
-                 light ? 240 : kBrushOutside, light ? lifted : nullptr);
+                 codes + 3 * static_cast<std::size_t>(j) * size, 3 * size, paint);
       }
       if (preview) {
         CopyRect(*preview, Rect{1, 1, 199, 198}, dest, Rect{1, 1, 199, 198});
