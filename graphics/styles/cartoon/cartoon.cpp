@@ -95,6 +95,66 @@ class PaintedBits {
   std::vector<std::uint64_t> rows_, columns_;
 };
 
+// Which pixels of the mask are not white, as bits by rows. The mask starts white and only
+// receives colours below white (seeds, and the marker over a seed's colour) until a region's
+// square is made white again, so a clear bit is a white pixel: the scans of a square look only
+// at set bits, and the whitening only writes where they are.
+class InkedBits {
+ public:
+  InkedBits(int w, int h)
+      : words_((w + 63) / 64), bits_(static_cast<std::size_t>(words_) * h + 1, 0) {}
+
+  std::uint64_t* Row(int y) { return bits_.data() + static_cast<std::size_t>(y) * words_; }
+  const std::uint64_t* Row(int y) const {
+    return bits_.data() + static_cast<std::size_t>(y) * words_;
+  }
+  void Set(int x, int y) { Row(y)[x >> 6] |= std::uint64_t{1} << (x & 63); }
+
+  // Calls span(from, to) for each word of row y with set bits among columns left..right, from
+  // its first to its last set bit there.
+  template <class Span>
+  void ForEachSpan(int y, int left, int right, Span&& span) const {
+    const std::uint64_t* row = Row(y);
+    for (int word = left >> 6; word <= right >> 6; ++word) {
+      const std::uint64_t bits = row[word] & Range(word, left, right);
+      if (bits != 0)
+        span((word << 6) + std::countr_zero(bits), (word << 6) + 63 - std::countl_zero(bits));
+    }
+  }
+  // The same, then the bits of columns left..right cleared.
+  template <class Span>
+  void TakeSpans(int y, int left, int right, Span&& span) {
+    ForEachSpan(y, left, right, span);
+    std::uint64_t* row = Row(y);
+    for (int word = left >> 6; word <= right >> 6; ++word) row[word] &= ~Range(word, left, right);
+  }
+  // The columns of word `word` of row y (bit i for column 64 word + i) whose 5 x 5 window
+  // holds a set bit; rows y - 2 .. y + 2 must exist.
+  std::uint64_t Near(int y, int word) const {
+    auto rows = [&](int k) {
+      if (k < 0 || k >= words_) return std::uint64_t{0};
+      std::uint64_t any = 0;
+      for (int dy = -2; dy <= 2; ++dy) any |= Row(y + dy)[k];
+      return any;
+    };
+    const std::uint64_t before = rows(word - 1), here = rows(word), after = rows(word + 1);
+    return here | here << 1 | here << 2 | here >> 1 | here >> 2 | before >> 63 | before >> 62 |
+           after << 63 | after << 62;
+  }
+
+  // The bits of word `word` that lie among columns left..right.
+  static std::uint64_t Range(int word, int left, int right) {
+    std::uint64_t range = ~std::uint64_t{0};
+    if (word == left >> 6) range &= ~std::uint64_t{0} << (left & 63);
+    if (word == right >> 6) range &= ~std::uint64_t{0} >> (63 - (right & 63));
+    return range;
+  }
+
+ private:
+  int words_;
+  std::vector<std::uint64_t> bits_;
+};
+
 // The source's blue, green and red as three planes of bytes, column after column, for the
 // column sides of the rings. Each plane has 64 bytes to spare at its end, so that the 64
 // positions of a column's last word can be read in one go.
@@ -268,6 +328,7 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
   const long long coverageUnit = std::max<long long>(pixels / 140, 1);
   const long long percentUnit = std::max<long long>(pixels / 100, 1);
   PaintedBits paintedBits(w, h);
+  InkedBits inked(w, h);
   // The source by columns, so that the column sides of the rings read it in order.
   const ColumnPlanes columns(src);
   // Per column of a region's square: its first and last marked row and its marked count.
@@ -311,6 +372,7 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
         const int from = std::max(x - n, 0), to = std::min(x + n, w - 1);
         const Bgr* s = src.Row(py);
         Bgr* m = mask.Row(py);
+        std::uint64_t* inkedRow = inked.Row(py);
         // The last word of a row may reach past its end: its pixels are read from a copy.
         auto within = [&](int at) {
           if (at + 64 <= w) return distance.Within(s + at);
@@ -324,6 +386,7 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
             const int length = std::countr_one(joined >> first);
             std::memcpy(m + (word << 6) + first, seedRun.data(),
                         static_cast<std::size_t>(length) * sizeof(Bgr));
+            inkedRow[word] |= joined;
             joined &= first + length >= 64 ? 0 : ~std::uint64_t{0} << (first + length);
           }
         };
@@ -337,8 +400,11 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
         auto within = [&](int at) { return distance.Within(b + at, g + at, r + at); };
         longest +=
             RingSide(paintedBits.Column(px), from, to, within, [&](int word, std::uint64_t joined) {
-              for (; joined != 0; joined &= joined - 1)
-                mask.Row((word << 6) + std::countr_zero(joined))[px] = seed;
+              for (; joined != 0; joined &= joined - 1) {
+                const int py = (word << 6) + std::countr_zero(joined);
+                mask.Row(py)[px] = seed;
+                inked.Set(px, py);
+              }
             });
       };
       if (y - n >= 0) rowSide(y - n);
@@ -356,6 +422,7 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
     if (n >= 4) {
       // The seed's connected area in the mask becomes the marker colour.
       mask.Row(y)[x] = seed;
+      inked.Set(x, y);
       mask.brushColor = kMarker;
       mask.brushStyle = BrushStyle::Solid;
       FloodFillSurface(mask, x, y, ColorOf(seed));
@@ -372,11 +439,14 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
       long long sr = 0, sg = 0, sb = 0, count = 1;
       for (int cy = top; cy <= bottom; ++cy) {
         const Bgr* s = src.Row(cy);
-        ForEachMarker(mask.Row(cy), left, right, [&](int cx) {
-          sr += s[cx].r, sg += s[cx].g, sb += s[cx].b;
-          ++count;
-          if (marks[cx]++ == 0) firstRow[cx] = cy;
-          lastRow[cx] = cy;
+        const Bgr* m = mask.Row(cy);
+        inked.ForEachSpan(cy, left, right, [&](int from, int to) {
+          ForEachMarker(m, from, to, [&](int cx) {
+            sr += s[cx].r, sg += s[cx].g, sb += s[cx].b;
+            ++count;
+            if (marks[cx]++ == 0) firstRow[cx] = cy;
+            lastRow[cx] = cy;
+          });
         });
       }
       int minX = w, minY = h, maxX = 1, maxY = 1;
@@ -404,34 +474,46 @@ bool PaintCartoonRegions(const Raster& src, Raster& dst, Raster& mask, Host& hos
 
       for (int cy = minY; cy <= maxY; ++cy) {
         Bgr* d = dst.Row(cy);
-        ForEachMarker(mask.Row(cy), minX, maxX, [&](int cx) {
-          if (IsWhite(d[cx])) paintedBits.Set(cx, cy);
-          d[cx] = avg;
-          ++painted;
-        });
-      }
-      // Holes: an unmarked pixel with at least 8 marked ones (green 127) in its 5 x 5.
-      for (int cy = minY + 2; cy <= maxY - 2; ++cy) {
-        Bgr* d = dst.Row(cy);
-        for (int cx = minX + 2; cx <= maxX - 2; ++cx) {
-          if (!IsWhite(mask.Row(cy)[cx])) continue;
-          int marked = 0;
-          for (int dy = -2; dy <= 2; ++dy) {
-            const Bgr* m = mask.Row(cy + dy);
-            for (int dx = -2; dx <= 2; ++dx) marked += m[cx + dx].g == 127;
-          }
-          if (marked >= 8) {
+        const Bgr* m = mask.Row(cy);
+        inked.ForEachSpan(cy, minX, maxX, [&](int from, int to) {
+          ForEachMarker(m, from, to, [&](int cx) {
             if (IsWhite(d[cx])) paintedBits.Set(cx, cy);
             d[cx] = avg;
+            ++painted;
+          });
+        });
+      }
+      // Holes: an unmarked pixel with at least 8 marked ones (green 127) in its 5 x 5. Only
+      // white pixels with a coloured one in their window can be holes.
+      for (int cy = minY + 2; cy <= maxY - 2; ++cy) {
+        Bgr* d = dst.Row(cy);
+        const int from = minX + 2, to = maxX - 2;
+        for (int word = from >> 6; word <= to >> 6; ++word) {
+          std::uint64_t candidates =
+              inked.Near(cy, word) & ~inked.Row(cy)[word] & InkedBits::Range(word, from, to);
+          for (; candidates != 0; candidates &= candidates - 1) {
+            const int cx = (word << 6) + std::countr_zero(candidates);
+            int marked = 0;
+            for (int dy = -2; dy <= 2; ++dy) {
+              const Bgr* m = mask.Row(cy + dy);
+              for (int dx = -2; dx <= 2; ++dx) marked += m[cx + dx].g == 127;
+            }
+            if (marked >= 8) {
+              if (IsWhite(d[cx])) paintedBits.Set(cx, cy);
+              d[cx] = avg;
+            }
           }
         }
       }
 
       // The square and a pixel around it, right and bottom exclusive, white again.
       const int clearLeft = std::max(x - n - 1, 0), clearRight = std::min(x + n + 1, w);
-      for (int cy = std::max(y - n - 1, 0); cy < std::min(y + n + 1, h); ++cy)
-        std::memset(mask.Row(cy) + clearLeft, 255,
-                    static_cast<std::size_t>(clearRight - clearLeft) * 3);
+      for (int cy = std::max(y - n - 1, 0); cy < std::min(y + n + 1, h); ++cy) {
+        Bgr* m = mask.Row(cy);
+        inked.TakeSpans(cy, clearLeft, clearRight - 1, [&](int from, int to) {
+          std::memset(m + from, 255, static_cast<std::size_t>(to - from + 1) * sizeof(Bgr));
+        });
+      }
     }
 
     if (l % 150 == 0 && host.flags.busy && !preview && !host.flags.manualBrushMode)

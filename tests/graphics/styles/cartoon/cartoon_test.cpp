@@ -246,6 +246,26 @@ TEST(PaintCartoonRegions, EqualsTheCandidateByCandidateFormOnEverySize) {
     }
 }
 
+TEST(PaintCartoonRegions, ClosesHolesWhoseMarkedNeighboursLieAcrossA64PixelBoundary) {
+  // Three-pixel stripes far from the ground colour over rows 10..19 at columns 61..63 and
+  // 128..130: a region grows around them and leaves them white in the mask, so columns 63 and
+  // 128 see their marked neighbours (green 127) only across a 64-pixel boundary.
+  Raster src = Uniform(200, 40, RGB(90, 127, 60));
+  for (int y = 10; y < 20; ++y)
+    for (int x : {61, 62, 63, 128, 129, 130}) src.SetPixel(x, y, RGB(250, 10, 250));
+  PlainHost a({255, 40, 55, 220, 127}), b({255, 40, 55, 220, 127});
+  a.flags.busy = b.flags.busy = true;
+  Raster dstA(200, 40), maskA(200, 40), dstB(200, 40), maskB(200, 40);
+  RandSeed = 3;
+  PaintCartoonRegions(src, dstA, maskA, a);
+  RandSeed = 3;
+  ReferenceRegions(src, dstB, maskB, b);
+  EXPECT_EQ(dstA, dstB);
+  EXPECT_EQ(maskA, maskB);
+  EXPECT_NE(dstA.Pixel(63, 15), kWhite);
+  EXPECT_NE(dstA.Pixel(128, 15), kWhite);
+}
+
 TEST(Cartoonify, GoldensOfARenderAndOfAPreview) {
   PlainHost host(test::DefaultsOf(17));
   host.flags.busy = true;
