@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "graphics/core/byte_chunks.h"
+
+#if defined(QY_BYTE_CHUNKS)
+#include <immintrin.h>
+#endif
+
 #include "graphics/core/canvas.h"
 #include "graphics/core/edge_angle.h"
 #include "graphics/core/random.h"
@@ -943,6 +948,9 @@ void RandomStrokesPainting(const Raster& source, Raster& dest, Host& host) {
 
 namespace {
 
+// See UseBaselineVectorsOnly.
+bool gBaselineVectorsOnly = false;
+
 // A brush pixel whose red is at least this is outside the brush (style 20).
 constexpr int kBrushOutside = 245;
 constexpr std::int32_t kNoCost = 99999999;
@@ -973,8 +981,8 @@ struct OrientedBrush {
   std::vector<Run> runs;
   std::vector<Pixel> pixels;  // row by row, left to right
   std::vector<int> rowStart;  // index of each row's first pixel; size + 1 entries
-  // The weights of the runs' pixels, each times 32 (see WeightedError), and eight zeros after
-  // the last.
+  // The weights of the runs' pixels, each times 32 (see WeightedError), and sixteen zeros
+  // after the last.
   std::vector<std::uint16_t> weights;
 
   void Build(const Raster& b) {
@@ -1000,7 +1008,7 @@ struct OrientedBrush {
       }
     }
     rowStart[static_cast<std::size_t>(size)] = static_cast<int>(pixels.size());
-    weights.resize(weights.size() + 8, 0);
+    weights.resize(weights.size() + 16, 0);
   }
 };
 
@@ -1090,6 +1098,79 @@ std::int64_t WeightedError(const std::uint8_t* const* rows, std::size_t stride,
   sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
   sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
   return err + _mm_cvtsi128_si32(sum);
+}
+#endif
+
+#if defined(QY_BYTE_CHUNKS)
+// |v - c| for sixteen bytes from p widened to 16-bit lanes.
+[[gnu::target("avx2")]] inline __m256i DistanceWide(const std::uint8_t* p, __m256i c) {
+  const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  return _mm256_or_si256(_mm256_subs_epu16(v, c), _mm256_subs_epu16(c, v));
+}
+
+// The sum of eight 32-bit lanes.
+[[gnu::target("avx2")]] inline int TotalWide(__m256i v) {
+  __m128i t = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  t = _mm_add_epi32(t, _mm_shuffle_epi32(t, _MM_SHUFFLE(1, 0, 3, 2)));
+  t = _mm_add_epi32(t, _mm_shuffle_epi32(t, _MM_SHUFFLE(2, 3, 0, 1)));
+  return _mm_cvtsi128_si32(t);
+}
+
+// WeightedError sixteen pixels at a time, for processors with AVX2 (the release build targets
+// plain x86-64, so this form is compiled for AVX2 alone and chosen at run time). The same sums
+// in the same rows, so the same error, and the same early stop.
+[[gnu::target("avx2")]] std::int64_t WeightedErrorWide(const std::uint8_t* const* rows,
+                                                       std::size_t stride, const OrientedBrush& ob,
+                                                       int x0, int w, const int* colour,
+                                                       std::int64_t bound) {
+  // From lanes + 16 - r: r lanes of ones, then zeros.
+  alignas(32) static constexpr std::uint16_t kLanes[32] = {
+      0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+      0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi16(1);
+  const __m256i cb = _mm256_set1_epi16(static_cast<short>(colour[0]));
+  const __m256i cg = _mm256_set1_epi16(static_cast<short>(colour[1]));
+  const __m256i cr = _mm256_set1_epi16(static_cast<short>(colour[2]));
+  std::int64_t err = 0;
+  __m256i sum = zero;
+  int row = -1;
+  for (const auto& run : ob.runs) {
+    if (run.row != row) {
+      row = run.row;
+      err += TotalWide(sum);
+      sum = zero;
+      if (err >= bound) return err;
+    }
+    const std::uint8_t* p = rows[run.row];
+    if (!p) continue;
+    const int a = std::max(x0 + run.first, 0);
+    const int b = std::min(x0 + run.last, w - 1);
+    if (a > b) continue;
+    const std::uint16_t* weight = ob.weights.data() + run.weightAt + (a - (x0 + run.first));
+    for (int k = a; k <= b; k += 16) {
+      const __m256i d = _mm256_add_epi16(
+          _mm256_add_epi16(DistanceWide(p + k, cb), DistanceWide(p + stride + k, cg)),
+          DistanceWide(p + 2 * stride + k, cr));
+      __m256i e = _mm256_mulhi_epu16(
+          _mm256_slli_epi16(d, 6),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + (k - a))));
+      if (b - k < 15)
+        e = _mm256_and_si256(
+            e, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLanes + 15 - (b - k))));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(e, ones));
+    }
+  }
+  return err + TotalWide(sum);
+}
+
+using WeightedErrorForm = std::int64_t (*)(const std::uint8_t* const*, std::size_t,
+                                           const OrientedBrush&, int, int, const int*,
+                                           std::int64_t);
+
+// The widest form of WeightedError the processor runs.
+WeightedErrorForm ChooseWeightedError() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 && !gBaselineVectorsOnly ? WeightedErrorWide : WeightedError;
 }
 #endif
 
@@ -1243,6 +1324,10 @@ void InkRow(std::uint8_t* p, const std::uint8_t* codes, int n, const StrokeInk& 
 
 }  // namespace
 
+void UseBaselineVectorsOnly(bool baseline) {
+  gBaselineVectorsOnly = baseline;
+}
+
 void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, int chance,
                        int pass, Host& host) {
   if (host.Stopped()) return;
@@ -1331,6 +1416,7 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
 #if defined(QY_BYTE_CHUNKS)
   PlaneRing planes(source, size + 1);
   std::vector<const std::uint8_t*> planeRows(static_cast<std::size_t>(size));
+  const WeightedErrorForm weightedError = ChooseWeightedError();
 #endif
 
   // Phase B takes only the pixels whose best match costs at most its allowance: phase A keeps
@@ -1372,7 +1458,7 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
         MeanUnder(prefixRows.data(), ob, x - half, w, colour);
 #if defined(QY_BYTE_CHUNKS)
         const std::int64_t err =
-            WeightedError(planeRows.data(), planes.Stride(), ob, x - half, w, colour, rec.cost);
+            weightedError(planeRows.data(), planes.Stride(), ob, x - half, w, colour, rec.cost);
         if (err < rec.cost) {
           rec.cost = static_cast<std::int32_t>(err);
           rec.brush = static_cast<std::uint8_t>(k);

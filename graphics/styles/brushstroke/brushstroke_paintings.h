@@ -82,6 +82,11 @@ void RandomStrokesPainting(const Raster& source, Raster& dest, Host& host);
 // (the caller resets it) and sets Busy outside a preview.
 void ExpressivePainting(const Raster& source, Raster& dest, Host& host);
 
+// Limits the expressive strokes to the vector instructions of every x86-64 processor (wider
+// ones are otherwise chosen at run time where the processor has them), so that tests check
+// both forms.
+void UseBaselineVectorsOnly(bool baseline);
+
 // One pass of style 20 over dest (source of dest's size): candidate pixels get the best of ten
 // brush orientations (18 degrees apart) and, when it fits well, a quick stroke; then the best
 // strokes of each size x size cell are laid, the three best of a detailed cell with a lighter

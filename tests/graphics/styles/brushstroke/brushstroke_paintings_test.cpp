@@ -484,22 +484,28 @@ TEST(ExpressiveStrokes, FastFormEqualsThePlainSteps) {
       {50, 47, 20, 2, 161, 1, {20, 255, 0, 0, 0}, true},
       {90, 70, 16, 99, 98, 1, {255, 0, 100, 255, 255}, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " size " << c.size);
-    PlainHost host(c.params);
-    host.shared.useCustomBrush = c.custom;
-    if (c.custom) host.shared.customBrush = CustomBrushFromPicture(PhotoFixture(25, 40));
-    const Raster src = PhotoFixture(c.w, c.h);
-    Raster d1 = src, d2 = src;
-    for (int y = 0; y < c.h; ++y)
-      for (int x = 0; x < c.w; ++x) d1.SetPixel(x, y, (src.Pixel(x, y) ^ 0x5A5A5A));
-    d2 = d1;
-    ExpressiveStrokes(src, d1, c.size, c.count, c.chance, c.pass, host);
-    const std::uint32_t seedAfter = RandSeed;
-    ReferenceExpressiveStrokes(src, d2, c.size, c.count, c.chance, c.pass, host);
-    EXPECT_EQ(RandSeed, seedAfter);
-    EXPECT_EQ(d1, d2);
+  // Both the widest vector form the processor runs and the baseline form.
+  for (bool baseline : {false, true}) {
+    UseBaselineVectorsOnly(baseline);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << c.w << "x" << c.h << " size " << c.size << " baseline " << baseline);
+      PlainHost host(c.params);
+      host.shared.useCustomBrush = c.custom;
+      if (c.custom) host.shared.customBrush = CustomBrushFromPicture(PhotoFixture(25, 40));
+      const Raster src = PhotoFixture(c.w, c.h);
+      Raster d1 = src, d2 = src;
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) d1.SetPixel(x, y, (src.Pixel(x, y) ^ 0x5A5A5A));
+      d2 = d1;
+      ExpressiveStrokes(src, d1, c.size, c.count, c.chance, c.pass, host);
+      const std::uint32_t seedAfter = RandSeed;
+      ReferenceExpressiveStrokes(src, d2, c.size, c.count, c.chance, c.pass, host);
+      EXPECT_EQ(RandSeed, seedAfter);
+      EXPECT_EQ(d1, d2);
+    }
   }
+  UseBaselineVectorsOnly(false);
 }
 
 TEST(RandomStrokesPainting, GoldensAndRepeatable) {
