@@ -11,6 +11,8 @@
 
 #include <sys/mman.h>
 
+#include "graphics/core/parallel.h"
+
 namespace qy {
 
 namespace {
@@ -124,6 +126,40 @@ void ReleaseSparePixels() {
   Spares().Release();
 }
 
+namespace {
+
+// Copies n bytes, in pieces on every core when there are many.
+void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  constexpr std::size_t kPiece = std::size_t{1} << 18;
+  if (n < 4 * kPiece) {
+    if (n > 0) std::memcpy(to, from, n);
+    return;
+  }
+  ForEachRow(
+      static_cast<int>((n + kPiece - 1) / kPiece),
+      [&](int i) {
+        const std::size_t at = static_cast<std::size_t>(i) * kPiece;
+        std::memcpy(to + at, from + at, std::min(kPiece, n - at));
+      },
+      1);
+}
+
+}  // namespace
+
+PixelBytes::PixelBytes(const PixelBytes& o) : Bytes(o.size()) {
+  CopyBytes(data(), o.data(), o.size());
+}
+
+PixelBytes& PixelBytes::operator=(const PixelBytes& o) {
+  if (this == &o) return *this;
+  if (size() != o.size()) {
+    Bytes().swap(*this);  // the old block goes first, so that both are never held at once
+    resize(o.size());
+  }
+  CopyBytes(data(), o.data(), o.size());
+  return *this;
+}
+
 void Raster::SetSize(int width, int height) {
   if (width < 0 || height < 0 || width > kMaxRowPixels)
     throw RasterSizeError("raster size " + std::to_string(width) + " x " + std::to_string(height) +
@@ -134,15 +170,19 @@ void Raster::SetSize(int width, int height) {
                  static_cast<std::uint8_t>(GreenOf(brushColor)),
                  static_cast<std::uint8_t>(RedOf(brushColor))};
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
-  for (int y = 0; y < height; ++y) {
-    Bgr* row = reinterpret_cast<Bgr*>(data.data() + static_cast<std::size_t>(y) * width * 3);
-    int x = 0;
-    if (y < keepH && keepW > 0) {
-      std::memcpy(row, ScanLine(y), static_cast<std::size_t>(keepW) * 3);
-      x = keepW;
-    }
-    std::fill(row + x, row + width, fill);
-  }
+  // On every core: the first write to a fresh block's pages is where the system clears them.
+  ForEachRow(
+      height,
+      [&](int y) {
+        Bgr* row = reinterpret_cast<Bgr*>(data.data() + static_cast<std::size_t>(y) * width * 3);
+        int x = 0;
+        if (y < keepH && keepW > 0) {
+          std::memcpy(row, ScanLine(y), static_cast<std::size_t>(keepW) * 3);
+          x = keepW;
+        }
+        std::fill(row + x, row + width, fill);
+      },
+      0, width);
   data_ = std::move(data);
   width_ = width;
   height_ = height;
@@ -174,7 +214,8 @@ void Raster::SetPixel(int x, int y, TColor c) {
 void Raster::Fill(TColor c) {
   const Bgr p{static_cast<std::uint8_t>(BlueOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
               static_cast<std::uint8_t>(RedOf(c))};
-  for (int y = 0; y < height_; ++y) std::fill(Row(y), Row(y) + width_, p);
+  ForEachRow(
+      height_, [&](int y) { std::fill(Row(y), Row(y) + width_, p); }, 0, width_);
 }
 
 }  // namespace qy

@@ -114,6 +114,21 @@ struct DefaultInitAllocator : std::allocator<T> {
   }
 };
 
+// A picture's bytes. A copy of a large picture runs on every core: its first writes are where
+// the system clears the fresh pages, as much work again as the copy itself.
+class PixelBytes : public std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>> {
+  using Bytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
+
+ public:
+  using Bytes::Bytes;
+  PixelBytes() = default;
+  PixelBytes(const PixelBytes& o);
+  PixelBytes& operator=(const PixelBytes& o);
+  PixelBytes(PixelBytes&&) noexcept = default;
+  PixelBytes& operator=(PixelBytes&&) noexcept = default;
+  ~PixelBytes() = default;
+};
+
 class Raster {
  public:
   Raster() = default;
@@ -166,7 +181,7 @@ class Raster {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>> data_;
+  PixelBytes data_;
 };
 
 }  // namespace qy

@@ -5,6 +5,7 @@
 #include "graphics/core/canvas.h"
 #include "graphics/core/edge_angle.h"
 #include "graphics/core/host.h"
+#include "graphics/core/parallel.h"
 #include "graphics/core/random.h"
 #include "graphics/core/raster.h"
 #include "graphics/filters/filters.h"
@@ -124,6 +125,27 @@ TEST(RandomGenerator, ExactSequenceAndZeroRangeStillAdvances) {
     EXPECT_EQ(SeedAfter<1>(seed), NextSeed(seed));
     EXPECT_EQ(SeedAfter<0>(seed), seed);
   }
+}
+
+// Large pictures are copied in pieces on several threads, with a last piece that is short.
+TEST(Raster, CopiesOfLargePicturesAreExactAndIndependent) {
+  const ScopedParallelism threads(3, 1);
+  Raster big(701, 633);
+  for (int y = 0; y < big.Height(); ++y)
+    for (int x = 0; x < big.Width(); ++x) big.SetPixel(x, y, RGB(x & 255, y & 255, (x ^ y) & 255));
+  const Raster copy(big);
+  EXPECT_EQ(copy, big);
+  Raster same(701, 633), smaller(3, 2), larger(900, 800);
+  for (Raster* target : {&same, &smaller, &larger}) {
+    *target = big;
+    EXPECT_EQ(*target, big);
+  }
+  big.SetPixel(700, 632, kBlack);
+  EXPECT_NE(copy, big);
+  EXPECT_EQ(copy.Pixel(700, 632), RGB(700 & 255, 632 & 255, (700 ^ 632) & 255));
+  Raster& alias = same;
+  same = alias;
+  EXPECT_EQ(same, copy);
 }
 
 TEST(Canvas, CopyRectRightAndBottomAreExclusive) {
