@@ -56,32 +56,76 @@ bool Empty(const Window& window) {
   return window.xa > window.xb || window.ya > window.yb;
 }
 
-// Asks for the rows of a window (not empty) in both pictures.
-[[gnu::always_inline]] inline void PrefetchWindow(const Raster& src, const Raster& dst,
-                                                  const Window& window) {
+// Asks for the rows of a window (not empty) in a picture.
+[[gnu::always_inline]] inline void PrefetchRows(const Raster& picture, const Window& window) {
   const int n = 3 * (window.xb - window.xa + 1);
-  for (int y = window.ya; y <= window.yb; ++y) {
-    Prefetch(src.ScanLine(y) + 3 * window.xa, n);
-    Prefetch(dst.ScanLine(y) + 3 * window.xa, n);
-  }
+  for (int y = window.ya; y <= window.yb; ++y) Prefetch(picture.ScanLine(y) + 3 * window.xa, n);
 }
 
 // The byte sums of a window: of the source (all bytes, blue, green), then, with the source's
-// mean colour known, of the drawing, of the source's distance to its mean colour and of the
+// mean colour known, of the source's distance to its mean colour; and of the drawing, with the
 // distance between source and drawing.
 struct WindowSums {
   int j = 0;  // pixels
   int total = 0, blue = 0, green = 0;
+  int dev = 0;
   int drawingTotal = 0, drawingBlue = 0, drawingGreen = 0;
-  int dev = 0, diff = 0;
+  int diff = 0;
+
+  // The source's mean colour (blue, green, red).
+  void Mean(int* mean) const {
+    mean[0] = blue / j;
+    mean[1] = green / j;
+    mean[2] = (total - blue - green) / j;
+  }
 };
 
-// Byte by byte over the window's rows, the channels told apart by their position.
-WindowSums SumBytes(const Raster& src, const Raster& dst, const Window& window) {
+// The chunks of a window's rows may reach 13 bytes before the window: the rows above it must
+// hold them.
+[[maybe_unused]] bool ChunksFit(const Raster& src, const Window& window) {
+  return window.ya * src.Stride() + 3 * window.xa >= 16;
+}
+
+// The source's sums of a window (not empty), byte by byte or sixteen bytes at a time.
+WindowSums SourceSums(const Raster& src, const Window& window) {
   const auto [xa, xb, ya, yb] = window;
   WindowSums sums;
   sums.j = (xb - xa + 1) * (yb - ya + 1);
   const int n = 3 * (xb - xa + 1);
+  int mean[3];
+#if defined(QY_BYTE_CHUNKS)
+  if (ChunksFit(src, window)) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i total = zero, blue = zero, green = zero;
+    for (int y = ya; y <= yb; ++y) {
+      const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
+      ForEachChunk(n, [&](int at, int phase, __m128i keep) {
+        const __m128i v = _mm_and_si128(LoadChunk(s + at), keep);
+        total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
+        blue = _mm_add_epi64(blue,
+                             _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.blue[phase])), zero));
+        green = _mm_add_epi64(
+            green, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.green[phase])), zero));
+      });
+    }
+    sums.total = static_cast<int>(Total(total));
+    sums.blue = static_cast<int>(Total(blue));
+    sums.green = static_cast<int>(Total(green));
+    sums.Mean(mean);
+    const ChannelBytes meanBytes(mean);
+    __m128i dev = zero;
+    for (int y = ya; y <= yb; ++y) {
+      const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
+      ForEachChunk(n, [&](int at, int phase, __m128i keep) {
+        dev = _mm_add_epi64(dev,
+                            _mm_sad_epu8(_mm_and_si128(LoadChunk(s + at), keep),
+                                         _mm_and_si128(LoadChunk(meanBytes.bytes[phase]), keep)));
+      });
+    }
+    sums.dev = static_cast<int>(Total(dev));
+    return sums;
+  }
+#endif
   for (int y = ya; y <= yb; ++y) {
     const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
     for (int k = 0; k < n; k += 3) {
@@ -90,14 +134,48 @@ WindowSums SumBytes(const Raster& src, const Raster& dst, const Window& window) 
       sums.total += s[k] + s[k + 1] + s[k + 2];
     }
   }
-  const int mean[3] = {sums.blue / sums.j, sums.green / sums.j,
-                       (sums.total - sums.blue - sums.green) / sums.j};
+  sums.Mean(mean);
+  for (int y = ya; y <= yb; ++y) {
+    const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
+    for (int k = 0; k < n; ++k) sums.dev += std::abs(s[k] - mean[k % 3]);
+  }
+  return sums;
+}
+
+// The drawing's sums of the same window added to the source's.
+void AddDrawingSums(const Raster& src, const Raster& dst, const Window& window, WindowSums& sums) {
+  const auto [xa, xb, ya, yb] = window;
+  const int n = 3 * (xb - xa + 1);
+#if defined(QY_BYTE_CHUNKS)
+  if (ChunksFit(src, window)) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i dTotal = zero, dBlue = zero, dGreen = zero, diff = zero;
+    for (int y = ya; y <= yb; ++y) {
+      const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
+      const std::uint8_t* p = dst.ScanLine(y) + 3 * xa;
+      ForEachChunk(n, [&](int at, int phase, __m128i keep) {
+        const __m128i a = _mm_and_si128(LoadChunk(s + at), keep);
+        const __m128i b = _mm_and_si128(LoadChunk(p + at), keep);
+        dTotal = _mm_add_epi64(dTotal, _mm_sad_epu8(b, zero));
+        dBlue = _mm_add_epi64(dBlue,
+                              _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.blue[phase])), zero));
+        dGreen = _mm_add_epi64(
+            dGreen, _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.green[phase])), zero));
+        diff = _mm_add_epi64(diff, _mm_sad_epu8(a, b));
+      });
+    }
+    sums.drawingTotal = static_cast<int>(Total(dTotal));
+    sums.drawingBlue = static_cast<int>(Total(dBlue));
+    sums.drawingGreen = static_cast<int>(Total(dGreen));
+    sums.diff = static_cast<int>(Total(diff));
+    return;
+  }
+#endif
   for (int y = ya; y <= yb; ++y) {
     const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
     const std::uint8_t* p = dst.ScanLine(y) + 3 * xa;
     for (int k = 0; k < n; ++k) {
       sums.drawingTotal += p[k];
-      sums.dev += std::abs(s[k] - mean[k % 3]);
       sums.diff += std::abs(s[k] - p[k]);
     }
     for (int k = 0; k < n; k += 3) {
@@ -105,77 +183,13 @@ WindowSums SumBytes(const Raster& src, const Raster& dst, const Window& window) 
       sums.drawingGreen += p[k + 1];
     }
   }
-  return sums;
 }
 
-#if defined(QY_BYTE_CHUNKS)
-// The same sums as SumBytes. The last chunk of a row may start up to 13 bytes before the window:
-// the caller makes sure those bytes lie inside the raster.
-WindowSums SumChunks(const Raster& src, const Raster& dst, const Window& window) {
-  const auto [xa, xb, ya, yb] = window;
-  WindowSums sums;
-  sums.j = (xb - xa + 1) * (yb - ya + 1);
-  const int n = 3 * (xb - xa + 1);
-  const __m128i zero = _mm_setzero_si128();
-  __m128i total = zero, blue = zero, green = zero;
-  for (int y = ya; y <= yb; ++y) {
-    const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
-    ForEachChunk(n, [&](int at, int phase, __m128i keep) {
-      const __m128i v = _mm_and_si128(LoadChunk(s + at), keep);
-      total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
-      blue =
-          _mm_add_epi64(blue, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.blue[phase])), zero));
-      green = _mm_add_epi64(green,
-                            _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.green[phase])), zero));
-    });
-  }
-  sums.total = static_cast<int>(Total(total));
-  sums.blue = static_cast<int>(Total(blue));
-  sums.green = static_cast<int>(Total(green));
-  const int mean[3] = {sums.blue / sums.j, sums.green / sums.j,
-                       (sums.total - sums.blue - sums.green) / sums.j};
-  const ChannelBytes meanBytes(mean);
-  __m128i dTotal = zero, dBlue = zero, dGreen = zero, dev = zero, diff = zero;
-  for (int y = ya; y <= yb; ++y) {
-    const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
-    const std::uint8_t* p = dst.ScanLine(y) + 3 * xa;
-    ForEachChunk(n, [&](int at, int phase, __m128i keep) {
-      const __m128i a = _mm_and_si128(LoadChunk(s + at), keep);
-      const __m128i b = _mm_and_si128(LoadChunk(p + at), keep);
-      dTotal = _mm_add_epi64(dTotal, _mm_sad_epu8(b, zero));
-      dBlue = _mm_add_epi64(dBlue,
-                            _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.blue[phase])), zero));
-      dGreen = _mm_add_epi64(dGreen,
-                             _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.green[phase])), zero));
-      dev = _mm_add_epi64(dev,
-                          _mm_sad_epu8(a, _mm_and_si128(LoadChunk(meanBytes.bytes[phase]), keep)));
-      diff = _mm_add_epi64(diff, _mm_sad_epu8(a, b));
-    });
-  }
-  sums.drawingTotal = static_cast<int>(Total(dTotal));
-  sums.drawingBlue = static_cast<int>(Total(dBlue));
-  sums.drawingGreen = static_cast<int>(Total(dGreen));
-  sums.dev = static_cast<int>(Total(dev));
-  sums.diff = static_cast<int>(Total(diff));
-  return sums;
-}
-#endif
-
-// The window (already restricted to the picture without its first row and column) measured.
-WindowStats Measure(const Raster& src, const Raster& dst, const Window& window) {
+// The means and mean distances that decide a trial, from its window's sums.
+WindowStats StatsOf(const WindowSums& sums) {
   WindowStats w;
-  if (window.xa > window.xb || window.ya > window.yb) return w;
-#if defined(QY_BYTE_CHUNKS)
-  // The chunks may reach 13 bytes before the window: the rows above it hold them.
-  const bool chunks = window.ya * src.Stride() + 3 * window.xa >= 16;
-  const WindowSums sums = chunks ? SumChunks(src, dst, window) : SumBytes(src, dst, window);
-#else
-  const WindowSums sums = SumBytes(src, dst, window);
-#endif
   const int j = sums.j;
-  w.m[0] = sums.blue / j;
-  w.m[1] = sums.green / j;
-  w.m[2] = (sums.total - sums.blue - sums.green) / j;
+  sums.Mean(w.m);
   w.d[0] = sums.drawingBlue / j;
   w.d[1] = sums.drawingGreen / j;
   w.d[2] = (sums.drawingTotal - sums.drawingBlue - sums.drawingGreen) / j;
@@ -191,7 +205,7 @@ WindowStats Measure(const Raster& src, const Raster& dst, const Window& window) 
 // above (a block that sticks out of the window only adds terms that are not negative), and the
 // drawing's brightest byte per channel in each block bounds the drawing's sums. A trial paints
 // only when its distance reaches (P1 + 16) per pixel or the drawing under it is nearly white;
-// when the bounds rule out both, the trial is passed over; otherwise it is measured exactly.
+// when the bounds rule out both, the trial is passed over.
 
 class BlockBounds {
  public:
@@ -228,11 +242,12 @@ class BlockBounds {
     Update(dst, Rect{0, 0, w_, h_});
   }
 
-  // True when the trial over `window` (not empty) surely paints nothing with slider value p1.
-  bool RulesOutPainting(const Window& window, int p1) const {
+  // True when the trial over `window` (not empty) surely paints nothing: neither does the
+  // distance per pixel reach `paintingDistance` nor is the drawing nearly white.
+  bool RulesOutPainting(const Window& window, int paintingDistance) const {
     const auto [xa, xb, ya, yb] = window;
     const std::int64_t j = static_cast<std::int64_t>(xb - xa + 1) * (yb - ya + 1);
-    const std::int64_t distanceLimit = (p1 + 16) * j;
+    const std::int64_t distanceLimit = paintingDistance * j;
     // Columns of the window in the first and the last block of each block row (one block: its
     // columns are counted once).
     const int bx0 = xa / kSize, bx1 = xb / kSize;
@@ -421,10 +436,18 @@ void PaintShapes(const Raster& src, Raster& dst, Host& host, Shape shape) {
       if (k + kTrialsAhead <= count)
         bounds.PrefetchFor(windowOf(centres[static_cast<std::size_t>(k + kTrialsAhead)]));
       const Window window = windowOf(centre);
-      if (Empty(window) || bounds.RulesOutPainting(window, host.Param(1))) continue;
-      // Measured exactly: all its rows are asked for at once, so that their fetches overlap.
-      PrefetchWindow(src, dst, window);
-      const WindowStats st = Measure(src, dst, window);
+      // The trial paints where the distance per pixel passes P1 + the source's spread per pixel
+      // + 15, or where the drawing is nearly white. The blocks decide most trials with the
+      // spread taken as 0, and more once the source's window gives the spread; the drawing's
+      // window is read for the rest. A window's rows are asked for at once, so that their
+      // fetches overlap.
+      if (Empty(window) || bounds.RulesOutPainting(window, host.Param(1) + 16)) continue;
+      PrefetchRows(src, window);
+      WindowSums sums = SourceSums(src, window);
+      if (bounds.RulesOutPainting(window, host.Param(1) + sums.dev / sums.j + 16)) continue;
+      PrefetchRows(dst, window);
+      AddDrawingSums(src, dst, window, sums);
+      const WindowStats st = StatsOf(sums);
       const bool blank = st.d[2] > 250 && st.d[1] > 250 && st.d[0] > 250;
       if (!(host.Param(1) + st.dev < st.diff || blank)) continue;
       dst.brushColor = RGB(st.m[2], st.m[1], st.m[0]);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "graphics/core/canvas.h"
 #include "graphics/core/random.h"
 #include "graphics/filters/tone.h"
@@ -134,13 +136,18 @@ TEST(Pixelation, MatchesThePlainStepsOnEverySize) {
   }
 }
 
-// A nearly white picture: shapes painted on it come out with means between 244 and 255, where
-// the rule that paints over a nearly white drawing (every channel's mean above 250) decides.
-TEST(Pixelation, MatchesThePlainStepsOnANearlyWhitePicture) {
-  for (auto [w, h] : {std::pair{37, 29}, {90, 61}}) {
+// Pictures where the shortcuts are close to their limits: a nearly white one, whose shapes come
+// out with means between 244 and 255, where the rule that paints over a nearly white drawing
+// (every channel's mean above 250) decides; and one of few flat tones, whose windows often lie
+// just on either side of the distance that paints.
+TEST(Pixelation, MatchesThePlainStepsOnNearlyWhiteAndFlatPictures) {
+  for (auto [w, h, flat] : {std::tuple{37, 29, false}, {90, 61, false}, {90, 61, true}}) {
     Raster src = PhotoFixture(w, h);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < 3 * w; ++x) src.ScanLine(y)[x] = 244 + src.ScanLine(y)[x] * 12 / 256;
+      for (int x = 0; x < 3 * w; ++x) {
+        std::uint8_t& v = src.ScanLine(y)[x];
+        v = flat ? (v / 64) * 85 : 244 + v * 12 / 256;
+      }
     for (const std::array<int, 5>& p :
          {test::DefaultsOf(10), std::array<int, 5>{0, 255, 50, 0, 40}}) {
       for (bool circles : {false, true}) {
@@ -151,7 +158,7 @@ TEST(Pixelation, MatchesThePlainStepsOnANearlyWhitePicture) {
         (circles ? ColouredCircles : ColouredSquares)(src, fast, host);
         RandSeed = 5;
         ASSERT_EQ(fast, PlainShapes(src, p, true, circles))
-            << w << "x" << h << " P1 " << p[0] << " circles " << circles;
+            << w << "x" << h << " flat " << flat << " P1 " << p[0] << " circles " << circles;
       }
     }
   }
