@@ -164,11 +164,16 @@ class ColumnPlanes {
     const int w = src.Width();
     const std::size_t size = static_cast<std::size_t>(w) * h_ + 64;
     for (auto& plane : planes_) plane.assign(size, 0);
-    for (int y = 0; y < h_; ++y) {
-      const Bgr* s = src.Row(y);
+    // Sixteen rows at a time, so that each column's bytes are written sixteen in a row.
+    constexpr int kBand = 16;
+    for (int y0 = 0; y0 < h_; y0 += kBand) {
+      const int rows = std::min(kBand, h_ - y0);
       for (int x = 0; x < w; ++x) {
-        const std::size_t i = static_cast<std::size_t>(x) * h_ + y;
-        planes_[0][i] = s[x].b, planes_[1][i] = s[x].g, planes_[2][i] = s[x].r;
+        const std::size_t at = static_cast<std::size_t>(x) * h_ + y0;
+        for (int k = 0; k < rows; ++k) {
+          const Bgr p = src.Row(y0 + k)[x];
+          planes_[0][at + k] = p.b, planes_[1][at + k] = p.g, planes_[2][at + k] = p.r;
+        }
       }
     }
   }
