@@ -1229,7 +1229,8 @@ void MeanUnder(const std::int32_t* const* rows, const OrientedBrush& ob, int x0,
   }
   colour[0] = colour[1] = colour[2] = 0;
   if (n == 0) return;
-  for (int c = 0; c < 3; ++c) colour[c] = static_cast<int>(sum[c] / n);
+  // In 32 bits, where dividing is quicker: a brush of up to 2900 x 2900 pixels stays below 2^31.
+  for (int c = 0; c < 3; ++c) colour[c] = static_cast<int>(sum[c]) / n;
 }
 
 // A brush's red per byte of its pixels: the ink weights of InkRow.
@@ -1322,6 +1323,40 @@ void InkRow(std::uint8_t* p, const std::uint8_t* codes, int n, const StrokeInk& 
   }
 }
 
+// One interior row's detail: for pixel x (1 <= x <= w - 2) of the row `mid`, each channel's
+// distance to the mean (sum >> 3) of that channel in the eight neighbours, the three summed and
+// divided by 3. `distances` holds 3 w bytes of room for the channels' distances.
+void DetailRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, int w,
+               std::uint8_t* distances, std::uint8_t* detail) {
+  const int n = 3 * (w - 1);  // the bytes of pixels 1 .. w - 2 start at 3 and end before n
+  int k = 3;
+#if defined(QY_BYTE_CHUNKS)
+  // Eight bytes at a time in 16-bit lanes; the last reads reach byte n + 2, inside the row.
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [&](const std::uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  };
+  for (; k + 8 <= n; k += 8) {
+    const __m128i sum =
+        _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(load(up + k - 3), load(up + k)),
+                                    _mm_add_epi16(load(up + k + 3), load(mid + k - 3))),
+                      _mm_add_epi16(_mm_add_epi16(load(mid + k + 3), load(down + k - 3)),
+                                    _mm_add_epi16(load(down + k), load(down + k + 3))));
+    const __m128i mean = _mm_srli_epi16(sum, 3), centre = load(mid + k);
+    const __m128i d = _mm_or_si128(_mm_subs_epu16(centre, mean), _mm_subs_epu16(mean, centre));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(distances + k), _mm_packus_epi16(d, zero));
+  }
+#endif
+  for (; k < n; ++k) {
+    const int sum = up[k - 3] + up[k] + up[k + 3] + mid[k - 3] + mid[k + 3] + down[k - 3] +
+                    down[k] + down[k + 3];
+    distances[k] = static_cast<std::uint8_t>(std::abs(mid[k] - (sum >> 3)));
+  }
+  for (int x = 1; x <= w - 2; ++x)
+    detail[x] = static_cast<std::uint8_t>(
+        (distances[3 * x] + distances[3 * x + 1] + distances[3 * x + 2]) / 3);
+}
+
 }  // namespace
 
 void UseBaselineVectorsOnly(bool baseline) {
@@ -1351,24 +1386,13 @@ void ExpressiveStrokes(const Raster& source, Raster& dest, int size, int count, 
 
   // Detail: how far each interior pixel is from the mean of its eight neighbours.
   std::vector<std::uint8_t> detail(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  std::vector<std::uint8_t> distances(3 * static_cast<std::size_t>(w));
+#if !defined(QY_BYTE_CHUNKS)
   const std::vector<const Bgr*> src = RowTable(source);
-  for (int y = 1; y <= h - 2; ++y) {
-    const Bgr* up = src[static_cast<std::size_t>(y - 1)];
-    const Bgr* mid = src[static_cast<std::size_t>(y)];
-    const Bgr* down = src[static_cast<std::size_t>(y + 1)];
-    for (int x = 1; x <= w - 2; ++x) {
-      auto around = [&](auto channel) {
-        const int n = channel(up[x - 1]) + channel(up[x]) + channel(up[x + 1]) +
-                      channel(mid[x - 1]) + channel(mid[x + 1]) + channel(down[x - 1]) +
-                      channel(down[x]) + channel(down[x + 1]);
-        return std::abs(channel(mid[x]) - (n >> 3));
-      };
-      const int a = around([](const Bgr& p) { return static_cast<int>(p.r); }) +
-                    around([](const Bgr& p) { return static_cast<int>(p.g); }) +
-                    around([](const Bgr& p) { return static_cast<int>(p.b); });
-      detail[at(x, y)] = static_cast<std::uint8_t>(a / 3);
-    }
-  }
+#endif
+  for (int y = 1; y <= h - 2; ++y)
+    DetailRow(source.ScanLine(y - 1), source.ScanLine(y), source.ScanLine(y + 1), w,
+              distances.data(), &detail[at(0, y)]);
   host.ProcessMessages();
 
   // The brush picture and its ten orientations, 18 degrees apart.
