@@ -93,6 +93,33 @@ void JoinChannels(__m128i b, __m128i g, __m128i r, std::uint8_t* p) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), r);
 }
 
+// Whether each of the eight blocks of 2 x 2 from `top` and `bottom` (sixteen pixels of each row)
+// holds one colour: a merge leaves such a block as it is (its members' mean is that colour).
+bool EightBlocksUniform(const std::uint8_t* top, const std::uint8_t* bottom) {
+  const __m128i t0 = LoadChunk(top), t1 = LoadChunk(top + 16), t2 = LoadChunk(top + 32);
+  const __m128i rows = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(t0, LoadChunk(bottom)),
+                                                   _mm_cmpeq_epi8(t1, LoadChunk(bottom + 16))),
+                                     _mm_cmpeq_epi8(t2, LoadChunk(bottom + 32)));
+  if (_mm_movemask_epi8(rows) != 0xFFFF) return false;
+  // Each block's left pixel against its right one: the row moved on by one pixel (3 bytes),
+  // compared at the bytes of the left pixels.
+  struct LeftPixelBytes {
+    alignas(16) std::uint8_t bytes[48];
+    constexpr LeftPixelBytes() : bytes{} {
+      for (int i = 0; i < 48; ++i) bytes[i] = (i / 3) % 2 == 0 ? 0 : 0xFF;
+    }
+  };
+  static constexpr LeftPixelBytes kOthers;
+  const __m128i n0 = _mm_or_si128(_mm_srli_si128(t0, 3), _mm_slli_si128(t1, 13));
+  const __m128i n1 = _mm_or_si128(_mm_srli_si128(t1, 3), _mm_slli_si128(t2, 13));
+  const __m128i n2 = _mm_srli_si128(t2, 3);
+  const __m128i pairs = _mm_and_si128(
+      _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(t0, n0), LoadChunk(kOthers.bytes)),
+                    _mm_or_si128(_mm_cmpeq_epi8(t1, n1), LoadChunk(kOthers.bytes + 16))),
+      _mm_or_si128(_mm_cmpeq_epi8(t2, n2), LoadChunk(kOthers.bytes + 32)));
+  return _mm_movemask_epi8(pairs) == 0xFFFF;
+}
+
 // Eight blocks of a block pass at once: the sixteen pixels from `top` and from `bottom` (the
 // blocks' rows), `base` = blending - 25 in every 16-bit lane. Each block's pixels A, B (top
 // row) and C, E (bottom row) sit in the even and odd bytes of the parted channels.
@@ -288,9 +315,12 @@ void BilateralBlockPass(Raster& raster, int offset, int blending, Host* pumpEach
     // Eight blocks at a time, the rest one by one.
     // Distances lie within 0..510, so thresholds beyond +-1000 decide as those bounds do.
     const __m128i base = _mm_set1_epi16(static_cast<short>(std::clamp(blending - 25, -1000, 1000)));
-    for (; i + 8 <= blockColumns; i += 8)
-      MergeEightBlocks(reinterpret_cast<std::uint8_t*>(top + 2 * i + offset),
-                       reinterpret_cast<std::uint8_t*>(bottom + 2 * i + offset), base);
+    for (; i + 8 <= blockColumns; i += 8) {
+      auto* upper = reinterpret_cast<std::uint8_t*>(top + 2 * i + offset);
+      auto* lower = reinterpret_cast<std::uint8_t*>(bottom + 2 * i + offset);
+      // Flat stretches, common in the pictures merged many times over, stay as they are.
+      if (!EightBlocksUniform(upper, lower)) MergeEightBlocks(upper, lower, base);
+    }
 #endif
     for (; i < blockColumns; ++i) {
       const int x = 2 * i + offset;

@@ -164,6 +164,31 @@ Raster SpeckledFixture(int w, int h) {
   return r;
 }
 
+// Flat 2 x 2 tiles of near colours, every seventh pixel one step off in one channel: with
+// offset 0 most runs of blocks are flat, with offset 1 none is.
+Raster TiledFixture(int w, int h) {
+  Raster r(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int tile = (x / 2 + 3 * (y / 2)) % 5;
+      const int off = (x + y * w) % 7 == 0 ? 1 : 0;
+      r.SetPixel(x, y, RGB(100 + 3 * tile + off, 120 - tile, 90 + 2 * tile));
+    }
+  return r;
+}
+
+// Stripes of near colours: two columns wide (flat blocks at offset 0 only) or one row high
+// (flat rows of blocks whose rows differ).
+Raster StripedFixture(int w, int h, bool columns) {
+  Raster r(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int stripe = columns ? (x / 2) % 3 : y % 2;
+      r.SetPixel(x, y, RGB(100 + 4 * stripe, 110, 120 - stripe));
+    }
+  return r;
+}
+
 TEST(BilateralBlockPass, EqualsTheBlockByBlockFormOnEverySize) {
   // Widths around multiples of eight blocks (sixteen pixels and the offset).
   const std::pair<int, int> sizes[] = {{1, 1},  {4, 4},  {17, 5},  {18, 6},  {19, 4},
@@ -173,8 +198,9 @@ TEST(BilateralBlockPass, EqualsTheBlockByBlockFormOnEverySize) {
       for (int blending : {0, 25, 40, 255}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " offset " +
                      std::to_string(offset) + " blending " + std::to_string(blending));
-        for (const Raster& picture :
-             {PhotoFixture(w, h), SpeckledFixture(w, h), Uniform(w, h, RGB(255, 254, 255))}) {
+        for (const Raster& picture : {PhotoFixture(w, h), SpeckledFixture(w, h), TiledFixture(w, h),
+                                      StripedFixture(w, h, true), StripedFixture(w, h, false),
+                                      Uniform(w, h, RGB(255, 254, 255))}) {
           Raster fast = picture, plain = picture;
           BilateralBlockPass(fast, offset, blending);
           ReferenceBlockPass(plain, offset, blending);
