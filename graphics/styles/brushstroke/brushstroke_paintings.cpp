@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -100,15 +101,16 @@ void DrawEdgeStrokes(const Raster& source, Raster& dest, int threshold, int dark
     loadRow(1);
   }
   // The cosine and sine of each gradient's angle in extended precision, computed the first time
-  // the gradient occurs: a photo has millions of edge pixels but far fewer gradients.
+  // the gradient occurs: a photo has millions of edge pixels but far fewer gradients. The table
+  // is left uninitialised, so a small picture (a preview) touches only the entries it uses.
   struct Direction {
     long double cos, sin;
   };
-  std::vector<Direction> directions;
+  std::unique_ptr<Direction[]> directions;
   std::vector<bool> known;
   auto direction = [&](int gx, int gy) {
-    if (directions.empty()) {
-      directions.resize(511 * 511);
+    if (!directions) {
+      directions = std::make_unique_for_overwrite<Direction[]>(511 * 511);
       known.resize(511 * 511);
     }
     const std::size_t at =
