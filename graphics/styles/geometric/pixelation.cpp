@@ -15,8 +15,9 @@ namespace {
 
 enum class Shape { Square, Circle };
 
-// How many trials ahead the blocks of a trial's window are fetched: most trials are decided from
-// the blocks within a few nanoseconds, so the fetch has to start well before.
+// How many trials ahead the source rows of a trial's window are fetched (its blocks twice as
+// far): most trials are decided from the blocks within a few nanoseconds, so a fetch has to
+// start well before.
 constexpr int kTrialsAhead = 16;
 
 // Shapes tried per size are capped so that the smallest sizes of a large picture stay bounded.
@@ -432,9 +433,15 @@ void PaintShapes(const Raster& src, Raster& dst, Host& host, Shape shape) {
       const Centre& centre = centres[static_cast<std::size_t>(k)];
       const int cx = centre.x, cy = centre.y;
       if (host.flags.busy) host.ProcessMessages();
-      // The blocks of a later trial are fetched while this one is decided.
-      if (k + kTrialsAhead <= count)
-        bounds.PrefetchFor(windowOf(centres[static_cast<std::size_t>(k + kTrialsAhead)]));
+      // The blocks of a later trial are fetched while this one is decided, and the source
+      // rows of a nearer one that its blocks, as they are now, cannot settle.
+      if (k + 2 * kTrialsAhead <= count)
+        bounds.PrefetchFor(windowOf(centres[static_cast<std::size_t>(k + 2 * kTrialsAhead)]));
+      if (k + kTrialsAhead <= count) {
+        const Window later = windowOf(centres[static_cast<std::size_t>(k + kTrialsAhead)]);
+        if (!Empty(later) && !bounds.RulesOutPainting(later, host.Param(1) + 16))
+          PrefetchRows(src, later);
+      }
       const Window window = windowOf(centre);
       // The trial paints where the distance per pixel passes P1 + the source's spread per pixel
       // + 15, or where the drawing is nearly white. The blocks decide most trials with the
