@@ -144,7 +144,9 @@ class RowsBefore {
   const Raster& raster_;
   std::size_t stride_;
   std::vector<int> slot_;  // per row: its place in saved_, or -1
-  std::vector<std::uint8_t> saved_;
+  // Up to half a picture: taken like a picture's pixels, so that blocks kept for reuse make
+  // room for it instead of adding to the process's peak.
+  PixelBytes saved_;
 };
 
 // The number of threads blocks run on: the value set with SetParallelThreads, else

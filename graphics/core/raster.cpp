@@ -22,31 +22,44 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Freed blocks of pictures are kept a little while for the next picture of the same size. A
 // render allocates and frees pictures of one size again and again, and the window adds copies
 // for its history; reusing pages the process already has spares the kernel clearing fresh ones
-// (about 30 ms of a style-3 render of a 12 MP photo in the window). A request that finds no
-// block of its size first gives back kept blocks of at least its own size (the oldest first),
-// so the process never holds more pixel memory than at its peak; blocks kept longer than a few
-// seconds are given back at the next request.
+// (about 30 ms of a style-3 render of a 12 MP photo in the window). The blocks in use and the
+// kept ones together never exceed the most the process has had in use at once: a request that
+// finds no block of its size first gives back kept blocks (the oldest first) until the new
+// block fits under that mark, so keeping blocks never raises the process's peak. Blocks kept
+// longer than a few seconds are given back at the next request.
 class SpareBlocks {
  public:
+  // A kept block of this size, or nullptr after making room for a new one.
   void* Take(std::size_t rounded) {
     std::lock_guard lock(mutex_);
     DropExpired();
+    inUse_ += rounded;
     for (int i = 0; i < count_; ++i)
       if (blocks_[i].bytes == rounded) {
         void* p = blocks_[i].p;
         Remove(i);
+        kept_ -= rounded;
         return p;
       }
-    for (std::size_t freed = 0; freed < rounded && count_ > 0;) freed += FreeOldest();
+    mostInUse_ = std::max(mostInUse_, inUse_);
+    while (count_ > 0 && inUse_ + kept_ > mostInUse_) FreeOldest();
     return nullptr;
+  }
+
+  // The block could not be allocated after all.
+  void Untake(std::size_t rounded) {
+    std::lock_guard lock(mutex_);
+    inUse_ -= rounded;
   }
 
   void Keep(void* p, std::size_t rounded) noexcept {
     try {
       std::lock_guard lock(mutex_);
+      inUse_ -= rounded;
       DropExpired();
       if (count_ == kMaxBlocks) FreeOldest();
       blocks_[count_++] = {p, rounded, Clock::now()};
+      kept_ += rounded;
     } catch (...) {  // a lock that fails only costs the reuse
       std::free(p);
     }
@@ -71,11 +84,10 @@ class SpareBlocks {
     std::copy(blocks_.begin() + i + 1, blocks_.begin() + count_, blocks_.begin() + i);
     --count_;
   }
-  std::size_t FreeOldest() {
-    const std::size_t bytes = blocks_[0].bytes;
+  void FreeOldest() {
+    kept_ -= blocks_[0].bytes;
     std::free(blocks_[0].p);
     Remove(0);
-    return bytes;
   }
   void DropExpired() {
     const Clock::time_point now = Clock::now();
@@ -85,6 +97,9 @@ class SpareBlocks {
   std::mutex mutex_;
   std::array<Block, kMaxBlocks> blocks_{};  // oldest first
   int count_ = 0;
+  std::size_t kept_ = 0;       // bytes of the kept blocks
+  std::size_t inUse_ = 0;      // bytes of the blocks handed out and not yet freed
+  std::size_t mostInUse_ = 0;  // the most inUse_ has been
 };
 
 // Never destroyed: pictures freed while the program ends still find it.
@@ -108,7 +123,10 @@ void* AllocatePixels(std::size_t bytes) {
   const std::size_t rounded = WholeHugePages(bytes);
   if (void* p = Spares().Take(rounded)) return p;
   void* p = std::aligned_alloc(kHugePage, rounded);
-  if (!p) throw std::bad_alloc();
+  if (!p) {
+    Spares().Untake(rounded);
+    throw std::bad_alloc();
+  }
 #ifdef MADV_HUGEPAGE
   madvise(p, rounded, MADV_HUGEPAGE);
 #endif
