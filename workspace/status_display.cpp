@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "i18n/extra_texts.h"
@@ -39,6 +40,9 @@ StatusDisplay::StatusDisplay(const DesktopHost& host, const PictureFile& file, Q
   line->addWidget(statusLabel_, 1);
   line->addWidget(progressBar_, 1);
   line->addWidget(percentLabel_);
+  barTimer_ = new QTimer(this);
+  barTimer_->setSingleShot(true);
+  connect(barTimer_, &QTimer::timeout, this, [this] { SetBar(); });
 }
 
 void StatusDisplay::SetStatus(const std::string& name) {
@@ -74,23 +78,38 @@ void StatusDisplay::ClearStoppedNote() {
 }
 
 int StatusDisplay::RenderProgress() const {
-  return progressBar_->value();
+  return percent_;
+}
+
+void StatusDisplay::SetBar() {
+  barTimer_->stop();
+  progressBar_->setValue(percent_);
+  barSet_.start();
 }
 
 void StatusDisplay::ShowProgressDisplay(ProgressEvent event, int percent) {
   switch (event) {
     case ProgressEvent::Open:
       statusLabel_->hide();
-      progressBar_->setValue(0);
+      percent_ = 0;
+      SetBar();
       progressBar_->show();
       percentLabel_->show();
       if (showRenderMenu) showRenderMenu(true);
       break;
     case ProgressEvent::Update:
-      progressBar_->setValue(std::min(percent, 100));
+      // A style's hundred percentages came to a hundred repaints of the bar, a fifth of a fast
+      // render: the bar follows them at most every kBarInterval ms (and shows the last at once).
+      percent_ = std::min(percent, 100);
       percentLabel_->setText(QString::number(percent) + "%");
+      if (!barSet_.isValid() || barSet_.elapsed() >= kBarInterval || percent_ == 100) {
+        SetBar();
+      } else if (!barTimer_->isActive()) {
+        barTimer_->start(static_cast<int>(kBarInterval - barSet_.elapsed()));
+      }
       break;
     case ProgressEvent::Close:
+      barTimer_->stop();
       progressBar_->hide();
       statusLabel_->show();
       if (showRenderMenu) showRenderMenu(false);

@@ -4,6 +4,7 @@
 // render's); while a style runs it shows the progress bar and percentage, the drawing as it
 // grows and the render-time menu. The render host reports to it.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -14,6 +15,7 @@
 class QFrame;
 class QLabel;
 class QProgressBar;
+class QTimer;
 
 namespace qy {
 
@@ -46,6 +48,8 @@ class StatusDisplay : public QObject, public RenderDisplay {
   void RenderEnded(bool stopped);
   void ClearStoppedNote();
   int RenderProgress() const;
+  // The least time between two changes of the progress bar, in milliseconds.
+  static constexpr int kBarInterval = 40;
 
   void ShowProgressDisplay(ProgressEvent event, int percent) override;
   void PaintPartialDrawing(const Raster& drawing) override;
@@ -53,6 +57,8 @@ class StatusDisplay : public QObject, public RenderDisplay {
   void NaturalSizeDisplay() override;
 
  private:
+  void SetBar();  // the bar shows percent_ now
+
   const DesktopHost& host_;
   const PictureFile& file_;
   ViewController* views_ = nullptr;
@@ -60,8 +66,13 @@ class StatusDisplay : public QObject, public RenderDisplay {
   QLabel* statusLabel_ = nullptr;        // Label1
   QProgressBar* progressBar_ = nullptr;  // ProgressBar1
   QLabel* percentLabel_ = nullptr;       // Label3
-  QString statusText_;                   // the status line without the note below
-  bool drawingUnfinished_ = false;       // the last render was stopped: the note says so
+  int percent_ = 0;                      // the render's progress, as the percentage shows it
+  // The bar redraws itself at once for every value it is given: it follows the percentage at
+  // most every kBarInterval milliseconds, the timer bringing it up to date.
+  QTimer* barTimer_ = nullptr;
+  QElapsedTimer barSet_;            // since the bar's value last changed
+  QString statusText_;              // the status line without the note below
+  bool drawingUnfinished_ = false;  // the last render was stopped: the note says so
 };
 
 }  // namespace qy

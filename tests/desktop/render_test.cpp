@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -129,7 +130,13 @@ TEST(RenderWindow, ProgressFiguresOnTheStatusLine) {
       EXPECT_EQ(percent->text(), c.shown);
       EXPECT_TRUE(status->isHidden());
       EXPECT_EQ(menus->currentWidget()->objectName(), "MainMenu2");
-      EXPECT_EQ(bar->value(), QString(c.shown).chopped(1).toInt());
+      // The bar follows the percentage within its interval.
+      const int expected = QString(c.shown).chopped(1).toInt();
+      QElapsedTimer waited;
+      waited.start();
+      while (bar->value() != expected && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      EXPECT_EQ(bar->value(), expected);
     } else {
       EXPECT_TRUE(percent->isHidden());
       EXPECT_TRUE(bar->isHidden());
@@ -137,6 +144,32 @@ TEST(RenderWindow, ProgressFiguresOnTheStatusLine) {
       EXPECT_EQ(menus->currentWidget()->objectName(), "MainMenu1");
     }
   }
+  host.flags.busy = false;
+}
+
+// A fast style's percentages come faster than the bar is worth redrawing: the percentage
+// beside it shows each one, the bar changes a few times and ends on the last one.
+TEST(RenderWindow, TheProgressBarFollowsAFastRenderAFewTimes) {
+  Desktop d;
+  auto* percent = d.main->findChild<QLabel*>("Label3");
+  auto* bar = d.main->findChild<QProgressBar*>("ProgressBar1");
+  DesktopHost& host = HostOf(*d.main);
+  host.flags.busy = true;
+  int changes = 0;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&] { ++changes; });
+  host.ShowProgress(0, 100, 1, 1);
+  QElapsedTimer clock;
+  clock.start();
+  for (int step = 0; step < 99; ++step) host.ShowProgress(step, 100, 1, 1);
+  EXPECT_EQ(percent->text(), "98%");
+  if (clock.elapsed() < StatusDisplay::kBarInterval) {
+    EXPECT_LE(changes, 1);  // only the opening value, unless the loop was slow
+  }
+  QElapsedTimer waited;
+  waited.start();
+  while (bar->value() != 98 && waited.elapsed() < 2000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(bar->value(), 98);
   host.flags.busy = false;
 }
 
