@@ -56,6 +56,24 @@ inline std::int64_t Total(__m128i sums) {
   return _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
 }
 
+// Running sums of chunks of pixel bytes: all bytes, the blue ones and the green ones (red is
+// what the other two leave of the total).
+struct ChannelSums {
+  __m128i total = _mm_setzero_si128();
+  __m128i blue = _mm_setzero_si128();
+  __m128i green = _mm_setzero_si128();
+
+  // Adds chunk v, which starts with channel `phase`; bytes to leave out are zero.
+  [[gnu::always_inline]] void Add(__m128i v, int phase) {
+    const __m128i zero = _mm_setzero_si128();
+    total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
+    blue =
+        _mm_add_epi64(blue, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.blue[phase])), zero));
+    green =
+        _mm_add_epi64(green, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.green[phase])), zero));
+  }
+};
+
 // A colour's channels (blue, green, red) repeated over sixteen bytes, for a chunk of each
 // phase: bytes[phase] goes with a chunk that starts with channel `phase`.
 struct ChannelBytes {

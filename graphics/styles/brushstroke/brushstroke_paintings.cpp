@@ -364,7 +364,8 @@ class StampTrial {
         __builtin_prefetch(dst_[static_cast<std::size_t>(y0 + j)] + x0 + iLo);
       }
     const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(1);
-    __m128i total = zero, blue = zero, green = zero, count = zero, error = zero;
+    ChannelSums stamp;
+    __m128i count = zero, error = zero;
     for (int j = jLo; j <= jHi; ++j) {
       const Span span = span_[static_cast<std::size_t>(j)];
       const int a = std::max(span.first, iLo), b = std::min(span.last, iHi);
@@ -376,11 +377,7 @@ class StampTrial {
       ForEachChunk(3 * (b - a + 1), [&](int at, int phase, __m128i keep) {
         const __m128i in = _mm_and_si128(InStamp(LoadChunk(c + at)), keep);
         const __m128i v = _mm_and_si128(LoadChunk(s + at), in);
-        total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
-        blue = _mm_add_epi64(blue,
-                             _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.blue[phase])), zero));
-        green = _mm_add_epi64(
-            green, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.green[phase])), zero));
+        stamp.Add(v, phase);
         count = _mm_add_epi64(count, _mm_sad_epu8(_mm_and_si128(in, ones), zero));
         rowError = _mm_add_epi64(rowError, _mm_sad_epu8(v, _mm_and_si128(LoadChunk(d + at), in)));
       });
@@ -398,7 +395,7 @@ class StampTrial {
     const std::int64_t limit = (before >> 10) * accept;
     if (limit <= 0) return false;
     int colour[3];
-    MeanColour(total, blue, green, Total(count) / 3, colour);
+    MeanColour(stamp, Total(count) / 3, colour);
     const ChannelBytes colourBytes(colour);
 
     const __m128i inkCodes = _mm_set1_epi8(static_cast<char>(kEdgeOfStamp - 1));
@@ -448,17 +445,14 @@ class StampTrial {
     const std::uint8_t* s0 = Bytes(src_[static_cast<std::size_t>(y0)] + x0);
     const std::uint8_t* d0 = Bytes(dst_[static_cast<std::size_t>(y0)] + x0);
     const __m128i zero = _mm_setzero_si128();
-    __m128i total = zero, blue = zero, green = zero, error = zero;
+    ChannelSums stamp;
+    __m128i error = zero;
     const std::size_t chunks = plan_.size();
     for (std::size_t k = 0; k < chunks; ++k) {
       const PlannedChunk& chunk = plan_[k];
       const __m128i in = InStamp(LoadChunk(planCodes_[k].data()));
       const __m128i v = _mm_and_si128(LoadChunk(s0 + chunk.at), in);
-      total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
-      blue = _mm_add_epi64(
-          blue, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.blue[chunk.phase])), zero));
-      green = _mm_add_epi64(
-          green, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.green[chunk.phase])), zero));
+      stamp.Add(v, chunk.phase);
       // The error before leaves out an odd tile's last row (its chunks come last) ...
       if (k < measuredChunks_)
         error = _mm_add_epi64(error, _mm_sad_epu8(v, _mm_and_si128(LoadChunk(d0 + chunk.at), in)));
@@ -473,7 +467,7 @@ class StampTrial {
     const std::int64_t limit = (before >> 10) * accept;
     if (limit <= 0) return false;
     int colour[3];
-    MeanColour(total, blue, green, stampPixels_, colour);
+    MeanColour(stamp, stampPixels_, colour);
     const ChannelBytes colourBytes(colour);
 
     const __m128i inkCodes = _mm_set1_epi8(static_cast<char>(kEdgeOfStamp - 1));
@@ -508,10 +502,10 @@ class StampTrial {
 
   // The mean colour (blue, green, red) of n pixels from the sums of all their bytes and of
   // their blue and green bytes; black for no pixel.
-  static void MeanColour(__m128i total, __m128i blue, __m128i green, std::int64_t n, int* colour) {
+  static void MeanColour(const ChannelSums& sums, std::int64_t n, int* colour) {
     colour[0] = colour[1] = colour[2] = 0;
     if (n <= 0) return;
-    const std::int64_t all = Total(total), b = Total(blue), g = Total(green);
+    const std::int64_t all = Total(sums.total), b = Total(sums.blue), g = Total(sums.green);
     colour[0] = static_cast<int>(b / n);
     colour[1] = static_cast<int>(g / n);
     colour[2] = static_cast<int>((all - b - g) / n);

@@ -97,21 +97,16 @@ WindowSums SourceSums(const Raster& src, const Window& window) {
 #if defined(QY_BYTE_CHUNKS)
   if (ChunksFit(src, window)) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i total = zero, blue = zero, green = zero;
+    ChannelSums source;
     for (int y = ya; y <= yb; ++y) {
       const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
       ForEachChunk(n, [&](int at, int phase, __m128i keep) {
-        const __m128i v = _mm_and_si128(LoadChunk(s + at), keep);
-        total = _mm_add_epi64(total, _mm_sad_epu8(v, zero));
-        blue = _mm_add_epi64(blue,
-                             _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.blue[phase])), zero));
-        green = _mm_add_epi64(
-            green, _mm_sad_epu8(_mm_and_si128(v, LoadChunk(kChunks.green[phase])), zero));
+        source.Add(_mm_and_si128(LoadChunk(s + at), keep), phase);
       });
     }
-    sums.total = static_cast<int>(Total(total));
-    sums.blue = static_cast<int>(Total(blue));
-    sums.green = static_cast<int>(Total(green));
+    sums.total = static_cast<int>(Total(source.total));
+    sums.blue = static_cast<int>(Total(source.blue));
+    sums.green = static_cast<int>(Total(source.green));
     sums.Mean(mean);
     const ChannelBytes meanBytes(mean);
     __m128i dev = zero;
@@ -149,25 +144,21 @@ void AddDrawingSums(const Raster& src, const Raster& dst, const Window& window, 
   const int n = 3 * (xb - xa + 1);
 #if defined(QY_BYTE_CHUNKS)
   if (ChunksFit(src, window)) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i dTotal = zero, dBlue = zero, dGreen = zero, diff = zero;
+    ChannelSums drawing;
+    __m128i diff = _mm_setzero_si128();
     for (int y = ya; y <= yb; ++y) {
       const std::uint8_t* s = src.ScanLine(y) + 3 * xa;
       const std::uint8_t* p = dst.ScanLine(y) + 3 * xa;
       ForEachChunk(n, [&](int at, int phase, __m128i keep) {
         const __m128i a = _mm_and_si128(LoadChunk(s + at), keep);
         const __m128i b = _mm_and_si128(LoadChunk(p + at), keep);
-        dTotal = _mm_add_epi64(dTotal, _mm_sad_epu8(b, zero));
-        dBlue = _mm_add_epi64(dBlue,
-                              _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.blue[phase])), zero));
-        dGreen = _mm_add_epi64(
-            dGreen, _mm_sad_epu8(_mm_and_si128(b, LoadChunk(kChunks.green[phase])), zero));
+        drawing.Add(b, phase);
         diff = _mm_add_epi64(diff, _mm_sad_epu8(a, b));
       });
     }
-    sums.drawingTotal = static_cast<int>(Total(dTotal));
-    sums.drawingBlue = static_cast<int>(Total(dBlue));
-    sums.drawingGreen = static_cast<int>(Total(dGreen));
+    sums.drawingTotal = static_cast<int>(Total(drawing.total));
+    sums.drawingBlue = static_cast<int>(Total(drawing.blue));
+    sums.drawingGreen = static_cast<int>(Total(drawing.green));
     sums.diff = static_cast<int>(Total(diff));
     return;
   }
